@@ -1,0 +1,16 @@
+# tidewell_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# Builds one QTest program and registers it with CTest. Every test runs on the offscreen
+# platform with its own empty data folder, so none of them touches the user's files.
+function(tidewell_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set(test_home ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.home)
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${test_home};XDG_DATA_HOME=${test_home}/share;XDG_CONFIG_HOME=${test_home}/config"
+    ENVIRONMENT_MODIFICATION "APPDATA=unset:;LOCALAPPDATA=unset:;TIDEWELL_DEPLOYMENT=unset:"
+    TIMEOUT 120
+    LABELS "${T_LABELS}")
+endfunction()
