@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite qt6-httpserver-dev libqt6httpserver6
   qcoro-qt6-dev libsodium-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick fonts-noto-cjk openssl
+  g++-mingw-w64-x86-64 wine wine64
 )
 
 missing=()
