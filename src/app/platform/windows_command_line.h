@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The command line a Windows child process receives: each argument quoted so that
+// CommandLineToArgvW and the C runtime split it back into exactly the same texts.
+// Standard C++ only; the texts are UTF-8 and converted to UTF-16 by the caller.
+class WindowsCommandLine final
+{
+public:
+    // An argument that needs no quotes comes back unchanged; otherwise it is put in double
+    // quotes, with the backslashes that precede a quote (or the closing quote) doubled.
+    static std::string quoteArgument(std::string_view argument);
+
+    // The program followed by each argument, quoted, separated by single blanks.
+    static std::string build(std::string_view program, const std::vector<std::string> &arguments);
+};

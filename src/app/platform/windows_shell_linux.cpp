@@ -1,0 +1,6 @@
+#include "platform/windows_shell.h"
+
+ExternalLauncher defaultExternalLauncher()
+{
+    return {"xdg-open", {}};
+}
