@@ -1,0 +1,211 @@
+#include "api/api_client.h"
+
+#include "api/api_exception.h"
+#include "api/network_exception.h"
+#include "api/request_phase_timer.h"
+#include "api/response_envelope.h"
+#include "api/transport_exception.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include <QJsonArray>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QStringDecoder>
+
+#include <memory>
+
+namespace {
+
+const QString kApiSuffix = QStringLiteral("/api/v1");
+
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+
+// Errors of the connection itself, as opposed to TLS, protocol, HTTP status or cancellation.
+bool isSocketLevel(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownProxyError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The body as strict UTF-8, whatever charset the response declares. A byte order mark is
+// kept as a character, like any other.
+QString decodeStrictUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw TransportException(QStringLiteral("response body is not valid UTF-8"));
+    return text;
+}
+
+} // namespace
+
+ApiClient::HttpClientFactory &ApiClient::httpClientFactory()
+{
+    static HttpClientFactory factory = [] { return new QNetworkAccessManager; };
+    return factory;
+}
+
+ApiClient::ApiClient(QString baseUrl, std::chrono::milliseconds timeout,
+                     QList<QSslCertificate> extraCaCertificates, QObject *parent)
+    : QObject(parent)
+    , m_baseUrl(std::move(baseUrl))
+    , m_timeout(timeout)
+    , m_extraCaCertificates(std::move(extraCaCertificates))
+    , m_http(httpClientFactory()())
+{
+    m_http->setParent(this);
+}
+
+ApiClient::~ApiClient()
+{
+    dispose();
+}
+
+QString ApiClient::origin() const
+{
+    if (m_baseUrl.endsWith(kApiSuffix))
+        return m_baseUrl.chopped(kApiSuffix.size());
+    return m_baseUrl;
+}
+
+void ApiClient::dispose()
+{
+    m_disposed = true;
+    const QSet<QNetworkReply *> running = std::exchange(m_running, {});
+    for (QNetworkReply *reply : running)
+        reply->abort();
+}
+
+QCoro::Task<QJsonObject> ApiClient::request(QString method, QString path, RequestOptions options)
+{
+    const QJsonValue data = co_await requestData(std::move(method), std::move(path), std::move(options));
+    if (data.isObject())
+        co_return data.toObject();
+    co_return QJsonObject{{QStringLiteral("value"), data.isUndefined() ? QJsonValue() : data}};
+}
+
+QCoro::Task<QList<QJsonObject>> ApiClient::requestList(QString method, QString path)
+{
+    const QJsonValue data = co_await requestData(std::move(method), std::move(path), {});
+    QList<QJsonObject> objects;
+    const QJsonArray array = data.toArray();
+    for (const QJsonValue &element : array) {
+        if (element.isObject())
+            objects.append(element.toObject());
+    }
+    co_return objects;
+}
+
+QCoro::Task<QJsonValue> ApiClient::requestData(QString method, QString path, RequestOptions options)
+{
+    if (options.requiresAuth && !hasToken())
+        throw ApiException(QStringLiteral("尚未登录"), 0, 401);
+
+    const RawResponse response = co_await exchange(std::move(method), std::move(path), std::move(options.body));
+    const QJsonObject envelope = ResponseEnvelope::decode(response.body, response.status);
+    const int code = ResponseEnvelope::code(envelope);
+    if (response.status < 400 && code == 0)
+        co_return envelope.value(QStringLiteral("data"));
+
+    const ApiException error(ResponseEnvelope::describeError(envelope), code, response.status);
+    if (response.status == 401 && options.notifyUnauthorized && options.requiresAuth && hasToken()
+        && !m_handlingUnauthorized && m_onUnauthorized)
+        co_await runUnauthorizedCallback();
+    throw error;
+}
+
+QCoro::Task<void> ApiClient::runUnauthorizedCallback()
+{
+    m_handlingUnauthorized = true;
+    try {
+        co_await m_onUnauthorized();
+    } catch (...) {
+        m_handlingUnauthorized = false;
+        throw;
+    }
+    m_handlingUnauthorized = false;
+}
+
+QCoro::Task<ApiClient::RawResponse> ApiClient::exchange(QString method, QString path,
+                                                        std::optional<JsonBody> body)
+{
+    if (m_disposed)
+        throw TransportException(QStringLiteral("the client has been closed"));
+
+    QNetworkRequest request(QUrl(m_baseUrl + path));
+    if (!m_extraCaCertificates.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_extraCaCertificates);
+        request.setSslConfiguration(tls);
+    }
+    request.setRawHeader("accept", "application/json");
+    if (hasToken())
+        request.setRawHeader("authorization", "Bearer " + m_token->toUtf8());
+    QByteArray bytes;
+    if (body) {
+        bytes = body->toCompactJson();
+        request.setRawHeader("content-type", "application/json; charset=utf-8");
+        request.setRawHeader("content-length", QByteArray::number(bytes.size()));
+    }
+
+    // Without a body no upload device may be passed: Qt then never reports the request as sent.
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+        body ? m_http->sendCustomRequest(request, method.toLatin1(), bytes)
+             : m_http->sendCustomRequest(request, method.toLatin1()));
+    m_running.insert(reply.get());
+    RequestPhaseTimer phases(reply.get(), m_timeout);
+    if (!reply->isFinished())
+        co_await qCoro(reply.get(), &QNetworkReply::finished);
+    m_running.remove(reply.get());
+
+    using Phase = RequestPhaseTimer::Phase;
+    if (const auto timedOut = phases.timedOutIn()) {
+        switch (*timedOut) {
+        case Phase::Open:
+            throw NetworkException(QStringLiteral("暂时没连上服务，过一会儿再试试"));
+        case Phase::Head:
+            throw NetworkException(QStringLiteral("网络有点慢，稍等一会儿再试一次"));
+        case Phase::Body:
+            throw TransportException(QStringLiteral("reading the response body timed out"));
+        }
+    }
+
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool headReceived = phases.phase() == Phase::Body;
+    if (error != QNetworkReply::NoError && (!headReceived || isSocketLevel(error)
+                                            || error == QNetworkReply::OperationCanceledError)) {
+        if (!headReceived && isSocketLevel(error)) {
+            if (phases.phase() == Phase::Open)
+                throw NetworkException(QStringLiteral("无法连接后端（") + m_baseUrl
+                                       + QStringLiteral("）：") + reply->errorString());
+            throw NetworkException(QStringLiteral("连接中断：") + reply->errorString());
+        }
+        throw TransportException(reply->errorString());
+    }
+
+    RawResponse response;
+    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.body = decodeStrictUtf8(reply->readAll());
+    co_return response;
+}

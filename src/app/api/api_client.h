@@ -1,0 +1,93 @@
+#pragma once
+
+#include "api/json_body.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QJsonObject>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSslCertificate>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QNetworkReply;
+
+struct RequestOptions
+{
+    std::optional<JsonBody> body;
+    bool requiresAuth = true;
+    bool notifyUnauthorized = true;
+};
+
+// The one road to the backend: adds the bearer token, bounds each of the three waits of a
+// request (open, response head, body), decodes the response envelope and turns every failure
+// into ApiException, NetworkException or, where nothing can be said to people,
+// TransportException / FormatException.
+class ApiClient final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using HttpClientFactory = std::function<QNetworkAccessManager *()>;
+    using UnauthorizedCallback = std::function<QCoro::Task<void>()>;
+
+    // Makes the HTTP client of every ApiClient made afterwards. Replaceable before a client
+    // is made; the default gives a plain QNetworkAccessManager with Qt's defaults.
+    static HttpClientFactory &httpClientFactory();
+
+    ApiClient(QString baseUrl, std::chrono::milliseconds timeout,
+              QList<QSslCertificate> extraCaCertificates = {}, QObject *parent = nullptr);
+    ~ApiClient() override;
+
+    QString baseUrl() const { return m_baseUrl; }
+    std::chrono::milliseconds timeout() const { return m_timeout; }
+
+    std::optional<QString> token() const { return m_token; }
+    void setToken(std::optional<QString> token) { m_token = std::move(token); }
+    bool hasToken() const { return m_token && !m_token->isEmpty(); }
+
+    void setOnUnauthorized(UnauthorizedCallback callback) { m_onUnauthorized = std::move(callback); }
+    bool handlingUnauthorized() const { return m_handlingUnauthorized; }
+
+    // method: GET, POST, PUT, PATCH or DELETE; path: already encoded, appended to baseUrl.
+    QCoro::Task<QJsonObject> request(QString method, QString path, RequestOptions options = {});
+
+    // A request whose `data` is an array: its object elements in order (empty when `data` is
+    // not an array).
+    QCoro::Task<QList<QJsonObject>> requestList(QString method, QString path);
+
+    // baseUrl without its trailing "/api/v1".
+    QString origin() const;
+
+    // Aborts every running request (they fail with a TransportException); no request may be
+    // made afterwards.
+    void dispose();
+
+private:
+    struct RawResponse
+    {
+        int status = 0;
+        QString body;
+    };
+
+    QCoro::Task<QJsonValue> requestData(QString method, QString path, RequestOptions options);
+    QCoro::Task<RawResponse> exchange(QString method, QString path, std::optional<JsonBody> body);
+    QCoro::Task<void> runUnauthorizedCallback();
+
+    QString m_baseUrl;
+    std::chrono::milliseconds m_timeout;
+    QList<QSslCertificate> m_extraCaCertificates;
+    QNetworkAccessManager *m_http;
+    std::optional<QString> m_token;
+    UnauthorizedCallback m_onUnauthorized;
+    bool m_handlingUnauthorized = false;
+    bool m_disposed = false;
+    QSet<QNetworkReply *> m_running;
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+
+#include <functional>
+
+class QTcpSocket;
+
+// One request as the server received it. Header names are lower-cased.
+struct RecordedRequest
+{
+    QByteArray method;
+    QByteArray target; // path with query, as sent
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const;
+    bool hasHeader(const QByteArray &name) const;
+};
+
+// What the server does with one request.
+struct ScriptedResponse
+{
+    enum class Action {
+        Respond,        // send head and body
+        HangBeforeHead, // read the request, never answer
+        DropBeforeHead, // read the request, close the connection
+        HangMidBody,    // send the head and the first bodyBytesBeforeStop bytes, then wait
+        DropMidBody,    // send the head and the first bodyBytesBeforeStop bytes, then close
+    };
+
+    int status = 200;
+    QByteArray body;
+    QList<std::pair<QByteArray, QByteArray>> headers; // content-length is added unless given
+    int delayBeforeHeadMs = 0;
+    Action action = Action::Respond;
+    qsizetype bodyBytesBeforeStop = 0;
+
+    // status with the envelope {"code":0,"message":null,"data":data}
+    static ScriptedResponse ok(const QJsonValue &data, int status = 200);
+    // status with the envelope {"code":code,"message":message,"data":data}
+    static ScriptedResponse error(int status, int code, const QString &message,
+                                  const QJsonValue &data = QJsonValue());
+    static ScriptedResponse raw(int status, QByteArray body);
+    static ScriptedResponse with(Action action);
+};
+
+// A scriptable HTTP/1.1 server on 127.0.0.1 for tests that need real sockets: answers per
+// route (method and path without query) from a queue whose last entry stays, records every
+// request, and can delay, hang, cut or drop. Unknown routes answer 404 with an error envelope.
+class TestHttpServer final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestHttpServer(QObject *parent = nullptr);
+    ~TestHttpServer() override;
+
+    quint16 port() const { return m_server.serverPort(); }
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+    QString baseUrl() const { return origin() + QStringLiteral("/api/v1"); }
+
+    // Answers for METHOD path (path below /api/v1 when it starts with "/" and apiPrefix is
+    // true). Several calls queue answers; the last one answers all further requests.
+    void on(const QByteArray &method, const QString &path, ScriptedResponse response);
+    void onOrigin(const QByteArray &method, const QString &path, ScriptedResponse response);
+    // Decides every answer itself (routes are then ignored).
+    void setHandler(std::function<ScriptedResponse(const RecordedRequest &)> handler);
+    // Accepts connections but never reads or writes (a TLS handshake against it stalls).
+    void setSilent(bool silent) { m_silent = silent; }
+
+    const QList<RecordedRequest> &requests() const { return m_requests; }
+    QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &path) const;
+    void clearRequests() { m_requests.clear(); }
+    // Closes every open connection (frees hanging clients at the end of a test).
+    void closeConnections();
+
+private:
+    void accept();
+    void readFrom(QTcpSocket *socket);
+    ScriptedResponse answerFor(const RecordedRequest &request);
+    void send(QTcpSocket *socket, const ScriptedResponse &response);
+    void writeResponse(QTcpSocket *socket, const ScriptedResponse &response);
+
+    QTcpServer m_server;
+    QHash<QString, QList<ScriptedResponse>> m_routes;
+    std::function<ScriptedResponse(const RecordedRequest &)> m_handler;
+    QList<RecordedRequest> m_requests;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    bool m_silent = false;
+};

@@ -1,0 +1,470 @@
+#include "api/api_client.h"
+#include "api/api_exception.h"
+#include "api/network_exception.h"
+#include "api/readable_api_error.h"
+#include "api/transport_exception.h"
+
+#include "coro_test.h"
+#include "test_http_server.h"
+
+#include <qcoro/qcorotimer.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+using Action = ScriptedResponse::Action;
+
+Q_DECLARE_METATYPE(ScriptedResponse)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+constexpr auto kLimit = 300ms;
+
+QByteArray compact(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+class ApiClientTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHttpServer> server;
+    std::unique_ptr<ApiClient> client;
+
+    void makeClient(const QString &baseUrl)
+    {
+        client = std::make_unique<ApiClient>(baseUrl, kLimit);
+        client->setToken(QStringLiteral("tok-123"));
+    }
+
+private slots:
+    void init()
+    {
+        server = std::make_unique<TestHttpServer>();
+        makeClient(server->baseUrl());
+    }
+
+    void cleanup()
+    {
+        client.reset();
+        server.reset();
+    }
+
+    void successfulAnswersGiveTheDataObject_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("object data") << 200 << QByteArray(R"({"code":0,"data":{"a":1}})") << QByteArray(R"({"a":1})");
+        QTest::newRow("array data is wrapped") << 200 << QByteArray(R"({"code":0,"data":[1,{"b":2}]})") << QByteArray(R"({"value":[1,{"b":2}]})");
+        QTest::newRow("string data is wrapped") << 200 << QByteArray(R"({"code":0,"data":"x"})") << QByteArray(R"({"value":"x"})");
+        QTest::newRow("missing data is null") << 200 << QByteArray(R"({"code":0})") << QByteArray(R"({"value":null})");
+        QTest::newRow("null code counts as 0") << 200 << QByteArray(R"({"code":null,"data":true})") << QByteArray(R"({"value":true})");
+        QTest::newRow("fraction of code cut toward 0") << 200 << QByteArray(R"({"code":0.9,"data":{}})") << QByteArray("{}");
+        QTest::newRow("201 with empty body") << 201 << QByteArray() << QByteArray(R"({"value":null})");
+        QTest::newRow("304 counts as success") << 304 << QByteArray() << QByteArray(R"({"value":null})");
+    }
+
+    void successfulAnswersGiveTheDataObject()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, expected);
+        server->on("GET", "/x", ScriptedResponse::raw(status, body));
+
+        const QJsonObject result = await(client->request("GET", "/x"));
+        QCOMPARE(compact(result), expected);
+    }
+
+    void failedAnswersRaiseApiException_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("code");
+
+        const QByteArray page = "<html>" + QByteArray(294, 'x');
+        QTest::newRow("error code on 200") << 200 << QByteArray(R"({"code":5,"message":"不行"})") << "不行" << 5;
+        QTest::newRow("empty body on 502") << 502 << QByteArray() << "响应为空" << -1;
+        QTest::newRow("html page cut at 120") << 502 << page
+            << QStringLiteral("响应不是 JSON（HTTP 502）：") + QString::fromLatin1(page.left(120)) + u'…' << -1;
+        QTest::newRow("short text not cut") << 500 << QByteArray("oops") << "响应不是 JSON（HTTP 500）：oops" << -1;
+        QTest::newRow("top-level array") << 200 << QByteArray("[1,2]") << "响应格式异常（期望对象）" << -1;
+        QTest::newRow("top-level number") << 400 << QByteArray("42") << "响应格式异常（期望对象）" << -1;
+        QTest::newRow("top-level string") << 400 << QByteArray(R"("x")") << "响应格式异常（期望对象）" << -1;
+        QTest::newRow("missing message") << 400 << QByteArray(R"({"code":7})") << "请求失败" << 7;
+        QTest::newRow("status alone fails with code 0") << 404 << QByteArray(R"({"message":"没有"})") << "没有" << 0;
+        QTest::newRow("negative fraction cut toward 0") << 400 << QByteArray(R"({"code":-2.9,"message":"m"})") << "m" << -2;
+        QTest::newRow("field errors") << 422
+            << QByteArray(R"({"code":1,"message":"M","data":{"errors":[{"field":"name","reason":"R1"},{"field":"","reason":"R2"}]}})")
+            << "M（name: R1；R2）" << 1;
+        QTest::newRow("empty and non-object errors skipped") << 422
+            << QByteArray(R"({"code":1,"message":"M","data":{"errors":[3,{"field":null},{"reason":"R"}]}})")
+            << "M（R）" << 1;
+        QTest::newRow("no usable errors") << 422
+            << QByteArray(R"({"code":1,"message":"M","data":{"errors":[{}]}})") << "M" << 1;
+        QTest::newRow("errors not an array") << 422
+            << QByteArray(R"({"code":1,"message":"M","data":{"errors":"bad"}})") << "M" << 1;
+    }
+
+    void failedAnswersRaiseApiException()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        QFETCH(int, code);
+        server->on("GET", "/x", ScriptedResponse::raw(status, body));
+
+        const auto error = awaitFailure<ApiException>(client->request("GET", "/x"));
+        QVERIFY(error);
+        QCOMPARE(error->message(), message);
+        QCOMPARE(error->code(), code);
+        QCOMPARE(error->status(), status);
+    }
+
+    void malformedAnswersRaiseUntranslatedErrors_data()
+    {
+        QTest::addColumn<ScriptedResponse>("response");
+
+        QTest::newRow("message of wrong type") << ScriptedResponse::raw(400, R"({"code":1,"message":3})");
+        QTest::newRow("code of wrong type") << ScriptedResponse::raw(200, R"({"code":"0","data":{}})");
+        QTest::newRow("reason of wrong type") << ScriptedResponse::raw(400, R"({"code":1,"data":{"errors":[{"field":"f","reason":1}]}})");
+        QTest::newRow("invalid UTF-8") << ScriptedResponse::raw(200, "{\"code\":0,\"data\":\"\xff\xfe\"}");
+        QTest::newRow("cut UTF-8 sequence") << ScriptedResponse::raw(200, "{\"code\":0,\"data\":\"\xe4\xb8\"}");
+        ScriptedResponse cut = ScriptedResponse::ok(QJsonObject{{"a", "long enough"}});
+        cut.action = Action::DropMidBody;
+        cut.bodyBytesBeforeStop = 5;
+        QTest::newRow("connection dropped mid-body") << cut;
+        ScriptedResponse stalled = cut;
+        stalled.action = Action::HangMidBody;
+        QTest::newRow("body stalls") << stalled;
+    }
+
+    void malformedAnswersRaiseUntranslatedErrors()
+    {
+        QFETCH(ScriptedResponse, response);
+        server->on("GET", "/x", response);
+
+        bool untranslated = false;
+        try {
+            await(client->request("GET", "/x"));
+        } catch (const ApiException &) {
+        } catch (const NetworkException &) {
+        } catch (const TidewellException &) {
+            untranslated = true;
+        }
+        QVERIFY(untranslated);
+    }
+
+    void unreachableBackendRaisesNetworkException_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("prefixOnly");
+
+        QTest::newRow("connection refused") << "refused" << "无法连接后端（%1）：" << true;
+        QTest::newRow("open times out") << "silent-tls" << "暂时没连上服务，过一会儿再试试" << false;
+        QTest::newRow("head times out") << "hang" << "网络有点慢，稍等一会儿再试一次" << false;
+        QTest::newRow("dropped before head") << "drop" << "连接中断：" << true;
+    }
+
+    void unreachableBackendRaisesNetworkException()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, expected);
+        QFETCH(bool, prefixOnly);
+
+        if (scenario == "refused") {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            const quint16 closedPort = probe.serverPort();
+            probe.close();
+            makeClient(QStringLiteral("http://127.0.0.1:%1/api/v1").arg(closedPort));
+            expected = expected.arg(client->baseUrl());
+        } else if (scenario == "silent-tls") {
+            server->setSilent(true);
+            makeClient(QStringLiteral("https://127.0.0.1:%1/api/v1").arg(server->port()));
+        } else if (scenario == "hang") {
+            server->on("GET", "/x", ScriptedResponse::with(Action::HangBeforeHead));
+        } else {
+            server->on("GET", "/x", ScriptedResponse::with(Action::DropBeforeHead));
+        }
+
+        const auto error = awaitFailure<NetworkException>(client->request("GET", "/x"));
+        QVERIFY(error);
+        if (prefixOnly) {
+            QVERIFY2(error->message().startsWith(expected), qPrintable(error->message()));
+            QVERIFY(error->message().size() > expected.size()); // the system's text follows
+        } else {
+            QCOMPARE(error->message(), expected);
+        }
+    }
+
+    void slowHeadWithinTheLimitSucceeds()
+    {
+        // Each wait has its own limit: a head that takes most of the limit is fine.
+        ScriptedResponse slow = ScriptedResponse::ok(QJsonObject{{"ok", true}});
+        slow.delayBeforeHeadMs = int(kLimit.count() * 2 / 3);
+        server->on("GET", "/x", slow);
+        QCOMPARE(await(client->request("GET", "/x")).value("ok"), QJsonValue(true));
+    }
+
+    void requestCarriesHeadersAndOrderedCompactBody()
+    {
+        server->on("POST", "/auth/login?next=%2Fa", ScriptedResponse::ok(QJsonObject{}));
+        server->on("POST", "/auth/login", ScriptedResponse::ok(QJsonObject{}));
+
+        JsonBody body{{"zeta", "中文"}, {"alpha", 1.5}, {"list", QJsonArray{1, "a"}}, {"none", QJsonValue()}};
+        await(client->request("POST", "/auth/login?next=%2Fa",
+                              {.body = body, .requiresAuth = false}));
+
+        const RecordedRequest &sent = server->requests().last();
+        QCOMPARE(sent.method, QByteArray("POST"));
+        QCOMPARE(sent.target, QByteArray("/api/v1/auth/login?next=%2Fa"));
+        QCOMPARE(sent.body, QByteArray(R"({"zeta":"中文","alpha":1.5,"list":[1,"a"],"none":null})"));
+        QCOMPARE(sent.header("accept"), QByteArray("application/json"));
+        QCOMPARE(sent.header("authorization"), QByteArray("Bearer tok-123"));
+        QCOMPARE(sent.header("content-type"), QByteArray("application/json; charset=utf-8"));
+        QCOMPARE(sent.header("content-length"), QByteArray::number(sent.body.size()));
+    }
+
+    void requestWithoutBodyOrTokenSendsNoSuchHeaders()
+    {
+        server->on("GET", "/open", ScriptedResponse::ok(QJsonObject{}));
+        client->setToken(std::nullopt);
+
+        await(client->request("GET", "/open", {.requiresAuth = false}));
+
+        const RecordedRequest &sent = server->requests().last();
+        QVERIFY(!sent.hasHeader("authorization"));
+        QVERIFY(!sent.hasHeader("content-type"));
+        QVERIFY(sent.body.isEmpty());
+    }
+
+    void authorisedRequestWithoutTokenSendsNothing_data()
+    {
+        QTest::addColumn<std::optional<QString>>("token");
+        QTest::newRow("no token") << std::optional<QString>();
+        QTest::newRow("empty token") << std::optional<QString>(QString());
+    }
+
+    void authorisedRequestWithoutTokenSendsNothing()
+    {
+        QFETCH(std::optional<QString>, token);
+        client->setToken(token);
+        int callbacks = 0;
+        client->setOnUnauthorized([&]() -> QCoro::Task<void> { ++callbacks; co_return; });
+
+        const auto error = awaitFailure<ApiException>(client->request("GET", "/x"));
+        QVERIFY(error);
+        QCOMPARE(error->toString(), QStringLiteral("ApiException(401/0): 尚未登录"));
+        QVERIFY(server->requests().isEmpty());
+        QCOMPARE(callbacks, 0);
+        QVERIFY(!client->hasToken());
+    }
+
+    void unauthorizedAnswerRunsTheCallbackFirst_data()
+    {
+        QTest::addColumn<bool>("requiresAuth");
+        QTest::addColumn<bool>("notify");
+        QTest::addColumn<bool>("clearTokenMeanwhile");
+        QTest::addColumn<int>("expectedCallbacks");
+
+        QTest::newRow("authorised request") << true << true << false << 1;
+        QTest::newRow("notifyUnauthorized false") << true << false << false << 0;
+        QTest::newRow("requiresAuth false") << false << true << false << 0;
+        QTest::newRow("token cleared during the request") << true << true << true << 0;
+    }
+
+    void unauthorizedAnswerRunsTheCallbackFirst()
+    {
+        QFETCH(bool, requiresAuth);
+        QFETCH(bool, notify);
+        QFETCH(bool, clearTokenMeanwhile);
+        QFETCH(int, expectedCallbacks);
+
+        ScriptedResponse rejected = ScriptedResponse::error(401, 40101, QStringLiteral("令牌无效"));
+        rejected.delayBeforeHeadMs = 50;
+        server->on("GET", "/me", rejected);
+
+        int callbacks = 0;
+        bool handlingDuringCallback = false;
+        client->setOnUnauthorized([&]() -> QCoro::Task<void> {
+            ++callbacks;
+            handlingDuringCallback = client->handlingUnauthorized();
+            co_return;
+        });
+        if (clearTokenMeanwhile)
+            QTimer::singleShot(10, client.get(), [this] { client->setToken(std::nullopt); });
+
+        const auto error = awaitFailure<ApiException>(
+            client->request("GET", "/me", {.requiresAuth = requiresAuth, .notifyUnauthorized = notify}));
+        QVERIFY(error);
+        QCOMPARE(error->status(), 401);
+        QCOMPARE(error->code(), 40101);
+        QCOMPARE(callbacks, expectedCallbacks);
+        QCOMPARE(handlingDuringCallback, expectedCallbacks > 0);
+        QVERIFY(!client->handlingUnauthorized());
+    }
+
+    void unauthorizedDuringTheCallbackIsNotNested()
+    {
+        server->on("GET", "/me", ScriptedResponse::error(401, 1, QStringLiteral("令牌无效")));
+        int callbacks = 0;
+        std::optional<ApiException> innerError;
+        client->setOnUnauthorized([&]() -> QCoro::Task<void> {
+            ++callbacks;
+            try {
+                co_await client->request("GET", "/me");
+            } catch (const ApiException &error) {
+                innerError = error;
+            }
+        });
+
+        QVERIFY(awaitFailure<ApiException>(client->request("GET", "/me")));
+        QCOMPARE(callbacks, 1);
+        QVERIFY(innerError);
+        QCOMPARE(innerError->status(), 401);
+    }
+
+    void twoRejectedRequestsRunTheCallbackOnce()
+    {
+        server->on("GET", "/a", ScriptedResponse::error(401, 1, QStringLiteral("令牌无效")));
+        int callbacks = 0;
+        client->setOnUnauthorized([&]() -> QCoro::Task<void> {
+            ++callbacks;
+            co_await QCoro::sleepFor(100ms);
+        });
+
+        std::optional<ApiException> first;
+        std::optional<ApiException> second;
+        int finished = 0;
+        auto run = [&](std::optional<ApiException> &slot) -> QCoro::Task<void> {
+            try {
+                co_await client->request("GET", "/a");
+            } catch (const ApiException &error) {
+                slot = error;
+            }
+            ++finished;
+        };
+        auto a = run(first);
+        auto b = run(second);
+        QTRY_COMPARE(finished, 2);
+        QCOMPARE(callbacks, 1);
+        QVERIFY(first && second);
+    }
+
+    void callbackFailureReachesTheCaller()
+    {
+        server->on("GET", "/me", ScriptedResponse::error(401, 1, QStringLiteral("令牌无效")));
+        client->setOnUnauthorized([]() -> QCoro::Task<void> {
+            throw NetworkException(QStringLiteral("重新登录失败"));
+            co_return;
+        });
+
+        const auto error = awaitFailure<NetworkException>(client->request("GET", "/me"));
+        QVERIFY(error);
+        QCOMPARE(error->message(), QStringLiteral("重新登录失败"));
+        QVERIFY(!client->handlingUnauthorized());
+    }
+
+    void requestListKeepsObjectElements_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("count");
+        QTest::newRow("array of objects and others") << QByteArray(R"({"code":0,"data":[{"id":"a"},2,"x",{"id":"b"},null]})") << 2;
+        QTest::newRow("object data") << QByteArray(R"({"code":0,"data":{"value":[{"id":"a"}]}})") << 0;
+        QTest::newRow("missing data") << QByteArray(R"({"code":0})") << 0;
+    }
+
+    void requestListKeepsObjectElements()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, count);
+        server->on("GET", "/topics", ScriptedResponse::raw(200, body));
+
+        const QList<QJsonObject> list = await(client->requestList("GET", "/topics"));
+        QCOMPARE(list.size(), count);
+        if (count == 2)
+            QCOMPARE(list[1].value("id").toString(), QStringLiteral("b"));
+    }
+
+    void originDropsTheApiSuffix_data()
+    {
+        QTest::addColumn<QString>("baseUrl");
+        QTest::addColumn<QString>("origin");
+        QTest::newRow("with suffix") << "https://news.example/api/v1" << "https://news.example";
+        QTest::newRow("without suffix") << "https://news.example/v2" << "https://news.example/v2";
+        QTest::newRow("suffix with slash") << "https://news.example/api/v1/" << "https://news.example/api/v1/";
+    }
+
+    void originDropsTheApiSuffix()
+    {
+        QFETCH(QString, baseUrl);
+        QFETCH(QString, origin);
+        QCOMPARE(ApiClient(baseUrl, kLimit).origin(), origin);
+    }
+
+    void disposeAbortsRunningRequests()
+    {
+        server->on("GET", "/slow", ScriptedResponse::with(Action::HangBeforeHead));
+        bool failedUntranslated = false;
+        auto running = [&]() -> QCoro::Task<void> {
+            try {
+                co_await client->request("GET", "/slow");
+            } catch (const TransportException &) {
+                failedUntranslated = true;
+            }
+        }();
+        QTRY_COMPARE(server->requests().size(), 1);
+
+        client->dispose();
+        QTRY_VERIFY(failedUntranslated);
+        QVERIFY(awaitFailure<TransportException>(client->request("GET", "/slow")));
+        QCOMPARE(server->requests().size(), 1);
+    }
+
+    void readableErrorsAreBareMessages_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("readable");
+        QTest::addColumn<QString>("textForm");
+
+        QTest::newRow("api") << "api" << "失败了" << "ApiException(502/-1): 失败了";
+        QTest::newRow("network") << "network" << "连接中断：reset" << "NetworkException: 连接中断：reset";
+        QTest::newRow("other") << "other" << "TransportException: aborted" << "TransportException: aborted";
+        QTest::newRow("std") << "std" << "boom" << "boom";
+    }
+
+    void readableErrorsAreBareMessages()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, readable);
+        QFETCH(QString, textForm);
+
+        auto check = [&](const std::exception &error) {
+            QCOMPARE(readableApiError(error), readable);
+            QCOMPARE(errorTextForm(error), textForm);
+        };
+        if (kind == "api")
+            check(ApiException(QStringLiteral("失败了"), -1, 502));
+        else if (kind == "network")
+            check(NetworkException(QStringLiteral("连接中断：reset")));
+        else if (kind == "other")
+            check(TransportException(QStringLiteral("aborted")));
+        else
+            check(std::runtime_error("boom"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ApiClientTest)
+#include "tst_api_client.moc"
