@@ -13,7 +13,7 @@
 
 namespace engine {
 
-// HWND / HMONITOR on Windows; on Linux the view's native window id and a screen index.
+// HWND / HMONITOR on Windows; on Linux a handle of the view and a screen index.
 using NativeWindow = std::uintptr_t;
 using NativeMonitor = std::uintptr_t;
 

@@ -1,0 +1,3 @@
+#include "engine_log.h"
+
+Q_LOGGING_CATEGORY(lcEngine, "tidewell.engine")

@@ -1,0 +1,98 @@
+#include "frame_watcher.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QTimer>
+#include <QWindow>
+
+namespace engine {
+
+void FrameWatcher::setView(QWidget *view)
+{
+    m_view = view;
+    if (!m_callbacks.empty())
+        requestFrame();
+}
+
+void FrameWatcher::runAfterNextFrame(std::function<void()> callback)
+{
+    if (m_finishQueued) {
+        m_laterCallbacks.push_back(std::move(callback));
+        return;
+    }
+    m_callbacks.push_back(std::move(callback));
+    watch(true);
+    requestFrame();
+}
+
+void FrameWatcher::requestFrame()
+{
+    if (!m_view)
+        return;
+    m_view->update();
+    if (!m_callbacks.empty() && !viewOnScreen() && !m_offScreenQueued) {
+        m_offScreenQueued = true;
+        QTimer::singleShot(0, this, &FrameWatcher::renderOffScreen);
+    }
+}
+
+bool FrameWatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    // Paint events reach a widget only inside a paint pass; the pass (painting and flushing
+    // to the window, or rendering off screen) completes before queued calls run.
+    if (event->type() == QEvent::Paint && watched->isWidgetType() && m_view && !m_finishQueued) {
+        const auto *widget = static_cast<QWidget *>(watched);
+        if (widget == m_view || m_view->isAncestorOf(widget)) {
+            m_finishQueued = true;
+            QMetaObject::invokeMethod(this, &FrameWatcher::frameFinished, Qt::QueuedConnection);
+        }
+    }
+    return false;
+}
+
+bool FrameWatcher::viewOnScreen() const
+{
+    const QWidget *window = m_view->window();
+    return m_view->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
+}
+
+void FrameWatcher::renderOffScreen()
+{
+    m_offScreenQueued = false;
+    if (!m_view || m_callbacks.empty() || m_finishQueued || viewOnScreen())
+        return;
+    const qreal ratio = m_view->devicePixelRatioF();
+    QImage frame(m_view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::transparent);
+    m_view->render(&frame);
+}
+
+void FrameWatcher::frameFinished()
+{
+    m_finishQueued = false;
+    std::vector<std::function<void()>> callbacks;
+    callbacks.swap(m_callbacks);
+    m_callbacks.swap(m_laterCallbacks);
+    if (m_callbacks.empty())
+        watch(false);
+    else
+        requestFrame();
+    for (auto &callback : callbacks)
+        callback();
+}
+
+void FrameWatcher::watch(bool on)
+{
+    // Only while someone waits: an application-wide filter sees every event of the process.
+    if (on == m_watching)
+        return;
+    m_watching = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+} // namespace engine
