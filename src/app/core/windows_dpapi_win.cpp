@@ -1,0 +1,70 @@
+// Windows build only: the real per-user data protection through crypt32.dll.
+#include "core/windows_dpapi.h"
+
+#include "core/windows_dpapi_calls.h"
+
+#include <windows.h>
+#include <wincrypt.h>
+
+#include <cstddef>
+#include <optional>
+
+namespace {
+
+// DATA_BLOB is handed to the system through our own mirror of it.
+static_assert(sizeof(WindowsDataBlob) == sizeof(DATA_BLOB));
+static_assert(offsetof(WindowsDataBlob, cbData) == offsetof(DATA_BLOB, cbData));
+static_assert(offsetof(WindowsDataBlob, pbData) == offsetof(DATA_BLOB, pbData));
+
+template<typename Function>
+Function resolve(HMODULE module, const char *name)
+{
+    const FARPROC address = GetProcAddress(module, name);
+    // Through a plain function pointer type, which every function pointer converts to and from.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+}
+
+// Opened by name on first use and kept for the life of the process; the libraries are never
+// freed. None when a library or function is missing.
+std::optional<WindowsDpapiFunctions> resolveSystemFunctions()
+{
+    const HMODULE crypt32 = LoadLibraryW(L"crypt32.dll");
+    const HMODULE kernel32 = LoadLibraryW(L"kernel32.dll");
+    if (crypt32 == nullptr || kernel32 == nullptr)
+        return std::nullopt;
+    WindowsDpapiFunctions functions{
+        resolve<WindowsDpapiFunctions::LocalAllocFunction>(kernel32, "LocalAlloc"),
+        resolve<WindowsDpapiFunctions::LocalFreeFunction>(kernel32, "LocalFree"),
+        resolve<WindowsDpapiFunctions::CryptProtectDataFunction>(crypt32, "CryptProtectData"),
+        resolve<WindowsDpapiFunctions::CryptUnprotectDataFunction>(crypt32, "CryptUnprotectData"),
+    };
+    if (functions.localAlloc == nullptr || functions.localFree == nullptr
+        || functions.cryptProtectData == nullptr || functions.cryptUnprotectData == nullptr)
+        return std::nullopt;
+    return functions;
+}
+
+const std::optional<WindowsDpapiCalls> &systemCalls()
+{
+    static const std::optional<WindowsDpapiCalls> calls = []() -> std::optional<WindowsDpapiCalls> {
+        const std::optional<WindowsDpapiFunctions> functions = resolveSystemFunctions();
+        if (!functions)
+            return std::nullopt;
+        return WindowsDpapiCalls(*functions);
+    }();
+    return calls;
+}
+
+} // namespace
+
+std::optional<std::string> WindowsDpapi::protect(std::string_view utf8Text) noexcept
+{
+    const std::optional<WindowsDpapiCalls> &calls = systemCalls();
+    return calls ? calls->protect(utf8Text) : std::nullopt;
+}
+
+std::optional<std::string> WindowsDpapi::unprotect(std::string_view base64Text) noexcept
+{
+    const std::optional<WindowsDpapiCalls> &calls = systemCalls();
+    return calls ? calls->unprotect(base64Text) : std::nullopt;
+}
