@@ -1,0 +1,101 @@
+#include "core/file_auth_session_store.h"
+
+#include "core/atomic_file_writer.h"
+#include "core/data_dir.h"
+#include "core/json_file.h"
+#include "core/ordered_json.h"
+#include "core/tidewell_exception.h"
+#include "core/windows_dpapi.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::optional<QString> protectToken(const QString &token)
+{
+    const std::optional<std::string> cipher = WindowsDpapi::protect(token.toStdString());
+    if (!cipher)
+        return std::nullopt;
+    return QString::fromStdString(*cipher);
+}
+
+std::optional<QString> unprotectToken(const QString &cipher)
+{
+    const std::optional<std::string> token = WindowsDpapi::unprotect(cipher.toStdString());
+    if (!token)
+        return std::nullopt;
+    return QString::fromStdString(*token);
+}
+
+// A JSON string, or the empty text for null or missing; nothing for any other type.
+std::optional<QString> optionalText(const QJsonObject &json, QLatin1String key)
+{
+    const QJsonValue value = json.value(key);
+    if (value.isString())
+        return value.toString();
+    if (value.isNull() || value.isUndefined())
+        return QString();
+    return std::nullopt;
+}
+
+std::optional<AuthSession> sessionFromJson(const QJsonObject &json)
+{
+    QString token;
+    const QJsonValue cipher = json.value(QLatin1String("token_cipher"));
+    if (cipher.isString() && !cipher.toString().isEmpty())
+        token = unprotectToken(cipher.toString()).value_or(QString());
+    // Files written before the token was protected hold it in plain.
+    const QJsonValue plainToken = json.value(QLatin1String("token"));
+    if (token.isEmpty() && plainToken.isString())
+        token = plainToken.toString();
+    if (token.isEmpty())
+        return std::nullopt;
+
+    const std::optional<QString> userId = optionalText(json, QLatin1String("user_id"));
+    const std::optional<QString> email = optionalText(json, QLatin1String("email"));
+    if (!userId || !email)
+        return std::nullopt;
+    return AuthSession(token, *userId, *email);
+}
+
+} // namespace
+
+FileAuthSessionStore::FileAuthSessionStore(QString directory)
+    : m_directory(std::move(directory))
+{
+}
+
+QString FileAuthSessionStore::file() const
+{
+    return DataDir::filePath(m_directory, QStringLiteral("auth_session.json"));
+}
+
+QCoro::Task<std::optional<AuthSession>> FileAuthSessionStore::load()
+{
+    const std::optional<QJsonObject> json = JsonFile::readObject(file());
+    co_return json ? sessionFromJson(*json) : std::nullopt;
+}
+
+// The body runs to its end before the first suspension, so the reference is used only while the
+// caller's argument is alive.
+QCoro::Task<void> FileAuthSessionStore::save(const AuthSession &session)
+{
+    OrderedJsonObject json;
+    json.insert(QStringLiteral("version"), 2)
+        .insert(QStringLiteral("user_id"), session.userId())
+        .insert(QStringLiteral("email"), session.email());
+    if (const std::optional<QString> cipher = protectToken(session.token()))
+        json.insert(QStringLiteral("token_cipher"), *cipher);
+    AtomicFileWriter::write(file(), json.toCompactJson());
+    co_return;
+}
+
+QCoro::Task<void> FileAuthSessionStore::clear()
+{
+    std::error_code error;
+    std::filesystem::remove(std::filesystem::path(file().toStdU16String()), error);
+    if (error)
+        throw FileSystemException(QStringLiteral("Cannot delete %1: %2").arg(file(), QString::fromLocal8Bit(error.message())));
+    co_return;
+}

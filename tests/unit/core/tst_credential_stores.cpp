@@ -1,0 +1,311 @@
+#include "core/data_dir.h"
+#include "core/file_auth_session_store.h"
+#include "core/file_device_identity_store.h"
+#include "core/tidewell_exception.h"
+#include "core/windows_dpapi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+const QString id32 = QStringLiteral("0123456789abcdef0123456789abcdef");
+const QString secret64 = id32 + id32;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray compact(const QJsonObject &json)
+{
+    return QJsonDocument(json).toJson(QJsonDocument::Compact);
+}
+
+void writeAll(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// The text form of the exception the task ends with, or a null text when it succeeds. The
+// exception is caught inside a coroutine: QCoro::waitFor of a task that throws never returns.
+QCoro::Task<QString> failureText(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &error) {
+        co_return errorTextForm(error);
+    }
+    co_return QString();
+}
+
+QString failureOf(QCoro::Task<void> task)
+{
+    return QCoro::waitFor(failureText(std::move(task)));
+}
+
+} // namespace
+
+class CredentialStoresTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The token key goes to this folder, never to the user's own configuration.
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        for (const char *name : {"APPDATA", "LOCALAPPDATA", "XDG_DATA_HOME", "HOME"})
+            m_savedEnvironment.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+    }
+
+    void init()
+    {
+        m_dir.emplace();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void cleanup()
+    {
+        // No structured binding here: moc cannot parse one.
+        for (const SavedVariable &variable : m_savedEnvironment) {
+            if (variable.wasSet)
+                qputenv(variable.name, variable.value);
+            else
+                qunsetenv(variable.name);
+        }
+    }
+
+    void defaultDirectory_data()
+    {
+        QTest::addColumn<QString>("appData");
+        QTest::addColumn<QString>("localAppData");
+        QTest::addColumn<QString>("xdgDataHome");
+        QTest::addColumn<QString>("expected");
+
+        // A null text leaves the variable unset, an empty one sets it to nothing.
+        const QString none;
+        const QString empty = QLatin1String("");
+        QTest::newRow("APPDATA") << "/r" << "/l" << "/x" << "/r/Tidewell";
+        QTest::newRow("LOCALAPPDATA without APPDATA") << none << "/l" << "/x" << "/l/Tidewell";
+        QTest::newRow("empty APPDATA counts as unset") << empty << "/l" << "/x" << "/l/Tidewell";
+        QTest::newRow("XDG data home") << empty << empty << "/x" << "/x/Tidewell";
+        QTest::newRow("relative XDG data home ignored") << none << none << "x" << "HOME/.local/share/Tidewell";
+        QTest::newRow("home folder") << none << none << none << "HOME/.local/share/Tidewell";
+    }
+
+    void defaultDirectory()
+    {
+        QFETCH(QString, appData);
+        QFETCH(QString, localAppData);
+        QFETCH(QString, xdgDataHome);
+        QFETCH(QString, expected);
+        setVariable("APPDATA", appData);
+        setVariable("LOCALAPPDATA", localAppData);
+        setVariable("XDG_DATA_HOME", xdgDataHome);
+        setVariable("HOME", m_dir->path());
+
+        QCOMPARE(DataDir::defaultDirectory(), expected.replace(QLatin1String("HOME"), m_dir->path()));
+    }
+
+    void deviceIdentityRoundTripInTheDefaultDirectory()
+    {
+        const QString appData = m_dir->filePath(QStringLiteral("Roaming"));
+        setVariable("APPDATA", appData);
+        FileDeviceIdentityStore store(DataDir::defaultDirectory());
+        QCOMPARE(store.file(), appData + QStringLiteral("/Tidewell/device_identity.json"));
+
+        QCOMPARE(QCoro::waitFor(store.load()), std::nullopt);
+        QVERIFY2(!QDir(appData).exists(), "reading must not create the folder");
+
+        const DeviceIdentity identity = DeviceIdentity::generate();
+        QCoro::waitFor(store.save(identity));
+        QCOMPARE(QCoro::waitFor(store.load()), identity);
+        QCOMPARE(readAll(store.file()), identity.toJson().toCompactJson());
+
+        QCoro::waitFor(store.save(identity.copyWith(false)));
+        QCOMPARE(QCoro::waitFor(FileDeviceIdentityStore(DataDir::defaultDirectory()).load()), identity.copyWith(false));
+        QVERIFY(!QFile::exists(store.file() + QStringLiteral(".tmp")));
+    }
+
+    void deviceIdentityLoad_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<std::optional<DeviceIdentity>>("expected");
+
+        const auto file = [](const QString &id, const QJsonObject &changes = {}) {
+            QJsonObject json{{"version", 1}, {"device_id", id}, {"device_secret", secret64}};
+            for (auto it = changes.begin(); it != changes.end(); ++it)
+                json.insert(it.key(), it.value());
+            return compact(json);
+        };
+        QByteArray notUtf8 = file(id32);
+        notUtf8.replace(notUtf8.indexOf(id32.toUtf8()), 2, "\xff\xfe");
+
+        const std::optional<DeviceIdentity> none;
+        QTest::newRow("pending missing") << file(id32) << std::optional(DeviceIdentity(id32, secret64, true));
+        QTest::newRow("pending null") << file(id32, {{"migration_pending", QJsonValue::Null}})
+                                      << std::optional(DeviceIdentity(id32, secret64, true));
+        QTest::newRow("version 7") << file(id32, {{"version", 7}, {"migration_pending", false}})
+                                   << std::optional(DeviceIdentity(id32, secret64, false));
+        QTest::newRow("pending a string") << file(id32, {{"migration_pending", "false"}}) << none;
+        QTest::newRow("id of 31 characters") << file(id32.left(31)) << none;
+        QTest::newRow("id with a dot") << file(id32.left(31) + u'.') << none;
+        QTest::newRow("id with invalid UTF-8") << notUtf8 << none;
+        QTest::newRow("id a number") << compact({{"device_id", 1}, {"device_secret", secret64}}) << none;
+        QTest::newRow("secret missing") << compact({{"device_id", id32}}) << none;
+        QTest::newRow("top level array") << QByteArray("[]") << none;
+        QTest::newRow("not JSON") << QByteArray("{\"device_id\":") << none;
+        QTest::newRow("empty file") << QByteArray() << none;
+    }
+
+    void deviceIdentityLoad()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(std::optional<DeviceIdentity>, expected);
+        FileDeviceIdentityStore store(m_dir->path());
+        writeAll(store.file(), content);
+        QCOMPARE(QCoro::waitFor(store.load()), expected);
+    }
+
+    void sessionRoundTripKeepsTheTokenProtected()
+    {
+        FileAuthSessionStore store(m_dir->filePath(QStringLiteral("data")));
+        QCOMPARE(store.file(), m_dir->filePath(QStringLiteral("data/auth_session.json")));
+        QCOMPARE(QCoro::waitFor(store.load()), std::nullopt);
+
+        const AuthSession session(QStringLiteral("token-0123456789"), QStringLiteral("u-42"), QStringLiteral("李雷@example.com"));
+        QCoro::waitFor(store.save(session));
+        const QByteArray content = readAll(store.file());
+        QVERIFY2(!content.contains("token-0123456789"), content.constData());
+        QVERIFY(content.startsWith(QByteArray("{\"version\":2,\"user_id\":\"u-42\",\"email\":\"" + session.email().toUtf8()
+                                              + "\",\"token_cipher\":\"")));
+        QCOMPARE(QCoro::waitFor(store.load()), session);
+
+        QCoro::waitFor(store.save(session.copyWith(QStringLiteral("han@example.com"))));
+        QCOMPARE(QCoro::waitFor(store.load()), session.copyWith(QStringLiteral("han@example.com")));
+
+        QCoro::waitFor(store.clear());
+        QVERIFY(!QFile::exists(store.file()));
+        QCOMPARE(QCoro::waitFor(store.load()), std::nullopt);
+        QCOMPARE(failureOf(store.clear()), QString());
+    }
+
+    void sessionLoad_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<std::optional<AuthSession>>("expected");
+
+        const std::optional<AuthSession> none;
+        const std::optional<AuthSession> plain(AuthSession(QStringLiteral("t1"), QStringLiteral("u"), QStringLiteral("e")));
+        const auto file = [](const QJsonObject &changes, const QString &removedKey = QString()) {
+            QJsonObject json{{"token", "t1"}, {"user_id", "u"}, {"email", "e"}};
+            for (auto it = changes.begin(); it != changes.end(); ++it)
+                json.insert(it.key(), it.value());
+            json.remove(removedKey);
+            return compact(json);
+        };
+        // Protected under another key: well-formed, but this user cannot recover it.
+        const QString foreignCipher = QString::fromLatin1(QByteArray(60, 'A').toBase64());
+        const std::optional<std::string> ownCipher = WindowsDpapi::protect("t2");
+        QVERIFY(ownCipher);
+
+        QTest::newRow("version 1 plain token") << file({{"version", 1}}) << plain;
+        QTest::newRow("version 7") << file({{"version", 7}}) << plain;
+        QTest::newRow("protected token wins over plain")
+            << file({{"token_cipher", QString::fromStdString(*ownCipher)}})
+            << std::optional(AuthSession(QStringLiteral("t2"), QStringLiteral("u"), QStringLiteral("e")));
+        QTest::newRow("undecryptable cipher, plain token") << file({{"token_cipher", foreignCipher}}) << plain;
+        QTest::newRow("undecryptable cipher only") << file({{"token_cipher", foreignCipher}}, "token") << none;
+        QTest::newRow("cipher not Base64, plain token") << file({{"token_cipher", "not base64!"}}) << plain;
+        QTest::newRow("empty cipher, plain token") << file({{"token_cipher", ""}}) << plain;
+        QTest::newRow("user_id missing") << file({}, "user_id")
+                                         << std::optional(AuthSession(QStringLiteral("t1"), QString(), QStringLiteral("e")));
+        QTest::newRow("email null") << file({{"email", QJsonValue::Null}})
+                                    << std::optional(AuthSession(QStringLiteral("t1"), QStringLiteral("u"), QString()));
+        QTest::newRow("user_id a number") << file({{"user_id", 42}}) << none;
+        QTest::newRow("empty token") << file({{"token", ""}}) << none;
+        QTest::newRow("token a number") << file({{"token", 1}}) << none;
+        QTest::newRow("top level string") << QByteArray("\"t1\"") << none;
+        QTest::newRow("not JSON") << QByteArray("token=t1") << none;
+    }
+
+    void sessionLoad()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(std::optional<AuthSession>, expected);
+        FileAuthSessionStore store(m_dir->path());
+        writeAll(store.file(), content);
+        QCOMPARE(QCoro::waitFor(store.load()), expected);
+    }
+
+    // rename() refuses to replace a folder; an empty one is deleted and the rename repeated.
+    void saveReplacesATargetThatRefusesTheRename()
+    {
+        FileDeviceIdentityStore store(m_dir->path());
+        QVERIFY(QDir().mkpath(store.file()));
+
+        const DeviceIdentity identity = DeviceIdentity::generate();
+        QCOMPARE(failureOf(store.save(identity)), QString());
+        QCOMPARE(QCoro::waitFor(store.load()), identity);
+        QVERIFY(!QFile::exists(store.file() + QStringLiteral(".tmp")));
+    }
+
+    void saveFailures_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("reason");
+
+        // A file where the data folder should be; a folder with content where the file should be.
+        QTest::newRow("folder not creatable") << QString() << QStringLiteral("Cannot create directory");
+        QTest::newRow("target not replaceable") << QStringLiteral("device_identity.json/keep") << QStringLiteral("Cannot replace");
+    }
+
+    void saveFailures()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, reason);
+        const QString directory = m_dir->filePath(QStringLiteral("Tidewell"));
+        writeAll(blocker.isEmpty() ? directory : DataDir::filePath(directory, blocker), "x");
+
+        const DeviceIdentity identity = DeviceIdentity::generate();
+        const QString failure = failureOf(FileDeviceIdentityStore(directory).save(identity));
+        QVERIFY2(failure.startsWith(QStringLiteral("FileSystemException: ") + reason), qPrintable(failure));
+        QVERIFY(failure.contains(directory));
+        QVERIFY(!failure.contains(identity.deviceSecret()));
+    }
+
+private:
+    static void setVariable(const char *name, const QString &value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    }
+
+    struct SavedVariable
+    {
+        const char *name;
+        QByteArray value;
+        bool wasSet;
+    };
+
+    QTemporaryDir m_config;
+    std::optional<QTemporaryDir> m_dir;
+    QList<SavedVariable> m_savedEnvironment;
+};
+
+QTEST_GUILESS_MAIN(CredentialStoresTest)
+#include "tst_credential_stores.moc"
