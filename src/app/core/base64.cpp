@@ -1,5 +1,6 @@
 #include "core/base64.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -25,29 +26,14 @@ std::string Base64::encode(std::string_view bytes)
 {
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group = (static_cast<unsigned char>(bytes[i]) << 16)
-                                    | (static_cast<unsigned char>(bytes[i + 1]) << 8)
-                                    | static_cast<unsigned char>(bytes[i + 2]);
-        text += alphabet[(group >> 18) & 0x3f];
-        text += alphabet[(group >> 12) & 0x3f];
-        text += alphabet[(group >> 6) & 0x3f];
-        text += alphabet[group & 0x3f];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest == 1) {
-        const std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
-        text += alphabet[(group >> 18) & 0x3f];
-        text += alphabet[(group >> 12) & 0x3f];
-        text += "==";
-    } else if (rest == 2) {
-        const std::uint32_t group = (static_cast<unsigned char>(bytes[i]) << 16)
-                                    | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-        text += alphabet[(group >> 18) & 0x3f];
-        text += alphabet[(group >> 12) & 0x3f];
-        text += alphabet[(group >> 6) & 0x3f];
-        text += '=';
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        // Up to three bytes make one 24-bit group of four letters; missing bytes become '='.
+        const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < count; ++k)
+            group |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + k])) << (16 - 8 * k);
+        for (std::size_t k = 0; k < 4; ++k)
+            text += k <= count ? alphabet[(group >> (18 - 6 * k)) & 0x3f] : '=';
     }
     return text;
 }

@@ -7,8 +7,7 @@
 #include "core/tidewell_exception.h"
 #include "core/windows_dpapi.h"
 
-#include <filesystem>
-#include <system_error>
+#include <QFile>
 
 namespace {
 
@@ -93,9 +92,8 @@ QCoro::Task<void> FileAuthSessionStore::save(const AuthSession &session)
 
 QCoro::Task<void> FileAuthSessionStore::clear()
 {
-    std::error_code error;
-    std::filesystem::remove(std::filesystem::path(file().toStdU16String()), error);
-    if (error)
-        throw FileSystemException(QStringLiteral("Cannot delete %1: %2").arg(file(), QString::fromLocal8Bit(error.message())));
+    QFile session(file());
+    if (session.exists() && !session.remove())
+        throw FileSystemException(QStringLiteral("Cannot delete %1: %2").arg(session.fileName(), session.errorString()));
     co_return;
 }
