@@ -90,6 +90,9 @@ TopLevelWindow *CreateTopLevelWindow(const std::string &titleUtf8, int x, int y,
     const QScreen *screen = screenAt(x, y);
     const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
     const QPoint corner = screen ? screen->geometry().topLeft() : QPoint();
+    // The native window exists, hidden, from here on, as on Windows; knowing its frame, the
+    // toolkit places the frame (not the client area) at the origin.
+    window->winId();
     window->move(corner.x() + qRound((x - corner.x()) / ratio), corner.y() + qRound((y - corner.y()) / ratio));
     window->resize(qRound(width / ratio), qRound(height / ratio));
     return window;

@@ -1,0 +1,84 @@
+// The engine's next-frame callback in process: it runs only after the view was painted, both
+// while the window is hidden (off-screen render) and once it is on screen.
+#include "engine_api.h"
+#include "engine_linux.h"
+#include "top_level_window.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+// Counts paint events of the module's root widget.
+class PaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+class NextFrameTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void callbackRunsAfterThePaintOfTheView_data();
+    void callbackRunsAfterThePaintOfTheView();
+};
+
+void NextFrameTest::callbackRunsAfterThePaintOfTheView_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("hidden window") << false;
+    QTest::newRow("window on screen") << true;
+}
+
+void NextFrameTest::callbackRunsAfterThePaintOfTheView()
+{
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    qputenv("TIDEWELL_PROBE_REPORT", dir.filePath(QStringLiteral("report.json")).toLocal8Bit());
+
+    engine::EngineProject project;
+    project.applicationModulePath = QStringLiteral(PROBE_MODULE).toStdU16String();
+    engine::ViewController *controller = engine::CreateViewController(400, 300, engine::CreateEngine(project));
+    const auto destroyController = qScopeGuard([controller] { engine::DestroyViewController(controller); });
+    QVERIFY(engine::ViewControllerHasView(controller));
+
+    engine::TopLevelWindow *window = engine::CreateTopLevelWindow("frames", 0, 0, 400, 300, {});
+    const auto destroyWindow = qScopeGuard([window] { engine::DestroyTopLevelWindow(window); });
+    engine::AttachContent(window, engine::ViewControllerNativeWindow(controller));
+    QWidget *windowWidget = window;
+    QWidget *root = windowWidget->findChild<QWidget *>(QStringLiteral("tidewell_engine_view"))->findChild<QWidget *>();
+    QVERIFY(root);
+    if (shown) {
+        engine::ShowTopLevelWindow(window);
+        QVERIFY(QTest::qWaitForWindowExposed(windowWidget));
+        QTest::qWait(50); // let the first on-screen frame pass
+    }
+
+    PaintCounter counter;
+    root->installEventFilter(&counter);
+    int paintsAtCallback = -1;
+    engine::SetNextFrameCallback(engine::ViewControllerEngine(controller),
+                                 [&] { paintsAtCallback = counter.paints; });
+    QCOMPARE(paintsAtCallback, -1); // never synchronously
+    QTRY_VERIFY(paintsAtCallback >= 0);
+    QVERIFY(paintsAtCallback >= 1);
+    QCOMPARE(windowWidget->isVisible(), shown);
+}
+
+QTEST_MAIN(NextFrameTest)
+#include "next_frame_test.moc"
