@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/deployment_settings.h"
+#include "service_clock.h"
+#include "store/password_hasher.h"
+
+#include <QDate>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// Everything a BackendService is made from. Tests set the clock and the data folder.
+struct ServiceConfig
+{
+    QString dataDir;
+    DeploymentSettings deployment;
+    std::optional<QDate> today;
+    QString manifestVersion = QStringLiteral("0.7.39");
+    ServiceClock::NowFunction now;
+    std::chrono::seconds tokenLifetime = std::chrono::hours(24 * 30);
+    PasswordHasher::Cost hashCost = PasswordHasher::interactive();
+    QString seedDirectory = QStringLiteral(":/seed");
+    int maxTopics = 20;
+};

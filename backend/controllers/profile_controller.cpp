@@ -1,0 +1,116 @@
+#include "controllers/profile_controller.h"
+
+#include "accounts/account_json.h"
+#include "accounts/credential_rules.h"
+#include "accounts/request_authenticator.h"
+#include "messages.h"
+#include "server/api_error.h"
+#include "server/api_request.h"
+#include "server/api_response.h"
+#include "server/error_codes.h"
+#include "server/field_reader.h"
+#include "server/router.h"
+#include "store/account_store.h"
+#include "store/password_hasher.h"
+#include "store/token_store.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace {
+const QStringList voices = {QStringLiteral("中文女声"), QStringLiteral("中文男声"),
+                            QStringLiteral("英文女声"), QStringLiteral("英文男声")};
+}
+
+ProfileController::ProfileController(AccountStore &accounts, TokenStore &tokens,
+                                     const PasswordHasher &hasher,
+                                     const RequestAuthenticator &authenticator)
+    : m_accounts(accounts), m_tokens(tokens), m_hasher(hasher), m_authenticator(authenticator)
+{
+}
+
+void ProfileController::registerRoutes(Router &router)
+{
+    const QString base = QStringLiteral("/api/v1/auth/me");
+    router.add(QStringLiteral("GET"), base, [this](const ApiRequest &r) { return me(r); });
+    router.add(QStringLiteral("PUT"), base + QStringLiteral("/settings"),
+               [this](const ApiRequest &r) { return saveSettings(r); });
+    router.add(QStringLiteral("POST"), base + QStringLiteral("/password"),
+               [this](const ApiRequest &r) { return changePassword(r); });
+}
+
+ApiResponse ProfileController::me(const ApiRequest &request)
+{
+    return ApiResponse::envelope(AccountJson::profile(m_authenticator.require(request)));
+}
+
+ApiResponse ProfileController::saveSettings(const ApiRequest &request)
+{
+    const Account account = m_authenticator.require(request);
+    FieldReader reader(request.jsonObject());
+    Preferences preferences = account.preferences;
+
+    static const QRegularExpression timePattern(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
+    if (const std::optional<QString> time = reader.optionalString(QStringLiteral("push_time"))) {
+        if (timePattern.match(*time).hasMatch())
+            preferences.pushTime = *time;
+        else
+            reader.addError(QStringLiteral("push_time"), Messages::pushTimeFormat);
+    }
+    if (const std::optional<QString> zone = reader.optionalString(QStringLiteral("timezone"))) {
+        if (QTimeZone::isTimeZoneIdAvailable(zone->toUtf8()))
+            preferences.timezone = *zone;
+        else
+            reader.addError(QStringLiteral("timezone"), Messages::timezoneUnknown);
+    }
+    if (const std::optional<QString> voice = reader.optionalString(QStringLiteral("tts_voice"))) {
+        if (voices.contains(*voice))
+            preferences.ttsVoice = *voice;
+        else
+            reader.addError(QStringLiteral("tts_voice"), Messages::ttsVoiceUnknown);
+    }
+    if (const std::optional<double> speed = reader.optionalNumber(QStringLiteral("tts_speed"))) {
+        if (*speed >= 0.5 && *speed <= 2.0)
+            preferences.ttsSpeed = std::round(*speed * 100) / 100; // slider steps come as 1.2000001
+        else
+            reader.addError(QStringLiteral("tts_speed"), Messages::ttsSpeedRange);
+    }
+    if (const std::optional<bool> push = reader.optionalBool(QStringLiteral("push_enabled")))
+        preferences.pushEnabled = *push;
+    reader.throwIfInvalid();
+
+    m_accounts.setPreferences(account.id, preferences);
+    return ApiResponse::envelope(AccountJson::profile(*m_accounts.findById(account.id)));
+}
+
+ApiResponse ProfileController::changePassword(const ApiRequest &request)
+{
+    const Account account = m_authenticator.require(request);
+    if (account.kind != AccountKind::Email || account.authProvider != QLatin1String("password")) {
+        const bool huawei = account.authProvider == QLatin1String("huawei");
+        throw ApiError(403, ErrorCode::forbidden,
+                       huawei ? Messages::huaweiPasswordUnsupported
+                              : Messages::passwordChangeUnsupported);
+    }
+    FieldReader reader(request.jsonObject());
+    const QString current = reader.requiredString(QStringLiteral("current_password"), false);
+    const QString next = reader.requiredString(QStringLiteral("new_password"), false);
+    if (!reader.hasError(QStringLiteral("new_password"))) {
+        if (const std::optional<QString> reason = CredentialRules::newPassword(next))
+            reader.addError(QStringLiteral("new_password"), *reason);
+        else if (next == current)
+            reader.addError(QStringLiteral("new_password"), Messages::newPasswordSame);
+    }
+    reader.throwIfInvalid();
+    // A wrong current password is a field error (400), not 401: the token itself is fine.
+    if (!m_hasher.verify(account.passwordHash, current))
+        throw ApiError::invalidField(QStringLiteral("current_password"),
+                                     Messages::currentPasswordWrong);
+
+    m_accounts.setPasswordHash(account.id, m_hasher.hash(next));
+    // Other sign-ins of the account end; the one that changed the password stays.
+    m_tokens.revokeAllExcept(account.id, *request.bearerToken());
+    return ApiResponse::envelope(QJsonObject{{QStringLiteral("changed"), true}});
+}

@@ -1,0 +1,239 @@
+#include "controllers/session_controller.h"
+
+#include "accounts/account_data_transfer.h"
+#include "accounts/account_json.h"
+#include "accounts/credential_rules.h"
+#include "accounts/request_authenticator.h"
+#include "messages.h"
+#include "server/api_error.h"
+#include "server/api_request.h"
+#include "server/api_response.h"
+#include "server/error_codes.h"
+#include "server/field_reader.h"
+#include "server/router.h"
+#include "service_clock.h"
+#include "store/account_store.h"
+#include "store/database.h"
+#include "store/password_hasher.h"
+#include "store/sql_transaction.h"
+#include "store/token_store.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+const QString deviceDisplayName = QStringLiteral("桌面用户");
+
+QString readDeviceField(FieldReader &reader, const QString &key)
+{
+    const QString value = reader.requiredString(key, false);
+    if (!reader.hasError(key))
+        if (const std::optional<QString> reason = CredentialRules::deviceToken(value))
+            reader.addError(key, *reason);
+    return value;
+}
+
+QString readDisplayName(FieldReader &reader)
+{
+    const QString name =
+        reader.optionalString(QStringLiteral("display_name")).value_or(QString()).trimmed();
+    if (const std::optional<QString> reason = CredentialRules::displayName(name))
+        reader.addError(QStringLiteral("display_name"), *reason);
+    return name;
+}
+} // namespace
+
+SessionController::SessionController(Database &database, AccountStore &accounts, TokenStore &tokens,
+                                     const PasswordHasher &hasher, AccountDataTransfer &transfer,
+                                     const RequestAuthenticator &authenticator,
+                                     const ServiceClock &clock, QString deviceAccountDomain)
+    : m_database(database), m_accounts(accounts), m_tokens(tokens), m_hasher(hasher),
+      m_transfer(transfer), m_authenticator(authenticator), m_clock(clock),
+      m_deviceDomain(std::move(deviceAccountDomain))
+{
+}
+
+void SessionController::registerRoutes(Router &router)
+{
+    const QString base = QStringLiteral("/api/v1/auth");
+    router.add(QStringLiteral("POST"), base + QStringLiteral("/device"),
+               [this](const ApiRequest &r) { return deviceLogin(r); });
+    router.add(QStringLiteral("POST"), base + QStringLiteral("/device/migrate"),
+               [this](const ApiRequest &r) { return migrateLegacy(r); });
+    router.add(QStringLiteral("POST"), base + QStringLiteral("/login"),
+               [this](const ApiRequest &r) { return login(r); });
+    router.add(QStringLiteral("POST"), base + QStringLiteral("/register"),
+               [this](const ApiRequest &r) { return registerAccount(r); });
+    router.add(QStringLiteral("POST"), base + QStringLiteral("/device/merge"),
+               [this](const ApiRequest &r) { return mergeDevice(r); });
+}
+
+QJsonObject SessionController::session(const Account &account, bool *issued)
+{
+    const TokenStore::Issued token = m_tokens.issue(account.id);
+    if (issued)
+        *issued = true;
+    return QJsonObject{{QStringLiteral("access_token"), token.token},
+                       {QStringLiteral("token_type"), QStringLiteral("Bearer")},
+                       {QStringLiteral("expires_in"), qint64(m_tokens.lifetime().count())},
+                       {QStringLiteral("expires_at"), ServiceClock::timestamp(token.expiresAt)},
+                       {QStringLiteral("user"), AccountJson::user(account)}};
+}
+
+bool SessionController::passwordMatches(const std::optional<Account> &account,
+                                        const QString &password)
+{
+    if (account)
+        return m_hasher.verify(account->passwordHash, password);
+    if (m_dummyHash.isEmpty())
+        m_dummyHash = m_hasher.hash(QStringLiteral("not-a-password-0"));
+    m_hasher.verify(m_dummyHash, password);
+    return false;
+}
+
+Account SessionController::deviceAccount(const DeviceCredentials &device,
+                                         const QString &displayName, int refusalStatus)
+{
+    if (std::optional<Account> existing = m_accounts.findByDeviceId(device.id)) {
+        if (!m_hasher.verify(existing->passwordHash, device.secret))
+            throw ApiError(refusalStatus,
+                           refusalStatus == 401 ? ErrorCode::badCredentials : ErrorCode::forbidden,
+                           Messages::deviceCredentialsInvalid);
+        return *existing;
+    }
+    Account account;
+    account.email = device.id + u'@' + m_deviceDomain;
+    account.passwordHash = m_hasher.hash(device.secret);
+    account.kind = AccountKind::Device;
+    account.deviceId = device.id;
+    account.displayName = displayName.isEmpty() ? deviceDisplayName : displayName;
+    account.authProvider = QStringLiteral("device");
+    return m_accounts.create(account);
+}
+
+ApiResponse SessionController::deviceLogin(const ApiRequest &request)
+{
+    FieldReader reader(request.jsonObject());
+    const DeviceCredentials device{readDeviceField(reader, QStringLiteral("device_id")),
+                                   readDeviceField(reader, QStringLiteral("device_secret"))};
+    const QString displayName = readDisplayName(reader);
+    reader.throwIfInvalid();
+    return ApiResponse::envelope(session(deviceAccount(device, displayName, 401)));
+}
+
+ApiResponse SessionController::migrateLegacy(const ApiRequest &request)
+{
+    FieldReader reader(request.jsonObject());
+    const QString legacyEmail =
+        CredentialRules::normalizedEmail(reader.requiredString(QStringLiteral("legacy_email")));
+    const QString legacyPassword = reader.requiredString(QStringLiteral("legacy_password"), false);
+    const DeviceCredentials device{readDeviceField(reader, QStringLiteral("device_id")),
+                                   readDeviceField(reader, QStringLiteral("device_secret"))};
+    const QString displayName = readDisplayName(reader);
+    if (!reader.hasError(QStringLiteral("legacy_email"))
+        && !legacyEmail.endsWith(u'@' + m_deviceDomain))
+        reader.addError(QStringLiteral("legacy_email"), Messages::onlyDeviceAccounts(m_deviceDomain));
+    reader.throwIfInvalid();
+
+    const std::optional<Account> legacy = m_accounts.findByEmail(legacyEmail);
+    const bool isLegacy = legacy && legacy->kind == AccountKind::Legacy;
+    if (!passwordMatches(isLegacy ? legacy : std::nullopt, legacyPassword))
+        throw ApiError(401, ErrorCode::badCredentials, Messages::legacyCredentialsInvalid);
+
+    SqlTransaction transaction(m_database);
+    const Account own = deviceAccount(device, displayName, 401);
+    // Once per device: a second call (say, after the device could not record the first) signs
+    // in without copying again.
+    const bool done = m_database
+                          .exec(QStringLiteral("SELECT 1 FROM legacy_migrations WHERE "
+                                               "device_user_id = ?"),
+                                {own.id})
+                          .next();
+    AccountDataTransfer::Result copied;
+    if (!done) {
+        copied = m_transfer.copy(*legacy, own);
+        m_database.exec(QStringLiteral("INSERT INTO legacy_migrations (device_user_id, migrated_at) "
+                                       "VALUES (?, ?)"),
+                        {own.id, ServiceClock::timestamp(m_clock.now())});
+    }
+    QJsonObject answer = session(*m_accounts.findById(own.id));
+    transaction.commit();
+    answer.insert(QStringLiteral("migrated"), !done);
+    answer.insert(QStringLiteral("migrated_topics"), copied.topics);
+    return ApiResponse::envelope(answer);
+}
+
+ApiResponse SessionController::login(const ApiRequest &request)
+{
+    FieldReader reader(request.jsonObject());
+    const QString email =
+        CredentialRules::normalizedEmail(reader.requiredString(QStringLiteral("email")));
+    const QString password = reader.requiredString(QStringLiteral("password"), false);
+    reader.throwIfInvalid();
+
+    std::optional<Account> account = m_accounts.findByEmail(email);
+    if (account && account->kind != AccountKind::Email)
+        account.reset(); // device accounts sign in with their device credentials only
+    if (!passwordMatches(account, password))
+        throw ApiError(401, ErrorCode::badCredentials, Messages::loginFailed);
+    if (m_hasher.needsRehash(account->passwordHash))
+        m_accounts.setPasswordHash(account->id, m_hasher.hash(password));
+    return ApiResponse::envelope(session(*account));
+}
+
+ApiResponse SessionController::registerAccount(const ApiRequest &request)
+{
+    FieldReader reader(request.jsonObject());
+    const QString email =
+        CredentialRules::normalizedEmail(reader.requiredString(QStringLiteral("email")));
+    const QString password = reader.requiredString(QStringLiteral("password"), false);
+    QString displayName = readDisplayName(reader);
+    if (!reader.hasError(QStringLiteral("email"))) {
+        if (const std::optional<QString> reason = CredentialRules::email(email))
+            reader.addError(QStringLiteral("email"), *reason);
+        else if (email.endsWith(u'@' + m_deviceDomain))
+            reader.addError(QStringLiteral("email"), Messages::emailDomainReserved);
+    }
+    if (!reader.hasError(QStringLiteral("password")))
+        if (const std::optional<QString> reason = CredentialRules::newPassword(password))
+            reader.addError(QStringLiteral("password"), *reason);
+    reader.throwIfInvalid();
+
+    if (m_accounts.findByEmail(email))
+        throw ApiError::conflict(Messages::emailTaken, {FieldError{QStringLiteral("email"),
+                                                                   Messages::emailTaken}});
+    Account account;
+    account.email = email;
+    account.passwordHash = m_hasher.hash(password);
+    account.kind = AccountKind::Email;
+    account.displayName = displayName.isEmpty() ? email.section(u'@', 0, 0) : displayName;
+    account.authProvider = QStringLiteral("password");
+    account = m_accounts.create(account);
+    return ApiResponse::envelope(session(account), 201);
+}
+
+ApiResponse SessionController::mergeDevice(const ApiRequest &request)
+{
+    const Account account = m_authenticator.require(request);
+    FieldReader reader(request.jsonObject());
+    const DeviceCredentials device{readDeviceField(reader, QStringLiteral("device_id")),
+                                   readDeviceField(reader, QStringLiteral("device_secret"))};
+    reader.throwIfInvalid();
+    if (account.kind != AccountKind::Email)
+        throw ApiError(403, ErrorCode::forbidden, Messages::mergeNeedsEmailAccount);
+
+    const std::optional<Account> deviceOwner = m_accounts.findByDeviceId(device.id);
+    if (!deviceOwner)
+        throw ApiError::notFound(Messages::mergeDeviceUnknown);
+    // 403, not 401: the caller's own token is fine, and a 401 would sign it out.
+    if (!m_hasher.verify(deviceOwner->passwordHash, device.secret))
+        throw ApiError(403, ErrorCode::forbidden, Messages::deviceCredentialsInvalid);
+
+    SqlTransaction transaction(m_database);
+    const AccountDataTransfer::Result moved = m_transfer.move(*deviceOwner, account);
+    transaction.commit();
+    return ApiResponse::envelope(QJsonObject{{QStringLiteral("merged_topics"), moved.topics},
+                                             {QStringLiteral("merged_read_marks"), moved.readMarks},
+                                             {QStringLiteral("merged_preferences"),
+                                              moved.preferences}});
+}
