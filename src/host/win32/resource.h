@@ -1,0 +1,6 @@
+#pragma once
+
+#define IDI_APP_ICON 101
+
+#define TIDEWELL_VERSION_NUMBER 0, 7, 39, 49
+#define TIDEWELL_VERSION_STRING "0.7.39+49"
