@@ -1,0 +1,163 @@
+// Measures programs from process start to their first frame on screen, and their peak memory
+// at that point, several times each and interleaved so that all see the same machine state.
+//
+//   startup_probe [--runs N] [--settle-ms M] PROGRAM...
+//
+// The first frame is the first flush of a top-level window's backing store, which Qt logs
+// under qt.widgets.painting for every widgets program alike; the log line carries the
+// monotonic clock, read here too just before the program is started. Peak memory is VmHWM
+// of the process, read M milliseconds after that frame. Ratios are against the first program.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Sample
+{
+    double firstFrameMs = 0;
+    double peakMiB = 0;
+};
+
+double monotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1.0e6;
+}
+
+std::optional<double> peakMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    static const QRegularExpression hwm(QStringLiteral("^VmHWM:\\s+(\\d+) kB"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = hwm.match(QString::fromLatin1(status.readAll()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toDouble() / 1024.0;
+}
+
+std::optional<Sample> measure(const QString &program, int settleMs)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true"));
+    env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time boot} %{category} %{message}"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setReadChannel(QProcess::StandardError);
+
+    static const QRegularExpression flush(QStringLiteral("^\\s*(\\d+)\\.(\\d{3}) qt\\.widgets\\.painting Flushing "));
+    const double startedMs = monotonicMs();
+    process.start(program, {});
+    std::optional<Sample> sample;
+    QElapsedTimer waited;
+    waited.start();
+    while (!sample && waited.elapsed() < 30000 && process.waitForReadyRead(30000)) {
+        while (process.canReadLine()) {
+            const QRegularExpressionMatch match = flush.match(QString::fromUtf8(process.readLine()));
+            if (match.hasMatch()) {
+                const double frameMs = match.captured(1).toDouble() * 1000 + match.captured(2).toDouble();
+                sample = Sample{frameMs - startedMs, 0};
+                break;
+            }
+        }
+    }
+    if (sample) {
+        // Keep draining the log while the program settles so that it never blocks on the pipe.
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < settleMs) {
+            process.waitForReadyRead(int(settleMs - settling.elapsed()));
+            process.readAll();
+        }
+        const std::optional<double> peak = peakMiB(process.processId());
+        sample->peakMiB = peak.value_or(0);
+        if (!peak)
+            sample.reset();
+    }
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return sample;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QStringList args = application.arguments().mid(1);
+    int runs = 9;
+    int settleMs = 500;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (args.isEmpty())
+            break;
+        if (option == QLatin1String("--runs"))
+            runs = std::max(1, args.takeFirst().toInt());
+        else if (option == QLatin1String("--settle-ms"))
+            settleMs = std::max(0, args.takeFirst().toInt());
+    }
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: startup_probe [--runs N] [--settle-ms M] PROGRAM...\n");
+        return 2;
+    }
+
+    std::vector<std::vector<Sample>> samples(args.size());
+    // One warm-up run each (file cache, fontconfig cache), then interleaved runs.
+    for (int round = -1; round < runs; ++round) {
+        for (int i = 0; i < args.size(); ++i) {
+            const std::optional<Sample> sample = measure(args.at(i), settleMs);
+            if (!sample) {
+                std::fprintf(stderr, "%s: no first frame seen\n", qPrintable(args.at(i)));
+                return 1;
+            }
+            if (round >= 0)
+                samples[i].push_back(*sample);
+        }
+    }
+
+    std::printf("%-28s %14s %10s %14s %10s\n", "program", "first frame", "ratio", "peak memory", "ratio");
+    double baseFrame = 0;
+    double baseMemory = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        std::vector<double> frames;
+        std::vector<double> memory;
+        for (const Sample &sample : samples[i]) {
+            frames.push_back(sample.firstFrameMs);
+            memory.push_back(sample.peakMiB);
+        }
+        const double frame = median(frames);
+        const double peak = median(memory);
+        if (i == 0) {
+            baseFrame = frame;
+            baseMemory = peak;
+        }
+        std::printf("%-28s %11.1f ms %9.2fx %10.1f MiB %9.2fx\n", qPrintable(QFileInfo(args.at(i)).fileName()),
+                    frame, frame / baseFrame, peak, peak / baseMemory);
+    }
+    std::printf("medians of %d runs each, interleaved, after one warm-up run\n", runs);
+    return 0;
+}

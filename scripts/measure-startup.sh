@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Start-up of tidewell against a minimal Qt Widgets program (a window with a label and a list),
+# measured in the same run under Xvfb: median time from process start to the first frame on
+# screen, and peak memory (VmHWM) shortly after it.
+#
+#   scripts/measure-startup.sh [build-dir]        (RUNS=9 SETTLE_MS=500 by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+runs=${RUNS:-9}
+settle=${SETTLE_MS:-500}
+
+if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --target tidewell app bench_minimal_widgets startup_probe >/dev/null
+
+# Both programs get the same fresh X server; tidewell's window shows the module in bin/data.
+exec xvfb-run -a -s "-screen 0 1920x1200x24" \
+  "$build/bin/startup_probe" --runs "$runs" --settle-ms "$settle" \
+  "$build/bin/bench_minimal_widgets" "$build/bin/tidewell"
