@@ -66,7 +66,10 @@ void NextFrameTest::callbackRunsAfterThePaintOfTheView()
     if (shown) {
         engine::ShowTopLevelWindow(window);
         QVERIFY(QTest::qWaitForWindowExposed(windowWidget));
-        QTest::qWait(50); // let the first on-screen frame pass
+        // The window's first frame goes by before the one under test is asked for.
+        bool firstFrame = false;
+        engine::SetNextFrameCallback(engine::ViewControllerEngine(controller), [&] { firstFrame = true; });
+        QTRY_VERIFY(firstFrame);
     }
 
     PaintCounter counter;
