@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonValue>
+#include <QMetaType>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -50,6 +51,8 @@ struct ScriptedResponse
     static ScriptedResponse raw(int status, QByteArray body);
     static ScriptedResponse with(Action action);
 };
+
+Q_DECLARE_METATYPE(ScriptedResponse)
 
 // A scriptable HTTP/1.1 server on 127.0.0.1 for tests that need real sockets: answers per
 // route (method and path without query) from a queue whose last entry stays, records every

@@ -107,7 +107,7 @@ QCoro::Task<QJsonObject> ApiClient::request(QString method, QString path, Reques
 
 QCoro::Task<QList<QJsonObject>> ApiClient::requestList(QString method, QString path)
 {
-    const QJsonValue data = co_await requestData(std::move(method), std::move(path), {});
+    const QJsonValue data = co_await requestData(std::move(method), std::move(path), RequestOptions());
     QList<QJsonObject> objects;
     const QJsonArray array = data.toArray();
     for (const QJsonValue &element : array) {
@@ -148,7 +148,7 @@ QCoro::Task<void> ApiClient::runUnauthorizedCallback()
 }
 
 QCoro::Task<ApiClient::RawResponse> ApiClient::exchange(QString method, QString path,
-                                                        std::optional<JsonBody> body)
+                                                        std::optional<OrderedJsonObject> body)
 {
     if (m_disposed)
         throw TransportException(QStringLiteral("the client has been closed"));

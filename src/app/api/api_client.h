@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/json_body.h"
+#include "core/ordered_json.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -19,9 +19,33 @@
 
 class QNetworkReply;
 
-struct RequestOptions
+// How a request is made: an optional JSON body, whether it needs a token, and whether a 401
+// answer runs the re-sign-in callback. The user-provided constructor keeps this type from
+// being an aggregate: GCC 12 destroys aggregate temporaries inside a co_await expression twice.
+struct RequestOptions final
 {
-    std::optional<JsonBody> body;
+    RequestOptions() {}
+
+    RequestOptions withBody(OrderedJsonObject json) const
+    {
+        RequestOptions copy = *this;
+        copy.body = std::move(json);
+        return copy;
+    }
+    RequestOptions withoutAuth() const
+    {
+        RequestOptions copy = *this;
+        copy.requiresAuth = false;
+        return copy;
+    }
+    RequestOptions withoutUnauthorizedNotice() const
+    {
+        RequestOptions copy = *this;
+        copy.notifyUnauthorized = false;
+        return copy;
+    }
+
+    std::optional<OrderedJsonObject> body;
     bool requiresAuth = true;
     bool notifyUnauthorized = true;
 };
@@ -57,7 +81,7 @@ public:
     bool handlingUnauthorized() const { return m_handlingUnauthorized; }
 
     // method: GET, POST, PUT, PATCH or DELETE; path: already encoded, appended to baseUrl.
-    QCoro::Task<QJsonObject> request(QString method, QString path, RequestOptions options = {});
+    QCoro::Task<QJsonObject> request(QString method, QString path, RequestOptions options = RequestOptions());
 
     // A request whose `data` is an array: its object elements in order (empty when `data` is
     // not an array).
@@ -78,7 +102,7 @@ private:
     };
 
     QCoro::Task<QJsonValue> requestData(QString method, QString path, RequestOptions options);
-    QCoro::Task<RawResponse> exchange(QString method, QString path, std::optional<JsonBody> body);
+    QCoro::Task<RawResponse> exchange(QString method, QString path, std::optional<OrderedJsonObject> body);
     QCoro::Task<void> runUnauthorizedCallback();
 
     QString m_baseUrl;

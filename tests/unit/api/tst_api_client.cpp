@@ -17,12 +17,14 @@
 using namespace std::chrono_literals;
 using Action = ScriptedResponse::Action;
 
-Q_DECLARE_METATYPE(ScriptedResponse)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-constexpr auto kLimit = 300ms;
+// Generous for answers that must succeed on a loaded machine; short where a wait is meant to
+// run out.
+constexpr auto kLimit = 3s;
+constexpr auto kShortLimit = 300ms;
 
 QByteArray compact(const QJsonObject &object)
 {
@@ -39,9 +41,9 @@ private:
     std::unique_ptr<TestHttpServer> server;
     std::unique_ptr<ApiClient> client;
 
-    void makeClient(const QString &baseUrl)
+    void makeClient(const QString &baseUrl, std::chrono::milliseconds limit = kLimit)
     {
-        client = std::make_unique<ApiClient>(baseUrl, kLimit);
+        client = std::make_unique<ApiClient>(baseUrl, limit);
         client->setToken(QStringLiteral("tok-123"));
     }
 
@@ -152,6 +154,8 @@ private slots:
     void malformedAnswersRaiseUntranslatedErrors()
     {
         QFETCH(ScriptedResponse, response);
+        if (response.action == Action::HangMidBody)
+            makeClient(server->baseUrl(), kShortLimit);
         server->on("GET", "/x", response);
 
         bool untranslated = false;
@@ -192,8 +196,9 @@ private slots:
             expected = expected.arg(client->baseUrl());
         } else if (scenario == "silent-tls") {
             server->setSilent(true);
-            makeClient(QStringLiteral("https://127.0.0.1:%1/api/v1").arg(server->port()));
+            makeClient(QStringLiteral("https://127.0.0.1:%1/api/v1").arg(server->port()), kShortLimit);
         } else if (scenario == "hang") {
+            makeClient(server->baseUrl(), kShortLimit);
             server->on("GET", "/x", ScriptedResponse::with(Action::HangBeforeHead));
         } else {
             server->on("GET", "/x", ScriptedResponse::with(Action::DropBeforeHead));
@@ -212,8 +217,9 @@ private slots:
     void slowHeadWithinTheLimitSucceeds()
     {
         // Each wait has its own limit: a head that takes most of the limit is fine.
+        makeClient(server->baseUrl(), 1s);
         ScriptedResponse slow = ScriptedResponse::ok(QJsonObject{{"ok", true}});
-        slow.delayBeforeHeadMs = int(kLimit.count() * 2 / 3);
+        slow.delayBeforeHeadMs = 600;
         server->on("GET", "/x", slow);
         QCOMPARE(await(client->request("GET", "/x")).value("ok"), QJsonValue(true));
     }
@@ -223,9 +229,10 @@ private slots:
         server->on("POST", "/auth/login?next=%2Fa", ScriptedResponse::ok(QJsonObject{}));
         server->on("POST", "/auth/login", ScriptedResponse::ok(QJsonObject{}));
 
-        JsonBody body{{"zeta", "中文"}, {"alpha", 1.5}, {"list", QJsonArray{1, "a"}}, {"none", QJsonValue()}};
+        OrderedJsonObject body;
+        body.insert("zeta", "中文").insert("alpha", 1.5).insert("list", QJsonArray{1, "a"}).insert("none", QJsonValue());
         await(client->request("POST", "/auth/login?next=%2Fa",
-                              {.body = body, .requiresAuth = false}));
+                              RequestOptions().withBody(body).withoutAuth()));
 
         const RecordedRequest &sent = server->requests().last();
         QCOMPARE(sent.method, QByteArray("POST"));
@@ -242,7 +249,7 @@ private slots:
         server->on("GET", "/open", ScriptedResponse::ok(QJsonObject{}));
         client->setToken(std::nullopt);
 
-        await(client->request("GET", "/open", {.requiresAuth = false}));
+        await(client->request("GET", "/open", RequestOptions().withoutAuth()));
 
         const RecordedRequest &sent = server->requests().last();
         QVERIFY(!sent.hasHeader("authorization"));
@@ -306,8 +313,10 @@ private slots:
         if (clearTokenMeanwhile)
             QTimer::singleShot(10, client.get(), [this] { client->setToken(std::nullopt); });
 
-        const auto error = awaitFailure<ApiException>(
-            client->request("GET", "/me", {.requiresAuth = requiresAuth, .notifyUnauthorized = notify}));
+        RequestOptions options;
+        options.requiresAuth = requiresAuth;
+        options.notifyUnauthorized = notify;
+        const auto error = awaitFailure<ApiException>(client->request("GET", "/me", options));
         QVERIFY(error);
         QCOMPARE(error->status(), 401);
         QCOMPARE(error->code(), 40101);

@@ -1,0 +1,292 @@
+#include "api/backend_api.h"
+
+#include "api/api_client.h"
+#include "api/api_exception.h"
+#include "api/network_exception.h"
+
+namespace {
+
+const QString kDesktopDisplayName = QStringLiteral("桌面用户");
+
+// The token of a sign-in answer; an answer without one is a failed sign-in.
+QString requireToken(const Session &session)
+{
+    if (session.accessToken.isEmpty())
+        throw ApiException(QStringLiteral("登录失败：服务端未返回令牌"), 0, 401);
+    return session.accessToken;
+}
+
+} // namespace
+
+BackendApi::BackendApi(ApiClient &client, DeviceAccountSettings accounts, QString dataDirectory)
+    : m_client(client), m_accounts(std::move(accounts)), m_dataDirectory(std::move(dataDirectory))
+{
+}
+
+QString BackendApi::origin() const
+{
+    return m_client.origin();
+}
+
+FileAuthSessionStore BackendApi::sessionStore() const
+{
+    return FileAuthSessionStore(m_dataDirectory);
+}
+
+FileDeviceIdentityStore BackendApi::identityStore() const
+{
+    return FileDeviceIdentityStore(m_dataDirectory);
+}
+
+QCoro::Task<std::optional<QString>> BackendApi::ensureSession()
+{
+    if (m_client.hasToken())
+        co_return std::nullopt;
+
+    FileDeviceIdentityStore store = identityStore();
+    std::optional<DeviceIdentity> identity = co_await store.load();
+    if (!identity) {
+        identity = DeviceIdentity::generate();
+        std::optional<QString> saveError;
+        try {
+            co_await store.save(*identity);
+        } catch (const std::exception &error) {
+            saveError = QStringLiteral("无法保存设备身份，请检查磁盘权限：") + errorTextForm(error);
+        }
+        if (saveError)
+            co_return saveError;
+    }
+
+    if (identity->migrationPending()) {
+        if (std::optional<QString> message = co_await tryMigrateLegacy(*identity))
+            co_return message;
+        if (m_client.hasToken())
+            co_return std::nullopt;
+    }
+
+    try {
+        const Session session = co_await deviceLogin(identity->deviceId(), identity->deviceSecret());
+        m_client.setToken(requireToken(session));
+    } catch (const ApiException &error) {
+        co_return error.message();
+    } catch (const NetworkException &error) {
+        co_return error.message();
+    }
+    co_await markMigrationDone(*identity);
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> BackendApi::tryMigrateLegacy(DeviceIdentity identity)
+{
+    try {
+        const Session session = co_await migrateLegacyDevice(identity.deviceId(), identity.deviceSecret());
+        m_client.setToken(requireToken(session));
+    } catch (const NetworkException &error) {
+        co_return error.message(); // tried again at the next session start
+    } catch (const ApiException &error) {
+        if (error.status() >= 500 || error.status() == 429)
+            co_return error.message(); // tried again at the next session start
+        co_return std::nullopt;        // refused: the device sign-in settles it
+    }
+    co_await markMigrationDone(identity);
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> BackendApi::markMigrationDone(DeviceIdentity identity)
+{
+    if (!identity.migrationPending())
+        co_return;
+    try {
+        co_await identityStore().save(identity.copyWith(false));
+    } catch (...) {
+        // Not settled on disk: the next start migrates again, which the backend refuses.
+    }
+}
+
+QCoro::Task<Session> BackendApi::deviceLogin(QString deviceId, QString deviceSecret)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("device_id"), deviceId)
+        .insert(QStringLiteral("device_secret"), deviceSecret)
+        .insert(QStringLiteral("display_name"), kDesktopDisplayName);
+    const QJsonObject answer = co_await m_client.request(QStringLiteral("POST"), QStringLiteral("/auth/device"),
+                                                         RequestOptions().withBody(body).withoutAuth());
+    co_return Session::fromJson(answer);
+}
+
+QCoro::Task<Session> BackendApi::migrateLegacyDevice(QString deviceId, QString deviceSecret)
+{
+    const QString legacyEmail = m_accounts.legacyDeviceEmail.trimmed().toLower();
+    const QString domainSuffix = u'@' + m_accounts.deviceAccountDomain;
+    if (!legacyEmail.endsWith(domainSuffix))
+        throw ArgumentException(QStringLiteral("只允许迁移设备账号（") + domainSuffix + u'）');
+
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("legacy_email"), legacyEmail)
+        .insert(QStringLiteral("legacy_password"), m_accounts.legacyDevicePassword)
+        .insert(QStringLiteral("device_id"), deviceId)
+        .insert(QStringLiteral("device_secret"), deviceSecret)
+        .insert(QStringLiteral("display_name"), kDesktopDisplayName);
+    const QJsonObject answer = co_await m_client.request(
+        QStringLiteral("POST"), QStringLiteral("/auth/device/migrate"), RequestOptions().withBody(body).withoutAuth());
+    co_return Session::fromJson(answer);
+}
+
+QCoro::Task<bool> BackendApi::restoreSession()
+{
+    if (m_session)
+        co_return true;
+    if (m_client.hasToken())
+        co_return false;
+
+    const std::optional<AuthSession> stored = co_await sessionStore().load();
+    if (!stored || stored->token().isEmpty())
+        co_return false;
+    m_client.setToken(stored->token());
+    m_session = stored;
+
+    bool rejected = false;
+    try {
+        const UserSettings settings = co_await fetchSettings(false);
+        const QString email = settings.email().isEmpty() ? stored->email() : settings.email();
+        m_session = m_session->copyWith(email);
+    } catch (const ApiException &error) {
+        if (error.status() != 401)
+            co_return true; // backend trouble: stay signed in, offline
+        rejected = true;
+    } catch (const NetworkException &) {
+        co_return true; // offline start
+    }
+    if (rejected) {
+        co_await clearSessionQuietly();
+        co_return false;
+    }
+    co_await saveSessionQuietly(*m_session);
+    co_return true;
+}
+
+QCoro::Task<std::optional<QString>> BackendApi::login(QString email, QString password)
+{
+    return authenticate(QStringLiteral("/auth/login"), std::move(email), std::move(password), QString());
+}
+
+QCoro::Task<std::optional<QString>> BackendApi::registerAccount(QString email, QString password,
+                                                                QString displayName)
+{
+    return authenticate(QStringLiteral("/auth/register"), std::move(email), std::move(password),
+                        std::move(displayName));
+}
+
+QCoro::Task<std::optional<QString>> BackendApi::authenticate(QString path, QString email, QString password,
+                                                             QString displayName)
+{
+    const QString address = email.trimmed().toLower();
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("email"), address).insert(QStringLiteral("password"), password);
+    if (const QString name = displayName.trimmed(); !name.isEmpty())
+        body.insert(QStringLiteral("display_name"), name);
+
+    try {
+        const QJsonObject answer = co_await m_client.request(QStringLiteral("POST"), path,
+                                                             RequestOptions().withBody(body).withoutAuth());
+        const Session session = Session::fromJson(answer);
+        const QString token = requireToken(session);
+        m_client.setToken(token);
+        m_session = AuthSession(token, session.userId, session.email.isEmpty() ? address : session.email);
+    } catch (const ApiException &error) {
+        co_return error.message();
+    } catch (const NetworkException &error) {
+        co_return error.message();
+    }
+    co_await saveSessionQuietly(*m_session);
+    co_await mergeDeviceDataQuietly();
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> BackendApi::mergeDeviceDataQuietly()
+{
+    try {
+        const std::optional<DeviceIdentity> identity = co_await identityStore().load();
+        if (!identity)
+            co_return;
+        OrderedJsonObject body;
+        body.insert(QStringLiteral("device_id"), identity->deviceId())
+            .insert(QStringLiteral("device_secret"), identity->deviceSecret());
+        co_await m_client.request(QStringLiteral("POST"), QStringLiteral("/auth/device/merge"), RequestOptions().withBody(body));
+    } catch (...) {
+        // The account works without the device's data; nothing to tell the user.
+    }
+}
+
+QCoro::Task<void> BackendApi::saveSessionQuietly(AuthSession session)
+{
+    try {
+        co_await sessionStore().save(session);
+    } catch (...) {
+        // Not kept across runs; this run goes on signed in.
+    }
+}
+
+QCoro::Task<void> BackendApi::clearSessionQuietly()
+{
+    m_session.reset();
+    m_client.setToken(std::nullopt);
+    try {
+        co_await sessionStore().clear();
+    } catch (...) {
+        // A file that cannot be deleted is rejected by the backend at the next start.
+    }
+}
+
+QCoro::Task<void> BackendApi::logout()
+{
+    co_await clearSessionQuietly();
+}
+
+QCoro::Task<std::optional<QString>> BackendApi::handleUnauthorized()
+{
+    co_await clearSessionQuietly();
+    co_return co_await ensureSession();
+}
+
+QCoro::Task<std::optional<QString>> BackendApi::changePassword(QString currentPassword, QString newPassword)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("current_password"), currentPassword)
+        .insert(QStringLiteral("new_password"), newPassword);
+    try {
+        co_await m_client.request(QStringLiteral("POST"), QStringLiteral("/auth/me/password"),
+                                  RequestOptions().withBody(body).withoutUnauthorizedNotice());
+    } catch (const ApiException &error) {
+        co_return error.message();
+    } catch (const NetworkException &error) {
+        co_return error.message();
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<UserSettings> BackendApi::fetchSettings(bool notifyUnauthorized)
+{
+    const QJsonObject answer = co_await m_client.request(QStringLiteral("GET"), QStringLiteral("/auth/me"),
+                                                         notifyUnauthorized ? RequestOptions() : RequestOptions().withoutUnauthorizedNotice());
+    co_return UserSettings::fromJson(answer);
+}
+
+QCoro::Task<UserSettings> BackendApi::saveSettings(std::optional<QString> pushTime,
+                                                   std::optional<QString> timezone,
+                                                   std::optional<QString> ttsVoice,
+                                                   std::optional<double> ttsSpeed)
+{
+    OrderedJsonObject body;
+    if (pushTime)
+        body.insert(QStringLiteral("push_time"), *pushTime);
+    if (timezone)
+        body.insert(QStringLiteral("timezone"), *timezone);
+    if (ttsVoice)
+        body.insert(QStringLiteral("tts_voice"), *ttsVoice);
+    if (ttsSpeed)
+        body.insert(QStringLiteral("tts_speed"), *ttsSpeed);
+    const QJsonObject answer = co_await m_client.request(QStringLiteral("PUT"), QStringLiteral("/auth/me/settings"),
+                                                         RequestOptions().withBody(body));
+    co_return UserSettings::fromJson(answer);
+}
