@@ -40,8 +40,9 @@ bool syncToDisk(QFile &file)
 
 void writeTemporary(const QString &temporaryPath, const QByteArray &content)
 {
+    // Owner-only: the identity file holds the device secret in plain.
     QFile file(temporaryPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw FileSystemException(QStringLiteral("Cannot open %1 for writing: %2").arg(temporaryPath, file.errorString()));
     if (file.write(content) != content.size() || !syncToDisk(file))
         throw FileSystemException(QStringLiteral("Cannot write %1: %2").arg(temporaryPath, file.errorString()));

@@ -9,7 +9,8 @@
 class AtomicFileWriter final
 {
 public:
-    // Creates the file's folder with any missing parents. When the rename is refused, the
+    // Creates the file's folder with any missing parents; a new file is readable and writable by
+    // its owner only. When the rename is refused, the
     // existing target is deleted and the rename tried once more. Throws FileSystemException
     // (naming the path and the reason, never the content) when a step fails.
     static void write(const QString &path, const QByteArray &content);

@@ -17,6 +17,8 @@ namespace {
 
 const QString id32 = QStringLiteral("0123456789abcdef0123456789abcdef");
 const QString secret64 = id32 + id32;
+constexpr QFileDevice::Permissions othersMayAccess = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                     | QFileDevice::ReadOther | QFileDevice::WriteOther;
 
 QByteArray readAll(const QString &path)
 {
@@ -133,6 +135,7 @@ private slots:
         QCoro::waitFor(store.save(identity));
         QCOMPARE(QCoro::waitFor(store.load()), identity);
         QCOMPARE(readAll(store.file()), identity.toJson().toCompactJson());
+        QCOMPARE(QFileInfo(store.file()).permissions() & othersMayAccess, QFileDevice::Permissions());
 
         QCoro::waitFor(store.save(identity.copyWith(false)));
         QCOMPARE(QCoro::waitFor(FileDeviceIdentityStore(DataDir::defaultDirectory()).load()), identity.copyWith(false));
