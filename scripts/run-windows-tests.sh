@@ -84,8 +84,10 @@ unset DISPLAY WAYLAND_DISPLAY
 isolate=()
 if unshare -n true 2>/dev/null; then
   isolate=(unshare -n)
+  echo "windows lane: no network (own network namespace)"
 elif unshare -rn true 2>/dev/null; then
   isolate=(unshare -rn)
+  echo "windows lane: no network (own user and network namespace)"
 else
   echo "windows lane: NOTE: cannot create a network namespace here (unshare -n refused); running with the network of this machine" >&2
 fi
