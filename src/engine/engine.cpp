@@ -16,6 +16,10 @@ Engine::Engine(const EngineProject &project) : m_project(project) {}
 
 QWidget *Engine::start()
 {
+    if (m_project.applicationModulePath.empty()) {
+        qCWarning(lcEngine) << "the project names no application module";
+        return nullptr;
+    }
     ModuleStart start;
     start.modulePath = resolvePath(m_project.applicationModulePath);
     start.entryName = QByteArray::fromStdString(m_project.entrypoint);
@@ -37,10 +41,11 @@ void Engine::runAfterNextFrame(std::function<void()> callback)
 
 void Engine::reloadSystemFonts()
 {
-    // Fontconfig rescans its folders only when asked (or after its rescan interval); the
+    // Asked explicitly, so reload fontconfig's configuration and folders at once (its own
+    // up-to-date check waits out a rescan interval and sees changes only to the second). The
     // toolkit's font database and glyph caches are built once and must be dropped so that the
-    // next lookup sees the new set. This is what the platform plugins do on a font change.
-    FcInitBringUptoDate();
+    // next lookup sees the new set; the platform plugins do the same on a font change.
+    FcInitReinitialize();
     QFontDatabasePrivate::instance()->invalidate();
     // Size hints and layouts depend on font metrics; a font change event makes every widget
     // recompute them and repaint.

@@ -62,6 +62,12 @@ void FrameWatcher::renderOffScreen()
     m_offScreenQueued = false;
     if (!m_view || m_callbacks.empty() || m_finishQueued || viewOnScreen())
         return;
+    if (m_view->size().isEmpty()) {
+        // Nothing to draw: the empty frame is complete as it is.
+        m_finishQueued = true;
+        QMetaObject::invokeMethod(this, &FrameWatcher::frameFinished, Qt::QueuedConnection);
+        return;
+    }
     const qreal ratio = m_view->devicePixelRatioF();
     QImage frame(m_view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     frame.setDevicePixelRatio(ratio);
