@@ -3,6 +3,9 @@
 #include "api/api_client.h"
 #include "api/api_exception.h"
 #include "api/network_exception.h"
+#include "api/query_encoding.h"
+
+#include <QJsonArray>
 
 namespace {
 
@@ -289,4 +292,84 @@ QCoro::Task<UserSettings> BackendApi::saveSettings(std::optional<QString> pushTi
     const QJsonObject answer = co_await m_client.request(QStringLiteral("PUT"), QStringLiteral("/auth/me/settings"),
                                                          RequestOptions().withBody(body));
     co_return UserSettings::fromJson(answer);
+}
+
+QCoro::Task<DailyBrief> BackendApi::fetchBrief(QString date)
+{
+    const QString path = date.isEmpty() ? QStringLiteral("/daily-brief")
+                                        : QStringLiteral("/daily-brief?date=") + QueryEncoding::component(date);
+    const QJsonObject data = co_await m_client.request(QStringLiteral("GET"), path);
+    co_return DailyBrief::fromJson(data);
+}
+
+QCoro::Task<void> BackendApi::setRead(QString itemId)
+{
+    const QString path = QStringLiteral("/articles/") + QueryEncoding::pathSegment(itemId)
+                         + QStringLiteral("/read?read=true");
+    co_await m_client.request(QStringLiteral("PUT"), path);
+}
+
+QCoro::Task<HistorySummary> BackendApi::fetchHistory()
+{
+    const QJsonObject data = co_await m_client.request(QStringLiteral("GET"),
+                                                       QStringLiteral("/daily-brief/history?days=30"));
+    co_return HistorySummary::fromJson(data);
+}
+
+QCoro::Task<SearchResult> BackendApi::search(QString query, qint64 offset)
+{
+    const QString path = QStringLiteral("/search?q=") + QueryEncoding::component(query)
+                         + QStringLiteral("&limit=%1&offset=%2").arg(kSearchPageSize).arg(offset);
+    const QJsonObject data = co_await m_client.request(QStringLiteral("GET"), path);
+    co_return SearchResult::fromJson(data, offset);
+}
+
+QCoro::Task<QList<TopicItem>> BackendApi::fetchTopics()
+{
+    const QList<QJsonObject> objects = co_await m_client.requestList(QStringLiteral("GET"), QStringLiteral("/topics"));
+    QList<TopicItem> topics;
+    topics.reserve(objects.size());
+    for (const QJsonObject &object : objects)
+        topics.append(TopicItem::fromJson(object));
+    co_return topics;
+}
+
+QCoro::Task<PresetBundle> BackendApi::fetchPresets()
+{
+    const QJsonObject data = co_await m_client.request(QStringLiteral("GET"), QStringLiteral("/topics/presets"));
+    co_return PresetBundle::fromJson(data);
+}
+
+QCoro::Task<TopicItem> BackendApi::createPresetTopic(QString presetKey)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("preset_key"), presetKey);
+    const QJsonObject data = co_await m_client.request(QStringLiteral("POST"), QStringLiteral("/topics"),
+                                                       RequestOptions().withBody(body));
+    co_return TopicItem::fromJson(data);
+}
+
+QCoro::Task<TopicItem> BackendApi::createCustomTopic(QString name, QStringList keywords)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("name"), name).insert(QStringLiteral("keywords"), QJsonArray::fromStringList(keywords));
+    const QJsonObject data = co_await m_client.request(QStringLiteral("POST"), QStringLiteral("/topics"),
+                                                       RequestOptions().withBody(body));
+    co_return TopicItem::fromJson(data);
+}
+
+QCoro::Task<TopicItem> BackendApi::updateTopic(QString topicId, bool enabled)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("enabled"), enabled);
+    const QJsonObject data = co_await m_client.request(
+        QStringLiteral("PATCH"), QStringLiteral("/topics/") + QueryEncoding::pathSegment(topicId),
+        RequestOptions().withBody(body));
+    co_return TopicItem::fromJson(data);
+}
+
+QCoro::Task<void> BackendApi::deleteTopic(QString topicId)
+{
+    co_await m_client.request(QStringLiteral("DELETE"),
+                              QStringLiteral("/topics/") + QueryEncoding::pathSegment(topicId));
 }

@@ -6,10 +6,17 @@
 #include "core/device_identity.h"
 #include "core/file_auth_session_store.h"
 #include "core/file_device_identity_store.h"
+#include "models/daily_brief.h"
+#include "models/history_summary.h"
+#include "models/search_result.h"
+#include "models/topic_item.h"
+#include "models/topic_preset_bundle.h"
 
 #include <qcoro/qcorotask.h>
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -61,6 +68,22 @@ public:
                                            std::optional<QString> timezone = std::nullopt,
                                            std::optional<QString> ttsVoice = std::nullopt,
                                            std::optional<double> ttsSpeed = std::nullopt);
+
+    // Content. Errors of the pipeline and conversion failures pass through.
+    // Today's brief when date is empty, else the brief of that day.
+    QCoro::Task<DailyBrief> fetchBrief(QString date = QString());
+    QCoro::Task<void> setRead(QString itemId);
+    QCoro::Task<HistorySummary> fetchHistory();
+    static constexpr int kSearchPageSize = 20;
+    QCoro::Task<SearchResult> search(QString query, qint64 offset);
+
+    // Subscriptions.
+    QCoro::Task<QList<TopicItem>> fetchTopics();
+    QCoro::Task<PresetBundle> fetchPresets();
+    QCoro::Task<TopicItem> createPresetTopic(QString presetKey);
+    QCoro::Task<TopicItem> createCustomTopic(QString name, QStringList keywords);
+    QCoro::Task<TopicItem> updateTopic(QString topicId, bool enabled);
+    QCoro::Task<void> deleteTopic(QString topicId);
 
 private:
     QCoro::Task<std::optional<QString>> tryMigrateLegacy(DeviceIdentity identity);
