@@ -186,17 +186,17 @@ ApiResponse SessionController::registerAccount(const ApiRequest &request)
     FieldReader reader(request.jsonObject());
     const QString email =
         CredentialRules::normalizedEmail(reader.requiredString(QStringLiteral("email")));
-    const QString password = reader.requiredString(QStringLiteral("password"), false);
-    QString displayName = readDisplayName(reader);
     if (!reader.hasError(QStringLiteral("email"))) {
         if (const std::optional<QString> reason = CredentialRules::email(email))
             reader.addError(QStringLiteral("email"), *reason);
         else if (email.endsWith(u'@' + m_deviceDomain))
             reader.addError(QStringLiteral("email"), Messages::emailDomainReserved);
     }
+    const QString password = reader.requiredString(QStringLiteral("password"), false);
     if (!reader.hasError(QStringLiteral("password")))
         if (const std::optional<QString> reason = CredentialRules::newPassword(password))
             reader.addError(QStringLiteral("password"), *reason);
+    const QString displayName = readDisplayName(reader);
     reader.throwIfInvalid();
 
     if (m_accounts.findByEmail(email))

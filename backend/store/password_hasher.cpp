@@ -9,6 +9,11 @@ PasswordHasher::Cost PasswordHasher::interactive()
     return Cost{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
 }
 
+PasswordHasher::Cost PasswordHasher::minimal()
+{
+    return Cost{crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+
 PasswordHasher::PasswordHasher(Cost cost) : m_cost(cost)
 {
     if (sodium_init() < 0)

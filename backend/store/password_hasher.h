@@ -14,7 +14,10 @@ public:
         unsigned long long opsLimit;
         std::size_t memLimit;
     };
+    // libsodium's interactive limits: the service's setting.
     static Cost interactive();
+    // The least work libsodium allows: for throwaway data only (tests, benchmarks).
+    static Cost minimal();
 
     explicit PasswordHasher(Cost cost = interactive());
 

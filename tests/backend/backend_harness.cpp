@@ -1,0 +1,147 @@
+#include "backend_harness.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+QByteArray Reply::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+QStringList Reply::errorFields() const
+{
+    QStringList fields;
+    for (const QJsonValue &error : object().value(QStringLiteral("errors")).toArray())
+        fields.append(error.toObject().value(QStringLiteral("field")).toString());
+    return fields;
+}
+
+QString Reply::reasonFor(const QString &field) const
+{
+    for (const QJsonValue &error : object().value(QStringLiteral("errors")).toArray())
+        if (error.toObject().value(QStringLiteral("field")).toString() == field)
+            return error.toObject().value(QStringLiteral("reason")).toString();
+    return {};
+}
+
+QJsonObject BackendHarness::Device::credentials() const
+{
+    return QJsonObject{{QStringLiteral("device_id"), id}, {QStringLiteral("device_secret"), secret}};
+}
+
+BackendHarness::Device BackendHarness::newDevice()
+{
+    auto hex = [](int count) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral("0123456789abcdef").at(QRandomGenerator::global()->bounded(16));
+        return text;
+    };
+    return Device{hex(48), hex(64)};
+}
+
+BackendHarness::BackendHarness(QDate today)
+    : m_today(today), m_now(QDateTime(today, QTime(9, 0), Qt::UTC))
+{
+    QFile file(deploymentFile());
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the deployment file");
+    file.write(QJsonDocument(QJsonObject{{QStringLiteral("backend_origin"), QStringLiteral("http://127.0.0.1")},
+                                         {QStringLiteral("device_account_domain"), deviceDomain},
+                                         {QStringLiteral("legacy_device_email"), legacyEmail},
+                                         {QStringLiteral("legacy_device_password"), legacyPassword},
+                                         {QStringLiteral("extra_ca_file"), QString()}})
+                   .toJson(QJsonDocument::Compact));
+    file.close();
+    start();
+}
+
+BackendHarness::~BackendHarness() = default;
+
+QString BackendHarness::deploymentFile() const
+{
+    return m_dir.filePath(QStringLiteral("deployment.json"));
+}
+
+void BackendHarness::start()
+{
+    ServiceConfig config;
+    config.dataDir = m_dir.filePath(QStringLiteral("data"));
+    config.deployment = DeploymentSettings::load(deploymentFile());
+    config.today = m_today;
+    config.now = [this] { return m_now; };
+    // Argon2id at its lowest cost: these accounts are throwaway, and hashing is not under test.
+    config.hashCost = PasswordHasher::minimal();
+    m_service = std::make_unique<BackendService>(config);
+    m_origin = m_service->listen(QStringLiteral("127.0.0.1"), 0, std::nullopt);
+}
+
+void BackendHarness::stop()
+{
+    m_service.reset();
+}
+
+void BackendHarness::restart()
+{
+    stop();
+    // Connections to the old port are useless now.
+    m_network.clearConnectionCache();
+    start();
+}
+
+Reply BackendHarness::call(const QByteArray &method, const QString &path, const QJsonObject &body,
+                           const QString &token)
+{
+    const bool withBody = method == "POST" || method == "PUT" || method == "PATCH";
+    return callRaw(method, path,
+                   withBody ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray(),
+                   token);
+}
+
+Reply BackendHarness::callRaw(const QByteArray &method, const QString &path,
+                              const QByteArray &body, const QString &token)
+{
+    QNetworkRequest request(QUrl(m_origin + path));
+    request.setRawHeader("accept", "application/json");
+    if (!token.isEmpty())
+        request.setRawHeader("authorization", "Bearer " + token.toUtf8());
+    if (!body.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/json; charset=utf-8"));
+    QNetworkReply *reply = m_network.sendCustomRequest(request, method, body);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(30000))
+        qFatal("no answer from the service within 30 s");
+    Reply result;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.body = reply->readAll();
+    result.headers = reply->rawHeaderPairs();
+    result.networkError = reply->error();
+    result.envelope = QJsonDocument::fromJson(result.body).object();
+    reply->deleteLater();
+    return result;
+}
+
+QString BackendHarness::signInDevice(const Device &device)
+{
+    const Reply reply = call("POST", QStringLiteral("/api/v1/auth/device"), device.credentials());
+    if (reply.status != 200)
+        qFatal("device sign-in refused: %s", reply.body.constData());
+    return reply.object().value(QStringLiteral("access_token")).toString();
+}
+
+QString BackendHarness::registerEmail(const QString &email, const QString &password)
+{
+    const Reply reply = call("POST", QStringLiteral("/api/v1/auth/register"),
+                             {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}});
+    if (reply.status != 201)
+        qFatal("registration refused: %s", reply.body.constData());
+    return reply.object().value(QStringLiteral("access_token")).toString();
+}
