@@ -20,6 +20,16 @@ inline const QColor cardBackground{0xFF, 0xFF, 0xFF};
 inline const QColor border{0xE3, 0xEA, 0xF3};         // card borders, chip borders, dividers
 inline const QColor chipBackground{0xF2, 0xF6, 0xFB};
 
+// Badge colours (label and outline). The plain colour names are taken in their darker shades
+// so the small labels stay legible on the light chip background.
+inline const QColor importantRed{0xB4, 0x23, 0x18};
+inline const QColor verifiedGreen{0x2E, 0x7D, 0x32};
+inline const QColor singleSourceOrange{0xEF, 0x6C, 0x00};
+inline const QColor suspiciousRed{0xD3, 0x2F, 0x2F};
+inline const QColor pendingGrey{0x75, 0x75, 0x75};
+// Tint of the brief's disclaimer box, drawn at 8 % opacity.
+inline const QColor disclaimerAmber{0xFF, 0xC1, 0x07};
+
 constexpr int cardRadius = 12;
 constexpr int chipRadius = 6;
 constexpr int themeAnimationMs = 200;
