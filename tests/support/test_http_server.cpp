@@ -101,6 +101,11 @@ void TestHttpServer::onOrigin(const QByteArray &method, const QString &path, Scr
     m_routes[routeKey(method, path)].append(std::move(response));
 }
 
+void TestHttpServer::forget(const QByteArray &method, const QString &path)
+{
+    m_routes.remove(routeKey(method, QStringLiteral("/api/v1") + path));
+}
+
 void TestHttpServer::setHandler(std::function<ScriptedResponse(const RecordedRequest &)> handler)
 {
     m_handler = std::move(handler);

@@ -73,6 +73,8 @@ public:
     // true). Several calls queue answers; the last one answers all further requests.
     void on(const QByteArray &method, const QString &path, ScriptedResponse response);
     void onOrigin(const QByteArray &method, const QString &path, ScriptedResponse response);
+    // Forgets the answers queued for METHOD path (below /api/v1).
+    void forget(const QByteArray &method, const QString &path);
     // Decides every answer itself (routes are then ignored).
     void setHandler(std::function<ScriptedResponse(const RecordedRequest &)> handler);
     // Accepts connections but never reads or writes (a TLS handshake against it stalls).

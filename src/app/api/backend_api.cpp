@@ -249,7 +249,8 @@ QCoro::Task<void> BackendApi::logout()
 QCoro::Task<std::optional<QString>> BackendApi::handleUnauthorized()
 {
     co_await clearSessionQuietly();
-    co_return co_await ensureSession();
+    const std::optional<QString> message = co_await ensureSession();
+    co_return message;
 }
 
 QCoro::Task<std::optional<QString>> BackendApi::changePassword(QString currentPassword, QString newPassword)

@@ -6,7 +6,7 @@
 enum class BriefLoadState { Idle, Loading, Ready, Failed };
 
 // "BriefLoadState." followed by the value's name.
-inline QString toString(BriefLoadState state)
+inline QString textForm(BriefLoadState state)
 {
     switch (state) {
     case BriefLoadState::Idle: return QStringLiteral("BriefLoadState.idle");

@@ -1,0 +1,174 @@
+#include "shell/tidewell_app.h"
+
+#include "api/api_exception.h"
+#include "api/network_exception.h"
+#include "shell/session_attempt.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+TidewellApp::TidewellApp(Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_client(options.apiBaseUrl, options.timeout, options.extraCaCertificates)
+    , m_api(m_client, options.accounts, options.dataDirectory)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_client.setOnUnauthorized([this] { return handleUnauthorized(); });
+    ensureSession(); // starts the shared session attempt; load() joins it
+    load();
+}
+
+TidewellApp::~TidewellApp()
+{
+    // Requests still running are aborted; their coroutines see that the root is gone.
+    m_shuttingDown = true;
+    m_client.setOnUnauthorized(nullptr);
+    m_client.dispose();
+}
+
+void TidewellApp::setFrame(QWidget *frame)
+{
+    layout()->addWidget(frame);
+}
+
+void TidewellApp::redraw(std::optional<DailyBrief> brief, BriefLoadState state, QString error)
+{
+    m_brief = std::move(brief);
+    m_loadState = state;
+    m_error = std::move(error);
+    emit stateChanged();
+}
+
+QCoro::Task<std::optional<QString>> TidewellApp::ensureSession()
+{
+    if (m_client.hasToken())
+        co_return std::nullopt;
+    if (!m_sessionAttempt) {
+        m_sessionAttempt = std::make_shared<SessionAttempt>();
+        runSessionAttempt(m_sessionAttempt);
+    }
+    // A start that finished at once has already cleared m_sessionAttempt.
+    const std::shared_ptr<SessionAttempt> attempt = m_sessionAttempt;
+    if (attempt && !attempt->isDone())
+        co_await qCoro(attempt.get(), &SessionAttempt::finished);
+    if (attempt)
+        co_return attempt->outcome();
+    if (m_client.hasToken())
+        co_return std::nullopt;
+    const std::optional<QString> retried = co_await ensureSession();
+    co_return retried;
+}
+
+QCoro::Task<void> TidewellApp::runSessionAttempt(std::shared_ptr<SessionAttempt> attempt)
+{
+    QPointer<TidewellApp> self(this);
+    std::optional<QString> message;
+    std::exception_ptr error;
+    try {
+        message = co_await startSession();
+    } catch (...) {
+        error = std::current_exception(); // reaches whoever waits, never reported as unhandled
+    }
+    if (self && self->m_sessionAttempt == attempt)
+        self->m_sessionAttempt.reset();
+    if (error)
+        attempt->fail(error);
+    else
+        attempt->finish(message);
+}
+
+QCoro::Task<std::optional<QString>> TidewellApp::startSession()
+{
+    const bool restored = co_await m_api.restoreSession();
+    if (restored)
+        co_return std::nullopt;
+    const std::optional<QString> message = co_await m_api.ensureSession();
+    co_return message;
+}
+
+QCoro::Task<void> TidewellApp::load()
+{
+    QPointer<TidewellApp> self(this);
+    const int loadNumber = ++m_loadSeq;
+    redraw(m_brief, BriefLoadState::Loading, QString());
+
+    std::optional<QString> failure;
+    try {
+        if (const std::optional<QString> sessionMessage = co_await ensureSession())
+            throw ApiException(*sessionMessage, 0, 401);
+        if (!self || !self->isShown())
+            co_return;
+        DailyBrief brief = co_await m_api.fetchBrief();
+        if (!self || !self->isShown() || loadNumber != m_loadSeq)
+            co_return;
+        redraw(std::move(brief), BriefLoadState::Ready, QString());
+    } catch (const ApiException &error) {
+        failure = error.message();
+    } catch (const NetworkException &error) {
+        failure = error.message();
+    } catch (const std::exception &error) {
+        failure = QStringLiteral("未知错误：") + errorTextForm(error);
+    }
+    if (failure && self)
+        self->fail(loadNumber, *failure);
+}
+
+void TidewellApp::fail(int loadNumber, const QString &message)
+{
+    if (!isShown() || loadNumber != m_loadSeq)
+        return; // an older load: dropped silently
+    redraw(m_brief, BriefLoadState::Failed, message);
+}
+
+QCoro::Task<void> TidewellApp::handleUnauthorized()
+{
+    if (m_reauthenticating || !isShown())
+        co_return;
+    QPointer<TidewellApp> self(this);
+    m_reauthenticating = true;
+    try {
+        co_await m_api.handleUnauthorized();
+        if (!self)
+            co_return;
+        if (!self->isShown()) {
+            m_reauthenticating = false;
+            co_return;
+        }
+        m_sessionAttempt.reset();
+        co_await onAccountChanged();
+    } catch (...) {
+        if (self)
+            self->m_reauthenticating = false;
+        throw;
+    }
+    if (self)
+        self->m_reauthenticating = false;
+}
+
+QCoro::Task<void> TidewellApp::onAccountChanged()
+{
+    if (!isShown())
+        co_return;
+    redraw(std::nullopt, BriefLoadState::Idle, QString());
+    m_sessionAttempt.reset();
+    co_await load();
+}
+
+void TidewellApp::markRead(const QString &itemId)
+{
+    setReadQuietly(itemId);
+}
+
+QCoro::Task<void> TidewellApp::setReadQuietly(QString itemId)
+{
+    try {
+        co_await m_api.setRead(itemId);
+    } catch (...) {
+        // A read mark that does not reach the backend is shown again next time; nothing to say.
+    }
+}

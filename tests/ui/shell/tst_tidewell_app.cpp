@@ -1,0 +1,195 @@
+#include "shell/tidewell_app.h"
+
+#include "coro_test.h"
+#include "test_http_server.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+using Action = ScriptedResponse::Action;
+
+namespace {
+
+ScriptedResponse signedIn(const QString &token)
+{
+    return ScriptedResponse::ok(QJsonObject{{"access_token", token}, {"user", QJsonObject{{"id", "d-1"}}}});
+}
+
+ScriptedResponse briefWithTitle(const QString &title, int delayMs = 0)
+{
+    ScriptedResponse response = ScriptedResponse::ok(QJsonObject{
+        {"brief_date", "2026-12-16"},
+        {"sections", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "i1"}, {"title", title}}}}}}}});
+    response.delayBeforeHeadMs = delayMs;
+    return response;
+}
+
+QString firstTitle(const TidewellApp &app)
+{
+    return app.brief() && !app.brief()->items().isEmpty() ? app.brief()->items().first().title() : QString();
+}
+
+} // namespace
+
+class TidewellAppTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<TestHttpServer> server;
+
+    std::unique_ptr<TidewellApp> makeApp()
+    {
+        TidewellApp::Options options;
+        options.apiBaseUrl = server->baseUrl();
+        options.accounts = {QStringLiteral("device.test"), QStringLiteral("shared@device.test"),
+                            QStringLiteral("Sharedpasswrd7")};
+        options.dataDirectory = home->filePath(QStringLiteral("Tidewell"));
+        options.timeout = 3s;
+        return std::make_unique<TidewellApp>(options);
+    }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<QTemporaryDir>();
+        server = std::make_unique<TestHttpServer>();
+        server->on("POST", "/auth/device/migrate", ScriptedResponse::error(404, 1, QStringLiteral("无此账号")));
+        server->on("POST", "/auth/device", signedIn(QStringLiteral("device-tok")));
+        server->on("GET", "/daily-brief", briefWithTitle(QStringLiteral("今日要闻")));
+    }
+
+    void cleanup()
+    {
+        server.reset();
+        home.reset();
+    }
+
+    void startShareOneSessionAttemptWithTheLoad()
+    {
+        auto app = makeApp();
+        QCOMPARE(app->loadState(), BriefLoadState::Loading); // at once
+        QTRY_COMPARE(app->loadState(), BriefLoadState::Ready);
+
+        QCOMPARE(server->requestsTo("POST", "/auth/device").size(), 1);
+        QCOMPARE(server->requestsTo("POST", "/auth/device/migrate").size(), 1);
+        QCOMPARE(firstTitle(*app), QStringLiteral("今日要闻"));
+        QCOMPARE(server->requestsTo("GET", "/daily-brief").first().header("authorization"),
+                 QByteArray("Bearer device-tok"));
+        QVERIFY(app->error().isEmpty());
+    }
+
+    void unreachableStartFailsThenRefreshRetriesTheWholeStart()
+    {
+        server->forget("POST", "/auth/device/migrate");
+        server->on("POST", "/auth/device/migrate", ScriptedResponse::with(Action::DropBeforeHead));
+        auto app = makeApp();
+        QTRY_COMPARE(app->loadState(), BriefLoadState::Failed);
+        QVERIFY2(app->error().startsWith(QStringLiteral("连接中断：")), qPrintable(app->error()));
+        QVERIFY(server->requestsTo("POST", "/auth/device").isEmpty());
+
+        server->forget("POST", "/auth/device/migrate");
+        server->on("POST", "/auth/device/migrate", ScriptedResponse::error(404, 1, QStringLiteral("无此账号")));
+        app->load();
+        QTRY_COMPARE(app->loadState(), BriefLoadState::Ready);
+        QCOMPARE(server->requestsTo("POST", "/auth/device").size(), 1);
+    }
+
+    void newestLoadWins_data()
+    {
+        QTest::addColumn<ScriptedResponse>("olderAnswer");
+        QTest::newRow("older succeeds later") << briefWithTitle(QStringLiteral("旧"), 400);
+        ScriptedResponse failing = ScriptedResponse::error(500, 1, QStringLiteral("旧的失败"));
+        failing.delayBeforeHeadMs = 400;
+        QTest::newRow("older fails later") << failing;
+    }
+
+    void newestLoadWins()
+    {
+        QFETCH(ScriptedResponse, olderAnswer);
+        auto app = makeApp();
+        QTRY_COMPARE(app->loadState(), BriefLoadState::Ready);
+
+        server->forget("GET", "/daily-brief");
+        server->on("GET", "/daily-brief", olderAnswer);
+        server->on("GET", "/daily-brief", briefWithTitle(QStringLiteral("新")));
+        app->load();
+        QTest::qWait(50);
+        app->load();
+        QTRY_COMPARE(server->requestsTo("GET", "/daily-brief").size(), 3);
+        QTRY_COMPARE(firstTitle(*app), QStringLiteral("新"));
+        QTest::qWait(600); // the older answer arrives and must change nothing
+        QCOMPARE(firstTitle(*app), QStringLiteral("新"));
+        QCOMPARE(app->loadState(), BriefLoadState::Ready);
+    }
+
+    void rejectedTokenSignsInAgainAndReloads()
+    {
+        auto app = makeApp();
+        QTRY_COMPARE(app->loadState(), BriefLoadState::Ready);
+
+        server->forget("POST", "/auth/device");
+        server->forget("GET", "/daily-brief");
+        server->on("POST", "/auth/device", signedIn(QStringLiteral("device-tok-2")));
+        server->on("GET", "/daily-brief", ScriptedResponse::error(401, 1, QStringLiteral("令牌无效")));
+        server->on("GET", "/daily-brief", briefWithTitle(QStringLiteral("重新加载")));
+        QList<BriefLoadState> states;
+        connect(app.get(), &TidewellApp::stateChanged, this, [&] { states.append(app->loadState()); });
+
+        app->load();
+        QTRY_COMPARE(firstTitle(*app), QStringLiteral("重新加载"));
+        QTRY_VERIFY(!app->reauthenticating());
+        QCOMPARE(app->loadState(), BriefLoadState::Ready);
+        QCOMPARE(app->client().token(), QStringLiteral("device-tok-2"));
+        QCOMPARE(server->requestsTo("GET", "/daily-brief").last().header("authorization"),
+                 QByteArray("Bearer device-tok-2"));
+        // loading, then the brief cleared (idle) and loading again, then ready; never failed.
+        QVERIFY(states.contains(BriefLoadState::Idle));
+        QVERIFY(!states.contains(BriefLoadState::Failed));
+        QCOMPARE(states.last(), BriefLoadState::Ready);
+    }
+
+    void accountChangeClearsTheBriefAtOnce()
+    {
+        auto app = makeApp();
+        QTRY_COMPARE(app->loadState(), BriefLoadState::Ready);
+        server->forget("GET", "/daily-brief");
+        server->on("GET", "/daily-brief", briefWithTitle(QStringLiteral("换号后"), 200));
+
+        std::optional<bool> briefGoneWhenIdle;
+        connect(app.get(), &TidewellApp::stateChanged, this, [&] {
+            if (app->loadState() == BriefLoadState::Idle)
+                briefGoneWhenIdle = !app->brief().has_value();
+        });
+        app->onAccountChanged();
+        QCOMPARE(briefGoneWhenIdle, true);
+        QCOMPARE(app->loadState(), BriefLoadState::Loading);
+        QVERIFY(!app->brief());
+        QTRY_COMPARE(firstTitle(*app), QStringLiteral("换号后"));
+    }
+
+    void failedSessionStartShowsItsMessage()
+    {
+        server->forget("POST", "/auth/device");
+        server->on("POST", "/auth/device", ScriptedResponse::error(503, 1, QStringLiteral("服务维护中")));
+        auto app = makeApp();
+        QTRY_COMPARE(app->loadState(), BriefLoadState::Failed);
+        QCOMPARE(app->error(), QStringLiteral("服务维护中"));
+        QVERIFY(server->requestsTo("GET", "/daily-brief").isEmpty());
+    }
+
+    void removingTheRootDuringALoadIsQuiet()
+    {
+        server->on("GET", "/daily-brief", ScriptedResponse::with(Action::HangBeforeHead));
+        auto app = makeApp();
+        QTRY_COMPARE(server->requestsTo("GET", "/daily-brief").size(), 1);
+        app.reset(); // aborts the request; nothing may touch the root afterwards
+        QTest::qWait(50);
+    }
+};
+
+QTEST_MAIN(TidewellAppTest)
+#include "tst_tidewell_app.moc"
