@@ -29,6 +29,7 @@
 #include "store/topic_store.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
 
 #include <stdexcept>
@@ -39,7 +40,12 @@ QString openDataDir(const QString &path)
     QDir dir(path);
     if (!dir.mkpath(QStringLiteral(".")))
         throw std::runtime_error(QString("cannot create data folder " + path).toStdString());
-    return dir.filePath(BackendService::databaseFileName);
+    // The database holds password and token hashes: readable by its owner only.
+    const QString file = dir.filePath(BackendService::databaseFileName);
+    if (!QFile::exists(file))
+        QFile(file).open(QIODevice::WriteOnly);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    return file;
 }
 } // namespace
 

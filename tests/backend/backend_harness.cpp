@@ -105,17 +105,20 @@ Reply BackendHarness::call(const QByteArray &method, const QString &path, const 
                    token);
 }
 
-Reply BackendHarness::callRaw(const QByteArray &method, const QString &path,
-                              const QByteArray &body, const QString &token)
+QNetworkRequest BackendHarness::request(const QString &path, const QString &token, bool withBody) const
 {
     QNetworkRequest request(QUrl(m_origin + path));
     request.setRawHeader("accept", "application/json");
     if (!token.isEmpty())
         request.setRawHeader("authorization", "Bearer " + token.toUtf8());
-    if (!body.isEmpty())
+    if (withBody)
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/json; charset=utf-8"));
-    QNetworkReply *reply = m_network.sendCustomRequest(request, method, body);
+    return request;
+}
+
+Reply BackendHarness::read(QNetworkReply *reply)
+{
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished() && !finished.wait(30000))
         qFatal("no answer from the service within 30 s");
@@ -127,6 +130,25 @@ Reply BackendHarness::callRaw(const QByteArray &method, const QString &path,
     result.envelope = QJsonDocument::fromJson(result.body).object();
     reply->deleteLater();
     return result;
+}
+
+Reply BackendHarness::callRaw(const QByteArray &method, const QString &path,
+                              const QByteArray &body, const QString &token)
+{
+    return read(m_network.sendCustomRequest(request(path, token, !body.isEmpty()), method, body));
+}
+
+QList<Reply> BackendHarness::callAtOnce(const QByteArray &method, const QString &path,
+                                        const QList<QJsonObject> &bodies, const QString &token)
+{
+    QList<QNetworkReply *> pending;
+    for (const QJsonObject &body : bodies)
+        pending.append(m_network.sendCustomRequest(request(path, token, true), method,
+                                                   QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    QList<Reply> replies;
+    for (QNetworkReply *reply : pending)
+        replies.append(read(reply));
+    return replies;
 }
 
 QString BackendHarness::signInDevice(const Device &device)

@@ -7,10 +7,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
+
+class QNetworkReply;
 
 // One answer of the service, read over a real socket.
 struct Reply
@@ -56,6 +59,9 @@ public:
                const QString &token = {});
     Reply callRaw(const QByteArray &method, const QString &path, const QByteArray &body,
                   const QString &token = {});
+    // Sends every body at once (several connections in flight), then waits for all answers.
+    QList<Reply> callAtOnce(const QByteArray &method, const QString &path,
+                            const QList<QJsonObject> &bodies, const QString &token = {});
 
     // Ready-made sign-ins; each gives the token (and fails the test on a refusal).
     struct Device
@@ -70,6 +76,8 @@ public:
 
 private:
     void start();
+    QNetworkRequest request(const QString &path, const QString &token, bool withBody) const;
+    static Reply read(QNetworkReply *reply);
 
     QTemporaryDir m_dir;
     QDate m_today;

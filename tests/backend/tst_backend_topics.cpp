@@ -26,6 +26,7 @@ private slots:
     void duplicatesAreRefused();
     void topicsSwitchAndDeleteOnlyForTheirOwner();
     void theTopicLimitIsEnforced();
+    void theLimitHoldsUnderSimultaneousRequests();
 
 private:
     BackendHarness m_backend;
@@ -157,6 +158,22 @@ void BackendTopicsTest::theTopicLimitIsEnforced()
 
     QCOMPARE(m_backend.call("DELETE", api + "/topics/" + lastId, {}, m_token).status, 200);
     QCOMPARE(m_backend.call("POST", api + "/topics", QJsonObject{{"preset_key", "ai"}}, m_token).status, 201);
+}
+
+void BackendTopicsTest::theLimitHoldsUnderSimultaneousRequests()
+{
+    QList<QJsonObject> bodies;
+    for (int i = 1; i <= 26; ++i)
+        bodies.append(custom(QStringLiteral("并发%1").arg(i)));
+    const QList<Reply> replies = m_backend.callAtOnce("POST", api + "/topics", bodies, m_token);
+    int created = 0, refused = 0;
+    for (const Reply &reply : replies) {
+        created += reply.status == 201;
+        refused += reply.status == 409 && reply.code() == 40901;
+    }
+    QCOMPARE(created, 20);
+    QCOMPARE(refused, 6);
+    QCOMPARE(m_backend.call("GET", api + "/topics", {}, m_token).data().toArray().size(), 20);
 }
 
 QTEST_GUILESS_MAIN(BackendTopicsTest)
