@@ -1,0 +1,13 @@
+#pragma once
+
+class QAbstractButton;
+
+// The three button looks of the screens: filled (the main action of a placeholder), outlined
+// (a secondary action beside a field) and text (a quiet action). Colours from the theme.
+namespace ButtonLook {
+
+void makeFilled(QAbstractButton &button);
+void makeOutlined(QAbstractButton &button);
+void makeText(QAbstractButton &button);
+
+} // namespace ButtonLook

@@ -1,0 +1,24 @@
+#include "widgets/error_view.h"
+
+#include "shell/theme.h"
+#include "widgets/line_icon.h"
+
+#include <QPushButton>
+
+namespace {
+
+const QString kHeading = QStringLiteral("今天的日报暂时没加载出来");
+const QString kRetry = QStringLiteral("再试一次");
+
+} // namespace
+
+ErrorView::ErrorView(std::function<void()> retry, QWidget *parent) : PlaceholderView(parent)
+{
+    setIcon(LineIcon::icon(LineIconShape::CloudOff, Theme::secondaryText));
+    setHeading(kHeading);
+    m_retry = addFilledButton(kRetry);
+    connect(m_retry, &QPushButton::clicked, this, [retry = std::move(retry)] {
+        if (retry)
+            retry();
+    });
+}
