@@ -8,30 +8,49 @@ BriefFilter::BriefFilter(const DailyBrief &brief) : m_items(brief.items())
 {
     QList<QString> texts;
     texts.reserve(m_items.size());
-    for (const BriefItem &item : m_items)
+    qsizetype total = 0;
+    for (const BriefItem &item : m_items) {
         texts.append(searchText(item));
+        total += texts.constLast().size();
+    }
 
-    m_texts.reserve(std::accumulate(texts.cbegin(), texts.cend(), qsizetype(0),
-                                    [](qsizetype sum, const QString &text) { return sum + text.size(); }));
+    m_texts.reserve(total);
     m_ends.reserve(texts.size());
     for (const QString &text : std::as_const(texts)) {
         m_texts.append(text);
         m_ends.append(m_texts.size());
     }
+    for (const QChar c : std::as_const(m_texts))
+        ++m_histogram[c.unicode() % histogramSize];
 }
 
 QString BriefFilter::searchText(const BriefItem &item)
 {
-    QStringList parts{item.title(), item.summary(), item.displayTitle(), item.displaySummary()};
-    parts += item.topics();
-    parts += item.keyPoints();
-    parts += item.sourceDomains();
-    return parts.join(QLatin1Char(' ')).toLower();
+    const QString space(QLatin1Char(' '));
+    QString text = item.title() + space + item.summary() + space + item.displayTitle() + space
+        + item.displaySummary();
+    for (const QStringList *list : {&item.topics(), &item.keyPoints(), &item.sourceDomains()}) {
+        for (const QString &part : *list) {
+            text += space;
+            text += part;
+        }
+    }
+    return std::move(text).toLower();
 }
 
 QString BriefFilter::normalizedQuery(const QString &filterText)
 {
     return filterText.trimmed().toLower();
+}
+
+qsizetype BriefFilter::anchorOf(QStringView query) const
+{
+    qsizetype anchor = 0;
+    for (qsizetype i = 1; i < query.size(); ++i) {
+        if (m_histogram[query[i].unicode() % histogramSize] < m_histogram[query[anchor].unicode() % histogramSize])
+            anchor = i;
+    }
+    return anchor;
 }
 
 QList<qsizetype> BriefFilter::matchingIndexes(const QString &filterText) const
@@ -44,23 +63,26 @@ QList<qsizetype> BriefFilter::matchingIndexes(const QString &filterText) const
         return result;
     }
 
-    // Find candidates by the query's first character (a vectorised scan in Qt), then
-    // compare the rest in place. After a hit the scan jumps to the next item.
+    // Find candidates by the query's rarest character (a vectorised scan in Qt), then
+    // compare the whole query in place. After a hit the scan jumps to the next item.
     const QStringView texts(m_texts);
-    const QChar first = query.front();
-    const QStringView rest = QStringView(query).mid(1);
+    const qsizetype anchor = anchorOf(query);
+    const QChar anchorChar = query.at(anchor);
+    const qsizetype length = query.size();
     qsizetype item = 0;
-    qsizetype from = 0;
+    qsizetype from = anchor;
     while (item < m_ends.size()) {
-        const qsizetype at = texts.indexOf(first, from);
+        const qsizetype at = texts.indexOf(anchorChar, from);
         if (at < 0)
             break;
-        while (m_ends.at(item) <= at)
+        // The scan never goes back before the current item, so the candidate starts inside
+        // it; it only has to end there too.
+        const qsizetype start = at - anchor;
+        while (m_ends.at(item) <= start)
             ++item;
-        const qsizetype end = at + query.size();
-        if (end <= m_ends.at(item) && texts.mid(at + 1, rest.size()) == rest) {
+        if (start + length <= m_ends.at(item) && texts.mid(start, length) == query) {
             result.append(item);
-            from = m_ends.at(item);
+            from = m_ends.at(item) + anchor;
             ++item;
         } else {
             from = at + 1;

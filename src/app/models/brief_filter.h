@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 // The on-device filter of a brief. An item passes when the trimmed, lower-cased filter text
 // occurs as one contiguous piece of the item's search text: title, summary, display title,
 // display summary, topics, source-language key points and source domains joined with single
@@ -34,9 +36,15 @@ public:
     static QString normalizedQuery(const QString &filterText);
 
 private:
+    // Rough counts of the characters in the search texts, by the low bits of their code, so a
+    // query is looked for by its rarest character rather than its first.
+    static constexpr std::size_t histogramSize = 4096;
+    qsizetype anchorOf(QStringView query) const;
+
     QList<BriefItem> m_items;
     // The search texts of all items back to back; item i ends at m_ends[i]. A hit that
     // runs past its item's end does not count, so no separator is needed.
     QString m_texts;
     QList<qsizetype> m_ends;
+    std::array<quint32, histogramSize> m_histogram{};
 };

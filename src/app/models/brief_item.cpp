@@ -5,8 +5,32 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
+
+// Sorted like the keys of a JSON object (see JsonFields).
+enum ItemKey {
+    AdSuspicion, CanTranslate, Confidence, HasTranslation, Id, Impact, ImpactZh, IsImportant,
+    IsRead, KeyPoints, KeyPointsZh, PublishedAt, SourceLanguage, SourceLanguageName, Sources,
+    Summary, SummaryZh, Title, TitleZh, Topics, VerificationStatus, Weight, ItemKeyCount
+};
+constexpr QLatin1StringView itemKeys[] = {
+    QLatin1StringView("ad_suspicion"), QLatin1StringView("can_translate"),
+    QLatin1StringView("confidence"), QLatin1StringView("has_translation"), QLatin1StringView("id"),
+    QLatin1StringView("impact"), QLatin1StringView("impact_zh"), QLatin1StringView("is_important"),
+    QLatin1StringView("is_read"), QLatin1StringView("key_points"), QLatin1StringView("key_points_zh"),
+    QLatin1StringView("published_at"), QLatin1StringView("source_language"),
+    QLatin1StringView("source_language_name"), QLatin1StringView("sources"),
+    QLatin1StringView("summary"), QLatin1StringView("summary_zh"), QLatin1StringView("title"),
+    QLatin1StringView("title_zh"), QLatin1StringView("topics"),
+    QLatin1StringView("verification_status"), QLatin1StringView("weight"),
+};
+static_assert(std::size(itemKeys) == ItemKeyCount);
+
+enum SourceKey { Domain, Url, SourceKeyCount };
+constexpr QLatin1StringView sourceKeys[] = {QLatin1StringView("domain"), QLatin1StringView("url")};
+static_assert(std::size(sourceKeys) == SourceKeyCount);
 
 template<typename T>
 void apply(T &field, const std::optional<T> &change)
@@ -36,43 +60,43 @@ BriefItem::BriefItem()
 
 BriefItem BriefItem::fromJson(const QJsonObject &json)
 {
-    const JsonFields fields(json, "BriefItem");
+    const JsonFields fields(json, "BriefItem", itemKeys);
     auto data = std::make_shared<Data>();
-    data->id = fields.text("id");
-    data->title = fields.text("title");
-    data->summary = fields.text("summary");
-    data->keyPoints = fields.strings("key_points");
-    data->impact = fields.optionalText("impact");
+    data->id = fields.text(Id);
+    data->title = fields.text(Title);
+    data->summary = fields.text(Summary);
+    data->keyPoints = fields.strings(KeyPoints);
+    data->impact = fields.optionalText(Impact);
 
     // Domains and URLs are filtered separately, so a source missing one of them shifts the
     // pairing of the later ones; the detail dialog pairs them by position all the same.
-    for (const QJsonObject &source : fields.objects("sources")) {
-        const JsonFields sourceFields(source, "BriefItem source");
-        const QString domain = sourceFields.text("domain");
-        const QString url = sourceFields.text("url");
+    for (const QJsonObject &source : fields.objects(Sources)) {
+        const JsonFields sourceFields(source, "BriefItem source", sourceKeys);
+        QString domain = sourceFields.text(Domain);
+        QString url = sourceFields.text(Url);
         if (!domain.isEmpty())
-            data->sourceDomains.append(domain);
+            data->sourceDomains.append(std::move(domain));
         if (!url.isEmpty())
-            data->sourceUrls.append(url);
+            data->sourceUrls.append(std::move(url));
     }
 
-    data->verificationStatus = fields.text("verification_status", QStringLiteral("pending"));
-    data->confidence = fields.number("confidence", 0);
-    data->publishedDate = shortDate(fields.optionalText("published_at"));
-    data->topics = fields.strings("topics");
-    data->isImportant = fields.boolean("is_important", false);
-    data->isRead = fields.boolean("is_read", false);
-    data->sourceLanguage = fields.text("source_language", QStringLiteral("zh"));
-    data->sourceLanguageName = fields.text("source_language_name", QStringLiteral("中文"));
-    data->hasTranslation = fields.boolean("has_translation", false);
-    data->titleZh = fields.optionalText("title_zh");
-    data->summaryZh = fields.optionalText("summary_zh");
-    data->keyPointsZh = fields.strings("key_points_zh");
-    data->impactZh = fields.optionalText("impact_zh");
+    data->verificationStatus = fields.text(VerificationStatus, data->verificationStatus);
+    data->confidence = fields.number(Confidence, 0);
+    data->publishedDate = shortDate(fields.optionalText(PublishedAt));
+    data->topics = fields.strings(Topics);
+    data->isImportant = fields.boolean(IsImportant, false);
+    data->isRead = fields.boolean(IsRead, false);
+    data->sourceLanguage = fields.text(SourceLanguage, data->sourceLanguage);
+    data->sourceLanguageName = fields.text(SourceLanguageName, data->sourceLanguageName);
+    data->hasTranslation = fields.boolean(HasTranslation, false);
+    data->titleZh = fields.optionalText(TitleZh);
+    data->summaryZh = fields.optionalText(SummaryZh);
+    data->keyPointsZh = fields.strings(KeyPointsZh);
+    data->impactZh = fields.optionalText(ImpactZh);
 
-    fields.expectText("weight");
-    fields.expectNumber("ad_suspicion");
-    fields.expectBoolean("can_translate");
+    fields.expect(Weight, QJsonValue::String);
+    fields.expect(AdSuspicion, QJsonValue::Double);
+    fields.expect(CanTranslate, QJsonValue::Bool);
     return BriefItem(std::move(data));
 }
 
@@ -176,11 +200,12 @@ QStringList BriefItem::stringList(const QJsonValue &value)
     return JsonFields::stringList(value);
 }
 
-QString BriefItem::shortDate(const std::optional<QString> &text)
+QString BriefItem::shortDate(std::optional<QString> text)
 {
     if (!text || text->size() < 10)
         return QString();
-    return text->left(10);
+    text->truncate(10);
+    return std::move(*text);
 }
 
 bool operator==(const BriefItem &a, const BriefItem &b)

@@ -79,7 +79,7 @@ public:
     // The string elements of a JSON array, in order; anything else gives an empty list.
     static QStringList stringList(const QJsonValue &value);
     // The first ten characters of a timestamp; none or a shorter text gives "".
-    static QString shortDate(const std::optional<QString> &text);
+    static QString shortDate(std::optional<QString> text);
 
     friend bool operator==(const BriefItem &a, const BriefItem &b);
 

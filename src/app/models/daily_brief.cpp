@@ -4,29 +4,52 @@
 
 #include <QJsonArray>
 
+#include <iterator>
+
+namespace {
+
+enum BriefKey { BriefDate, Sections, Stats, Personalized, Disclaimer, BriefKeyCount };
+constexpr QLatin1StringView briefKeys[] = {
+    QLatin1StringView("brief_date"), QLatin1StringView("sections"), QLatin1StringView("stats"),
+    QLatin1StringView("personalized"), QLatin1StringView("disclaimer"),
+};
+static_assert(std::size(briefKeys) == BriefKeyCount);
+
+enum SectionKey { Items, SectionKeyCount };
+constexpr QLatin1StringView sectionKeys[] = {QLatin1StringView("items")};
+static_assert(std::size(sectionKeys) == SectionKeyCount);
+
+enum StatsKey { ItemCount, VerifiedCount, SourceCount, StatsKeyCount };
+constexpr QLatin1StringView statsKeys[] = {
+    QLatin1StringView("item_count"), QLatin1StringView("verified_count"), QLatin1StringView("source_count"),
+};
+static_assert(std::size(statsKeys) == StatsKeyCount);
+
+} // namespace
+
 DailyBrief DailyBrief::fromJson(const QJsonObject &json)
 {
-    const JsonFields fields(json, "DailyBrief");
+    const JsonFields fields(json, "DailyBrief", briefKeys);
     DailyBrief brief;
-    brief.m_briefDate = fields.text("brief_date");
+    brief.m_briefDate = fields.text(BriefDate);
 
     // Section boundaries are not kept: every screen shows one flat list.
-    for (const QJsonObject &section : fields.objects("sections")) {
-        const QJsonArray items = JsonFields(section, "DailyBrief section").array("items");
+    for (const QJsonObject &section : fields.objects(Sections)) {
+        const QJsonArray items = JsonFields(section, "DailyBrief section", sectionKeys).array(Items);
         brief.m_items.reserve(brief.m_items.size() + items.size());
-        for (const QJsonValue &item : items) {
+        for (const QJsonValueConstRef item : items) {
             if (item.isObject())
                 brief.m_items.append(BriefItem::fromJson(item.toObject()));
         }
     }
 
-    const JsonFields stats(fields.object("stats"), "DailyBrief stats");
-    brief.m_itemCount = stats.integer("item_count", brief.m_items.size());
-    brief.m_verifiedCount = stats.integer("verified_count", 0);
-    stats.expectNumber("source_count");
+    const JsonFields stats(fields.object(Stats), "DailyBrief stats", statsKeys);
+    brief.m_itemCount = stats.integer(ItemCount, brief.m_items.size());
+    brief.m_verifiedCount = stats.integer(VerifiedCount, 0);
+    stats.expect(SourceCount, QJsonValue::Double);
 
-    brief.m_personalized = fields.boolean("personalized", false);
-    brief.m_disclaimer = fields.text("disclaimer");
+    brief.m_personalized = fields.boolean(Personalized, false);
+    brief.m_disclaimer = fields.text(Disclaimer);
     return brief;
 }
 

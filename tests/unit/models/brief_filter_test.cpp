@@ -70,6 +70,8 @@ void BriefFilterTest::filterMatchesOneContiguousLowerCasedPiece_data()
     QTest::newRow("adjacent fields meet at one space") << u"eases foundries"_s << QStringList{u"0"_s};
     QTest::newRow("two spaces between fields") << u"eases  foundries"_s << none;
     QTest::newRow("never across two items") << u"xinhua.netai"_s << none;
+    QTest::newRow("never across two items, rare tail") << u"netai 芯片需求旺盛"_s << none;
+    QTest::newRow("rare character late in the query") << u"销量创新高"_s << QStringList{u"1"_s};
     QTest::newRow("inner query space kept") << u"芯片 需求"_s << none;
 }
 
