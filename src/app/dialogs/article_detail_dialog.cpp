@@ -1,0 +1,244 @@
+#include "dialogs/article_detail_dialog.h"
+
+#include "dialogs/article_detail_texts.h"
+#include "shell/theme.h"
+#include "widgets/brief_card_content.h"
+#include "widgets/compact_chip.h"
+#include "widgets/flow_layout.h"
+#include "widgets/important_chip.h"
+#include "widgets/selectable_text.h"
+#include "widgets/verification_chip.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont scaledFont(const QFont &base, double factor, QFont::Weight weight = QFont::Normal)
+{
+    QFont font = base;
+    if (base.pointSizeF() > 0)
+        font.setPointSizeF(base.pointSizeF() * factor);
+    else if (base.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qRound(base.pixelSize() * factor)));
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel *heading(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+// A key point: the bullet, and beside it the text, which keeps its indent when it wraps.
+QWidget *bulletLine(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *bullet = heading(ArticleDetailTexts::bullet, font, colour, line);
+    row->addWidget(bullet, 0, Qt::AlignTop);
+    auto *body = new SelectableText(text, font, colour, line);
+    body->setObjectName(QStringLiteral("keyPoint"));
+    row->addWidget(body, 1);
+    return line;
+}
+
+} // namespace
+
+ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(item.displayTitle());
+    QPalette surface = palette();
+    surface.setColor(QPalette::Window, Theme::cardBackground);
+    setPalette(surface);
+    setAutoFillBackground(true);
+
+    const QFont base = font();
+    const QFont bodyFont = base;
+    const QFont smallFont = scaledFont(base, 0.9);
+    const QFont headingFont = scaledFont(base, 1.05, QFont::DemiBold);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 16);
+    outer->setSpacing(12);
+
+    auto *title = new SelectableText(item.displayTitle(), scaledFont(base, 1.4, QFont::DemiBold), Theme::heading, this);
+    title->setObjectName(QStringLiteral("title"));
+    outer->addWidget(title);
+
+    auto *content = new QWidget;
+    content->setFixedWidth(contentWidth);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    addBadges(column, item);
+
+    if (item.hasTranslation()) {
+        auto *note = new SelectableText(ArticleDetailTexts::translatedNote, smallFont, Theme::secondaryText, content);
+        note->setObjectName(QStringLiteral("translatedNote"));
+        column->addWidget(note);
+    }
+
+    auto *summary = new SelectableText(item.displaySummary(), bodyFont, Theme::bodyText, content);
+    summary->setObjectName(QStringLiteral("summary"));
+    column->addWidget(summary);
+
+    if (!item.displayKeyPoints().isEmpty()) {
+        column->addWidget(heading(ArticleDetailTexts::keyPointsHeading, headingFont, Theme::heading, content));
+        for (const QString &point : item.displayKeyPoints())
+            column->addWidget(bulletLine(point, bodyFont, Theme::bodyText, content));
+    }
+
+    if (const QString impact = item.displayImpact(); !impact.isEmpty()) {
+        column->addWidget(heading(ArticleDetailTexts::impactHeading, headingFont, Theme::heading, content));
+        auto *impactText = new SelectableText(impact, bodyFont, Theme::bodyText, content);
+        impactText->setObjectName(QStringLiteral("impact"));
+        column->addWidget(impactText);
+    }
+
+    if (item.hasTranslation())
+        addOriginalBlock(column, item);
+
+    addSources(column, item);
+
+    auto *notice = new SelectableText(ArticleDetailTexts::notice, smallFont, Theme::secondaryText, content);
+    notice->setObjectName(QStringLiteral("notice"));
+    column->addSpacing(4);
+    column->addWidget(notice);
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("content"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    const int scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    scroll->setFixedWidth(contentWidth + scrollBarWidth + 4);
+    outer->addWidget(scroll, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto *close = new QPushButton(ArticleDetailTexts::close, this);
+    close->setObjectName(QStringLiteral("close"));
+    close->setDefault(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; "
+                                        "border-radius: 18px; padding: 8px 24px; min-height: 20px; }"
+                                        "QPushButton:hover { background-color: %2; }"
+                                        "QPushButton:focus { outline: none; }")
+                             .arg(Theme::seed.name(), Theme::seedLight.name()));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(close);
+    outer->addLayout(buttons);
+    close->setFocus();
+
+    // Tall enough for the whole item where the screen allows, else the column scrolls.
+    const int naturalHeight = content->heightForWidth(contentWidth) + title->heightForWidth(contentWidth)
+                              + close->sizeHint().height() + outer->spacing() * 2 + 36;
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().height() * 85 / 100 : 700;
+    resize(scroll->width() + 48, qMin(naturalHeight, available));
+}
+
+QStringList ArticleDetailDialog::sourceLines(const BriefItem &item)
+{
+    QStringList lines;
+    const QStringList &domains = item.sourceDomains();
+    const QStringList &urls = item.sourceUrls();
+    for (qsizetype i = 0; i < domains.size(); ++i)
+        lines.append(i < urls.size() ? domains.at(i) + ArticleDetailTexts::sourceUrlSeparator + urls.at(i)
+                                     : domains.at(i));
+    return lines;
+}
+
+void ArticleDetailDialog::addBadges(QVBoxLayout *column, const BriefItem &item)
+{
+    auto *badges = new QWidget;
+    badges->setObjectName(QStringLiteral("badges"));
+    auto *flow = new FlowLayout(badges, 6);
+    if (item.isImportant())
+        flow->addWidget(new ImportantChip(badges));
+    flow->addWidget(new VerificationChip(item.verificationStatus(), badges));
+    flow->addWidget(new CompactChip(BriefCardContent::confidenceLabel(item.confidence()), badges));
+    if (!item.publishedDate().isEmpty())
+        flow->addWidget(new CompactChip(item.publishedDate(), badges));
+    if (item.isForeign())
+        flow->addWidget(new CompactChip(BriefCardContent::sourceLanguageLabel(item.sourceLanguageName()), badges));
+    column->addWidget(badges);
+}
+
+void ArticleDetailDialog::addOriginalBlock(QVBoxLayout *column, const BriefItem &item)
+{
+    // The fields as received, whatever the Chinese ones hold.
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("originalBlock"));
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setSpacing(8);
+
+    auto *divider = new QFrame(block);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(Theme::border.name()));
+    layout->addWidget(divider);
+
+    const QFont base = font();
+    const QColor muted = Theme::secondaryText; // a muted blue-grey
+    layout->addWidget(heading(ArticleDetailTexts::originalHeadingPrefix + item.sourceLanguageName()
+                                  + ArticleDetailTexts::originalHeadingSuffix,
+                              scaledFont(base, 1.05, QFont::DemiBold), muted, block));
+    layout->addWidget(new SelectableText(ArticleDetailTexts::originalNote, scaledFont(base, 0.9), muted, block));
+
+    auto addOriginal = [&](const QString &text, const char *name) {
+        if (text.isEmpty())
+            return;
+        auto *original = new SelectableText(text, base, muted, block);
+        original->setObjectName(QLatin1StringView(name));
+        layout->addWidget(original);
+    };
+    addOriginal(item.title(), "originalTitle");
+    addOriginal(item.summary(), "originalSummary");
+    for (const QString &point : item.keyPoints())
+        addOriginal(ArticleDetailTexts::originalKeyPointPrefix + point, "originalKeyPoint");
+    addOriginal(item.impact().value_or(QString()), "originalImpact");
+
+    column->addWidget(block);
+}
+
+void ArticleDetailDialog::addSources(QVBoxLayout *column, const BriefItem &item)
+{
+    const QFont base = font();
+    column->addWidget(
+        heading(ArticleDetailTexts::sourcesHeading, scaledFont(base, 1.05, QFont::DemiBold), Theme::heading, nullptr));
+    const QStringList lines = sourceLines(item);
+    if (lines.isEmpty()) {
+        auto *none = heading(ArticleDetailTexts::noSources, base, Theme::secondaryText, nullptr);
+        none->setObjectName(QStringLiteral("noSources"));
+        column->addWidget(none);
+        return;
+    }
+    for (const QString &line : lines) {
+        auto *source = new SelectableText(line, base, Theme::heading, nullptr); // dark blue
+        source->setObjectName(QStringLiteral("sourceLine"));
+        column->addWidget(source);
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFont>
+
+// The fonts of an item card, derived from the list's font.
+struct BriefCardFonts final
+{
+    explicit BriefCardFonts(const QFont &base);
+
+    QFont title; // bold, a little larger
+    QFont body;  // summary, key points, impact
+    QFont small; // read mark, translation note, sources
+    QFont chip;
+
+    bool operator==(const BriefCardFonts &) const = default;
+};

@@ -1,0 +1,162 @@
+#include "widgets/brief_card_tile.h"
+
+#include "shell/theme.h"
+#include "widgets/brief_item_role.h"
+#include "widgets/compact_chip.h"
+
+#include <QAbstractItemView>
+#include <QListView>
+#include <QPainter>
+
+namespace {
+
+// Laid-out texts are kept for about a few screens of cards.
+constexpr int cachedLayouts = 256;
+// Far more than any brief; only a guard against growing without end over many briefs.
+constexpr int maxCachedHeights = 100000;
+
+const BriefItem *itemAt(const QModelIndex &index)
+{
+    const QVariant value = index.data(BriefItemRole);
+    return value.canConvert<const BriefItem *>() ? value.value<const BriefItem *>() : nullptr;
+}
+
+QWidget *indexWidgetAt(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    return view ? view->indexWidget(index) : nullptr;
+}
+
+// The width a list view gives its rows; option.rect holds the whole view while measuring.
+int rowWidth(const QStyleOptionViewItem &option)
+{
+    if (const auto *list = qobject_cast<const QListView *>(option.widget))
+        return list->viewport()->width() - 2 * list->spacing();
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width();
+}
+
+QColor mixed(const QColor &from, const QColor &to, double amount)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * amount),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * amount),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * amount));
+}
+
+QColor textColour(BriefCardLayout::Part part)
+{
+    switch (part) {
+    case BriefCardLayout::Part::ReadMark:
+    case BriefCardLayout::Part::TranslationNote:
+    case BriefCardLayout::Part::Sources:
+        return Theme::secondaryText;
+    default:
+        return Theme::bodyText;
+    }
+}
+
+} // namespace
+
+BriefCardTile::BriefCardTile(QObject *parent) : QStyledItemDelegate(parent), m_layouts(cachedLayouts) {}
+
+BriefCardTile::~BriefCardTile() = default;
+
+void BriefCardTile::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const BriefItem *item = itemAt(index);
+    if (!item) {
+        if (!indexWidgetAt(option, index))
+            QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const BriefCardLayout &layout = layoutFor(item, option.rect.width(), option.font);
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->translate(option.rect.topLeft());
+    paintCard(*painter, layout, option.state);
+    painter->restore();
+}
+
+QSize BriefCardTile::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const BriefItem *item = itemAt(index);
+    const int width = qMax(rowWidth(option), minimumRowWidth);
+    if (!item) {
+        if (QWidget *widget = indexWidgetAt(option, index))
+            return {minimumRowWidth,
+                    widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height()};
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    return {minimumRowWidth, rowHeightFor(item, width, option.font)};
+}
+
+QString BriefCardTile::accessibleText(const BriefItem &item)
+{
+    return BriefCardContent(item).accessibleText();
+}
+
+void BriefCardTile::paintCard(QPainter &painter, const BriefCardLayout &layout, QStyle::State state)
+{
+    const bool hovered = state.testFlag(QStyle::State_MouseOver);
+    const bool focused = state.testFlag(QStyle::State_HasFocus);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = Theme::cardRadius;
+    const QRectF card = QRectF(layout.cardRect());
+    painter.setBrush(hovered ? mixed(Theme::cardBackground, Theme::seed, 0.03) : Theme::cardBackground);
+    if (focused) {
+        painter.setPen(QPen(Theme::seed, 2));
+        painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
+    } else {
+        // Half-pixel inset so the one-pixel border covers whole pixels.
+        painter.setPen(QPen(hovered ? mixed(Theme::border, Theme::seed, 0.45) : Theme::border, 1));
+        painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+
+    for (const BriefCardLayout::TextBlock &block : layout.texts()) {
+        painter.setPen(textColour(block.part));
+        block.text->draw(&painter, block.rect.topLeft());
+    }
+
+    for (const BriefCardLayout::ChipBox &chip : layout.chips())
+        CompactChip::paint(painter, chip.rect, chip.look, layout.chipFont());
+
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Theme::border, 1));
+    painter.drawLine(layout.contentLeft(), layout.dividerY(), layout.contentLeft() + layout.contentWidth() - 1,
+                     layout.dividerY());
+}
+
+const BriefCardLayout &BriefCardTile::layoutFor(const BriefItem *item, int width, const QFont &font) const
+{
+    useFont(font);
+    if (LayoutEntry *entry = m_layouts.object(item); entry && entry->layout.width() == width && entry->item == *item)
+        return entry->layout;
+    auto *entry = new LayoutEntry{*item, BriefCardLayout(BriefCardContent(*item), width, *m_fonts)};
+    m_heights.insert(item, HeightEntry{*item, width, entry->layout.rowHeight()});
+    m_layouts.insert(item, entry);
+    return entry->layout;
+}
+
+int BriefCardTile::rowHeightFor(const BriefItem *item, int width, const QFont &font) const
+{
+    useFont(font);
+    if (auto it = m_heights.constFind(item); it != m_heights.cend() && it->width == width && it->item == *item)
+        return it->rowHeight;
+    if (m_heights.size() >= maxCachedHeights)
+        m_heights.clear();
+    const int height = BriefCardLayout(BriefCardContent(*item), width, *m_fonts).rowHeight();
+    m_heights.insert(item, HeightEntry{*item, width, height});
+    return height;
+}
+
+void BriefCardTile::useFont(const QFont &font) const
+{
+    if (m_fonts && font == m_baseFont)
+        return;
+    m_baseFont = font;
+    m_fonts.emplace(font);
+    m_heights.clear();
+    m_layouts.clear();
+}

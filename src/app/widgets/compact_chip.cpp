@@ -1,0 +1,80 @@
+#include "widgets/compact_chip.h"
+
+#include "shell/theme.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+CompactChip::CompactChip(const QString &text, QWidget *parent) : CompactChip(plainLook(text), parent) {}
+
+CompactChip::CompactChip(ChipLook look, QWidget *parent) : QWidget(parent), m_look(std::move(look))
+{
+    setFont(chipFont(font()));
+    setAccessibleName(m_look.text);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize CompactChip::sizeHint() const
+{
+    return sizeFor(m_look.text, fontMetrics());
+}
+
+QSize CompactChip::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+ChipLook CompactChip::plainLook(const QString &text)
+{
+    return ChipLook(text, Theme::secondaryText, Theme::border);
+}
+
+QFont CompactChip::chipFont(const QFont &base)
+{
+    QFont font = base;
+    if (base.pointSizeF() > 0)
+        font.setPointSizeF(base.pointSizeF() * 0.85);
+    else if (base.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qRound(base.pixelSize() * 0.85)));
+    return font;
+}
+
+QSize CompactChip::sizeFor(const QString &text, const QFontMetrics &chipMetrics)
+{
+    // One pixel of outline on each side.
+    return {chipMetrics.horizontalAdvance(text) + 2 * horizontalPadding + 2,
+            chipMetrics.height() + 2 * verticalPadding + 2};
+}
+
+void CompactChip::paint(QPainter &painter, const QRect &rect, const ChipLook &look, const QFont &chipFont)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Half-pixel inset so the one-pixel outline lands on whole pixels.
+    const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(look.outlineColour, 1));
+    painter.setBrush(Theme::chipBackground);
+    painter.drawRoundedRect(box, Theme::chipRadius, Theme::chipRadius);
+
+    painter.setFont(chipFont);
+    painter.setPen(look.textColour);
+    const QRect textRect = rect.adjusted(horizontalPadding + 1, 0, -horizontalPadding - 1, 0);
+    const QString shown = QFontMetrics(chipFont).elidedText(look.text, Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    painter.restore();
+}
+
+void CompactChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paint(painter, rect(), m_look, font());
+}
+
+void CompactChip::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,11 @@
+#include "widgets/important_chip.h"
+
+#include "shell/theme.h"
+#include "widgets/brief_card_texts.h"
+
+ImportantChip::ImportantChip(QWidget *parent) : CompactChip(importantLook(), parent) {}
+
+ChipLook ImportantChip::importantLook()
+{
+    return ChipLook(BriefCardTexts::important, Theme::importantRed, Theme::importantRed);
+}

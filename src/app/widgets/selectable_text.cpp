@@ -1,0 +1,71 @@
+#include "widgets/selectable_text.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
+#include <QtMath>
+
+#include <memory>
+
+SelectableText::SelectableText(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+    : QTextEdit(parent)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Reached by clicking only, so Tab goes straight to the dialog's buttons.
+    setFocusPolicy(Qt::ClickFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setFont(font);
+    document()->setDocumentMargin(0);
+    viewport()->setAutoFillBackground(false);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::Base, Qt::transparent);
+    setPalette(palette);
+    setPlainText(text);
+
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QColor SelectableText::colour() const
+{
+    return palette().color(QPalette::Text);
+}
+
+bool SelectableText::hasHeightForWidth() const
+{
+    return true;
+}
+
+int SelectableText::heightForWidth(int width) const
+{
+    // Measure on a copy so the shown document keeps the width it is laid out for.
+    const std::unique_ptr<QTextDocument> measure(document()->clone());
+    measure->setDefaultFont(font());
+    measure->setTextWidth(qMax(1, width - frameWidth() * 2));
+    return qCeil(measure->size().height()) + frameWidth() * 2;
+}
+
+QSize SelectableText::sizeHint() const
+{
+    const int width = QTextEdit::sizeHint().width();
+    return {width, heightForWidth(width)};
+}
+
+QSize SelectableText::minimumSizeHint() const
+{
+    return {1, heightForWidth(width() > 0 ? width() : sizeHint().width())};
+}
+
+void SelectableText::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    // A new width may need a new height.
+    if (heightForWidth(width()) != height())
+        updateGeometry();
+}

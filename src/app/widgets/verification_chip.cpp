@@ -1,0 +1,17 @@
+#include "widgets/verification_chip.h"
+
+#include "shell/theme.h"
+#include "widgets/brief_card_texts.h"
+
+VerificationChip::VerificationChip(const QString &status, QWidget *parent) : CompactChip(lookFor(status), parent) {}
+
+ChipLook VerificationChip::lookFor(const QString &status)
+{
+    if (status == QLatin1StringView("verified"))
+        return ChipLook(BriefCardTexts::verified, Theme::verifiedGreen, Theme::verifiedGreen);
+    if (status == QLatin1StringView("single_source"))
+        return ChipLook(BriefCardTexts::singleSource, Theme::singleSourceOrange, Theme::singleSourceOrange);
+    if (status == QLatin1StringView("suspicious"))
+        return ChipLook(BriefCardTexts::suspicious, Theme::suspiciousRed, Theme::suspiciousRed);
+    return ChipLook(BriefCardTexts::pending, Theme::pendingGrey, Theme::pendingGrey);
+}
