@@ -1,0 +1,546 @@
+#include "pages/brief_page.h"
+
+#include "api/backend_api.h"
+#include "core/tidewell_exception.h"
+#include "pages/brief_page_texts.h"
+#include "shell/theme.h"
+#include "widgets/brief_list_delegate.h"
+#include "widgets/brief_list_model.h"
+#include "widgets/button_look.h"
+#include "widgets/empty_view.h"
+#include "widgets/error_view.h"
+#include "widgets/line_icon.h"
+#include "widgets/message_bar.h"
+#include "widgets/placeholder_view.h"
+#include "widgets/progress_ring.h"
+#include "widgets/pull_to_refresh.h"
+#include "widgets/signal_or_destroyed.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace T = BriefPageTexts;
+
+namespace {
+
+// Runs one of the page's operations without anyone awaiting it. The operations show their own
+// failures; whatever still escapes must not vanish into an unawaited task, so it ends here.
+QCoro::Task<void> detached(QCoro::Task<void> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+    }
+}
+
+QWidget *centred(QWidget *child)
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->addStretch(1);
+    layout->addWidget(child, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return box;
+}
+
+QLabel *label(const QString &objectName, const QColor &color, qreal scale = 1.0)
+{
+    auto *text = new QLabel;
+    text->setObjectName(objectName);
+    text->setTextFormat(Qt::PlainText);
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    if (scale != 1.0) {
+        QFont font = text->font();
+        font.setPointSizeF(font.pointSizeF() * scale);
+        text->setFont(font);
+    }
+    return text;
+}
+
+QString headerLine(const DailyBrief &brief)
+{
+    return brief.briefDate() + QStringLiteral(" · ") + QString::number(brief.itemCount())
+           + QStringLiteral(" 条 · 已核实 ") + QString::number(brief.verifiedCount());
+}
+
+bool sameHeader(const DailyBrief &a, const DailyBrief &b)
+{
+    return a.briefDate() == b.briefDate() && a.itemCount() == b.itemCount()
+           && a.verifiedCount() == b.verifiedCount() && a.personalized() == b.personalized()
+           && a.disclaimer() == b.disclaimer();
+}
+
+} // namespace
+
+BriefPage::BriefPage(BackendApi &api, std::function<void()> onRefresh,
+                     std::function<void(const QString &itemId)> onMarkRead, QWidget *parent)
+    : QWidget(parent), m_api(api), m_onRefresh(std::move(onRefresh)), m_onMarkRead(std::move(onMarkRead))
+{
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("pageStack"));
+
+    m_loadingRing = new ProgressRing(40);
+    m_loadingRing->setObjectName(QStringLiteral("loadingIndicator"));
+    m_pages->addWidget(centred(m_loadingRing));
+
+    m_errorView = new ErrorView([this] {
+        if (m_onRefresh)
+            m_onRefresh();
+    });
+    m_errorView->setObjectName(QStringLiteral("errorView"));
+    m_pages->addWidget(m_errorView);
+
+    m_content = new QWidget;
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(buildToolbar());
+    column->addWidget(buildDateBanner());
+    column->addWidget(buildSearchStats());
+    column->addWidget(buildBody(), 1);
+    m_pages->addWidget(m_content);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+
+    redraw();
+}
+
+BriefPage::~BriefPage() = default;
+
+QWidget *BriefPage::buildToolbar()
+{
+    auto *bar = new QWidget;
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+
+    m_filterField = new QLineEdit;
+    m_filterField->setObjectName(QStringLiteral("filterField"));
+    m_filterField->setPlaceholderText(T::filterHint);
+    m_filterField->setAccessibleName(T::filterHint);
+    m_filterField->setMinimumHeight(40);
+    m_filterField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 20px;"
+                                                " padding: 0 8px; color: %3; }"
+                                                "QLineEdit:focus { border: 1px solid %4; }")
+                                     .arg(Theme::cardBackground.name(), Theme::border.name(), Theme::bodyText.name(),
+                                          Theme::seed.name()));
+    m_filterField->addAction(LineIcon::icon(LineIconShape::Search, Theme::secondaryText), QLineEdit::LeadingPosition);
+
+    m_cloudAction = new QAction(LineIcon::icon(LineIconShape::Cloud, Theme::seed), T::cloudSearchTip, m_filterField);
+    m_cloudAction->setObjectName(QStringLiteral("cloudSearchAction"));
+    m_cloudAction->setToolTip(T::cloudSearchTip);
+    m_clearAction = new QAction(LineIcon::icon(LineIconShape::Close, Theme::secondaryText), T::clearTip, m_filterField);
+    m_clearAction->setObjectName(QStringLiteral("clearFilterAction"));
+    m_clearAction->setToolTip(T::clearTip);
+    // Trailing actions are laid out from the edge inwards: the close icon ends the field.
+    m_filterField->addAction(m_clearAction, QLineEdit::TrailingPosition);
+    m_filterField->addAction(m_cloudAction, QLineEdit::TrailingPosition);
+
+    connect(m_filterField, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_filterText = text;
+        redraw();
+    });
+    connect(m_cloudAction, &QAction::triggered, this, [this] { detached(searchCloud()); });
+    connect(m_clearAction, &QAction::triggered, this, [this] { m_filterField->clear(); });
+
+    m_historyButton = new QPushButton(LineIcon::icon(LineIconShape::History, Theme::seed), T::history);
+    m_historyButton->setObjectName(QStringLiteral("historyButton"));
+    ButtonLook::makeOutlined(*m_historyButton);
+    m_historyButton->setMinimumHeight(40);
+    connect(m_historyButton, &QPushButton::clicked, this, [this] { detached(openHistory()); });
+
+    row->addWidget(m_filterField, 1);
+    row->addWidget(m_historyButton);
+    return bar;
+}
+
+QWidget *BriefPage::buildDateBanner()
+{
+    m_banner = new QFrame;
+    m_banner->setObjectName(QStringLiteral("dateBanner"));
+    m_banner->setStyleSheet(QStringLiteral("#dateBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                                .arg(Theme::chipBackground.name(), Theme::border.name()));
+    auto *row = new QHBoxLayout(m_banner);
+    row->setContentsMargins(12, 4, 4, 4);
+    row->setSpacing(8);
+
+    auto *icon = new QLabel;
+    icon->setPixmap(LineIcon::icon(LineIconShape::History, Theme::heading).pixmap(QSize(18, 18), devicePixelRatioF()));
+    m_bannerText = label(QStringLiteral("dateBannerText"), Theme::heading);
+    auto *back = new QPushButton(LineIcon::icon(LineIconShape::Today, Theme::seed), T::backToToday);
+    back->setObjectName(QStringLiteral("bannerBackToToday"));
+    ButtonLook::makeText(*back);
+    connect(back, &QPushButton::clicked, this, &BriefPage::backToToday);
+
+    row->addWidget(icon);
+    row->addWidget(m_bannerText, 1);
+    row->addWidget(back);
+    return m_banner;
+}
+
+QWidget *BriefPage::buildSearchStats()
+{
+    m_stats = new QWidget;
+    m_stats->setObjectName(QStringLiteral("searchStats"));
+    auto *row = new QHBoxLayout(m_stats);
+    row->setContentsMargins(4, 0, 4, 0);
+    m_statsCount = label(QStringLiteral("searchStatsCount"), Theme::heading);
+    m_statsScope = label(QStringLiteral("searchStatsScope"), Theme::secondaryText, 0.9);
+    row->addWidget(m_statsCount);
+    row->addStretch(1);
+    row->addWidget(m_statsScope);
+    return m_stats;
+}
+
+QWidget *BriefPage::buildBody()
+{
+    m_body = new QStackedWidget;
+    m_body->setObjectName(QStringLiteral("bodyStack"));
+
+    m_pastLoadingRing = new ProgressRing(40);
+    m_pastLoadingRing->setObjectName(QStringLiteral("pastDayLoadingIndicator"));
+    m_body->addWidget(centred(m_pastLoadingRing));
+
+    m_pastErrorView = new PlaceholderView;
+    m_pastErrorView->setObjectName(QStringLiteral("pastDayErrorView"));
+    m_pastErrorView->setIcon(LineIcon::icon(LineIconShape::HistoryOff, Theme::secondaryText));
+    m_pastErrorView->setHeading(T::pastDayFailed);
+    QPushButton *retry = m_pastErrorView->addFilledButton(T::retry);
+    retry->setObjectName(QStringLiteral("pastDayRetry"));
+    connect(retry, &QPushButton::clicked, this, [this] {
+        if (m_viewedDate)
+            detached(loadDate(*m_viewedDate));
+    });
+    QPushButton *back = m_pastErrorView->addTextButton(T::backToToday);
+    back->setObjectName(QStringLiteral("pastDayErrorBackToToday"));
+    connect(back, &QPushButton::clicked, this, &BriefPage::backToToday);
+    m_body->addWidget(m_pastErrorView);
+
+    m_pastEmptyView = new PlaceholderView;
+    m_pastEmptyView->setObjectName(QStringLiteral("pastDayEmptyView"));
+    m_pastEmptyView->setEmoji(T::emptyEmoji);
+    QPushButton *emptyBack = m_pastEmptyView->addFilledButton(T::backToToday);
+    emptyBack->setObjectName(QStringLiteral("pastDayEmptyBackToToday"));
+    connect(emptyBack, &QPushButton::clicked, this, &BriefPage::backToToday);
+    m_body->addWidget(m_pastEmptyView);
+
+    m_emptyView = new EmptyView([this] {
+        if (m_onRefresh)
+            m_onRefresh();
+    });
+    m_emptyView->setObjectName(QStringLiteral("emptyView"));
+    m_body->addWidget(m_emptyView);
+
+    m_model = new BriefListModel(this);
+    m_list = new QListView;
+    m_list->setObjectName(QStringLiteral("briefList"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new BriefListDelegate(new QStyledItemDelegate, m_list));
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setSpacing(6);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMouseTracking(true);
+    m_list->verticalScrollBar()->setSingleStep(24);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->installEventFilter(this);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { openDetailAt(index.row()); });
+    m_pull = new PullToRefresh(m_list);
+    connect(m_pull, &PullToRefresh::refreshRequested, this, [this] { detached(pullRefresh()); });
+    m_body->addWidget(m_list);
+    return m_body;
+}
+
+void BriefPage::setToday(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error)
+{
+    m_today = brief;
+    m_loadState = state;
+    m_error = error;
+
+    bool reloadEnded = false;
+    if (m_todayReload == TodayReload::Requested && state == BriefLoadState::Loading) {
+        m_todayReload = TodayReload::Running;
+    } else if (m_todayReload == TodayReload::Running && state != BriefLoadState::Loading) {
+        m_todayReload = TodayReload::None;
+        reloadEnded = true;
+    }
+    redraw();
+    if (reloadEnded)
+        emit todayReloadEnded();
+}
+
+const DailyBrief *BriefPage::shownBrief() const
+{
+    if (m_viewedDate)
+        return m_pastBrief ? &*m_pastBrief : nullptr;
+    return m_today ? &*m_today : nullptr;
+}
+
+// The positions of the items of `brief` that pass the filter text. The search texts are
+// prepared once per brief; a new filter text scans them all again.
+QList<qsizetype> BriefPage::filtered(const DailyBrief &brief)
+{
+    const QList<BriefItem> &items = brief.items();
+    const bool sameBrief = m_filter.items().size() == items.size() && m_filter.items().constData() == items.constData();
+    if (!sameBrief) {
+        m_filter = BriefFilter(brief);
+        m_filteredText.reset();
+    }
+    if (m_filteredText != m_filterText) {
+        m_filteredRows = m_filter.matchingIndexes(m_filterText);
+        m_filteredText = m_filterText;
+    }
+    return m_filteredRows;
+}
+
+void BriefPage::redraw()
+{
+    // Only today's brief and its load state decide whether the page shows at all.
+    if (!m_today && m_loadState == BriefLoadState::Loading) {
+        m_pages->setCurrentIndex(0);
+        return;
+    }
+    if (!m_today && m_loadState == BriefLoadState::Failed) {
+        m_errorView->setMessage(m_error);
+        m_pages->setCurrentWidget(m_errorView);
+        return;
+    }
+    m_pages->setCurrentWidget(m_content);
+
+    const bool filtering = !m_filterText.isEmpty();
+    m_cloudAction->setVisible(filtering);
+    m_clearAction->setVisible(filtering);
+
+    m_banner->setVisible(m_viewedDate.has_value());
+    if (m_viewedDate)
+        m_bannerText->setText(T::viewingPrefix + *m_viewedDate + T::viewingSuffix);
+
+    const DailyBrief *shown = shownBrief();
+    const QList<qsizetype> rows = shown ? filtered(*shown) : QList<qsizetype>();
+
+    m_stats->setVisible(filtering);
+    if (filtering) {
+        m_statsCount->setText(T::foundPrefix + QString::number(rows.size()) + T::foundSuffix);
+        m_statsScope->setText(m_viewedDate ? T::scopePastPrefix + *m_viewedDate + T::scopePastSuffix : T::scopeToday);
+    }
+
+    redrawBody(shown, rows);
+}
+
+void BriefPage::redrawBody(const DailyBrief *shown, const QList<qsizetype> &rows)
+{
+    if (m_viewedDate) {
+        if (m_pastLoading) {
+            m_body->setCurrentIndex(0);
+            return;
+        }
+        if (m_pastError) {
+            m_pastErrorView->setMessage(*m_pastError);
+            m_body->setCurrentWidget(m_pastErrorView);
+            return;
+        }
+        if (!shown || shown->isEmpty()) {
+            m_pastEmptyView->setHeading(*m_viewedDate + T::pastDayEmptySuffix);
+            m_body->setCurrentWidget(m_pastEmptyView);
+            return;
+        }
+    } else if (!shown || shown->isEmpty()) {
+        m_emptyView->setDate(shown ? shown->briefDate() : QString());
+        m_body->setCurrentWidget(m_emptyView);
+        return;
+    }
+    redrawList(*shown, rows);
+    m_body->setCurrentWidget(m_list);
+}
+
+void BriefPage::redrawList(const DailyBrief &shown, const QList<qsizetype> &rows)
+{
+    const Lead lead = !m_filterText.isEmpty() && rows.isEmpty() ? Lead::NoMatch : Lead::Header;
+    // A new brief for the same day and filter (a reload) keeps the reader's place.
+    const bool keepPlace = m_leadBrief && m_leadBrief->briefDate() == shown.briefDate()
+                           && m_listViewedDate == m_viewedDate && m_listFilterText == m_filterText;
+    const int scroll = m_list->verticalScrollBar()->value();
+    m_listViewedDate = m_viewedDate;
+    m_listFilterText = m_filterText;
+
+    const bool reset = m_model->setContent(shown.items(), rows);
+    const bool newLead = reset || lead != m_lead || !m_leadBrief || !sameHeader(*m_leadBrief, shown);
+    m_model->setLeadText(lead == Lead::NoMatch ? (m_viewedDate ? T::noMatchPastDay : T::noMatchToday)
+                                               : headerLine(shown));
+    if (newLead) {
+        QLabel *widget = nullptr;
+        if (lead == Lead::NoMatch) {
+            widget = label(QStringLiteral("noMatchLine"), Theme::secondaryText);
+            widget->setText(m_viewedDate ? T::noMatchPastDay : T::noMatchToday);
+            widget->setAlignment(Qt::AlignCenter);
+            widget->setContentsMargins(0, 24, 0, 24);
+        } else {
+            widget = label(QStringLiteral("briefHeader"), Theme::secondaryText, 0.9);
+            widget->setText(headerLine(shown));
+            widget->setContentsMargins(4, 4, 4, 4);
+        }
+        m_list->setIndexWidget(m_model->index(BriefListModel::kLeadRow), widget);
+        m_lead = lead;
+        m_leadBrief = shown;
+    }
+    if (reset && keepPlace) {
+        m_list->doItemsLayout();
+        m_list->verticalScrollBar()->setValue(scroll);
+    } else if (reset) {
+        m_list->scrollToTop();
+    }
+}
+
+void BriefPage::openDetailAt(int row)
+{
+    if (const BriefItem *item = m_model->itemAt(row))
+        detached(openDetail(*item));
+}
+
+bool BriefPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            openDetailAt(m_list->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<void> BriefPage::loadDate(QString date)
+{
+    QPointer<BriefPage> self(this);
+    m_viewedDate = date;
+    m_pastBrief.reset();
+    m_pastLoading = true;
+    m_pastError.reset();
+    redraw();
+
+    std::optional<DailyBrief> brief;
+    QString failure;
+    try {
+        brief = co_await m_api.fetchBrief(date);
+    } catch (const std::exception &error) {
+        failure = errorTextForm(error);
+    } catch (...) {
+        failure = QStringLiteral("Unknown error");
+    }
+    // Only a reply for the day still viewed, on a page still shown, is applied.
+    if (!self || m_viewedDate != date)
+        co_return;
+    m_pastLoading = false;
+    if (brief)
+        m_pastBrief = std::move(brief);
+    else
+        m_pastError = failure;
+    redraw();
+}
+
+void BriefPage::backToToday()
+{
+    if (!m_viewedDate)
+        return;
+    m_viewedDate.reset();
+    m_pastBrief.reset();
+    m_pastError.reset();
+    m_pastLoading = false;
+    redraw();
+}
+
+QCoro::Task<void> BriefPage::refreshCurrent()
+{
+    if (m_viewedDate) {
+        co_await loadDate(*m_viewedDate);
+        co_return;
+    }
+    QPointer<BriefPage> self(this);
+    m_todayReload = TodayReload::Requested;
+    if (m_onRefresh)
+        m_onRefresh();
+    if (!self || m_todayReload == TodayReload::None)
+        co_return;
+    co_await SignalOrDestroyed(this, &BriefPage::todayReloadEnded);
+}
+
+QCoro::Task<void> BriefPage::pullRefresh()
+{
+    QPointer<BriefPage> self(this);
+    co_await refreshCurrent();
+    if (self)
+        m_pull->setRefreshing(false);
+}
+
+QCoro::Task<void> BriefPage::openHistory()
+{
+    QPointer<BriefPage> self(this);
+    const std::optional<QString> choice = co_await chooseHistoryDay(m_viewedDate);
+    if (!self || !choice)
+        co_return;
+    if (choice->isEmpty())
+        backToToday();
+    else
+        co_await loadDate(*choice);
+}
+
+QCoro::Task<void> BriefPage::searchCloud()
+{
+    const QString query = m_filterText.trimmed();
+    if (query.isEmpty())
+        co_return;
+    co_await showCloudSearch(query);
+}
+
+QCoro::Task<void> BriefPage::openDetail(BriefItem item)
+{
+    // The read mark is sent at every opening of a still-unread item; the card shows it once
+    // the brief has been fetched again.
+    if (!item.isRead() && !item.id().isEmpty() && m_onMarkRead)
+        m_onMarkRead(item.id());
+
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("articleDetailDialog"));
+    dialog->setWindowTitle(item.displayTitle());
+    auto *column = new QVBoxLayout(dialog);
+    auto *summary = new QLabel(item.displaySummary());
+    summary->setWordWrap(true);
+    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(summary);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    column->addWidget(buttons);
+
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    co_await SignalOrDestroyed(dialog, &QDialog::finished);
+}
+
+QCoro::Task<std::optional<QString>> BriefPage::chooseHistoryDay(std::optional<QString>)
+{
+    MessageBar::show(this, T::comingSoon);
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> BriefPage::showCloudSearch(QString)
+{
+    MessageBar::show(this, T::comingSoon);
+    co_return;
+}

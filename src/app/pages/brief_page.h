@@ -1,0 +1,151 @@
+#pragma once
+
+#include "models/brief_filter.h"
+#include "models/brief_item.h"
+#include "models/brief_load_state.h"
+#include "models/daily_brief.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class BackendApi;
+class BriefListModel;
+class EmptyView;
+class ErrorView;
+class PlaceholderView;
+class ProgressRing;
+class PullToRefresh;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+
+// The daily-brief tab: today's brief (loaded and owned by the application root) or a past
+// day's brief (loaded and owned by the page), filtered on the device as the user types, with
+// the way into an item's details, the history and the cloud search.
+//
+// The root hands today's brief over at every redraw through setToday; everything else (the
+// filter text, the viewed day, the scroll position) is the page's own and survives those
+// calls. A fresh page starts on today with an empty filter.
+class BriefPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `onRefresh` reloads today's brief without waiting for it; the root reports the outcome
+    // through setToday. `onMarkRead` sends an item's read mark without waiting and ignores its
+    // failure.
+    BriefPage(BackendApi &api, std::function<void()> onRefresh,
+              std::function<void(const QString &itemId)> onMarkRead, QWidget *parent = nullptr);
+    ~BriefPage() override;
+
+    void setToday(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error);
+
+    // Shows the brief of a past day, loading it. Of overlapping loads, only replies for the
+    // day still viewed are shown.
+    QCoro::Task<void> loadDate(QString date);
+    // Back to today's brief; a past-day load still running is then dropped.
+    void backToToday();
+    // Reloads the day on screen: the viewed past day, or today through onRefresh. Ends when
+    // that load has ended (for today: when setToday reports a state other than loading after
+    // the reload began).
+    QCoro::Task<void> refreshCurrent();
+    // Lets the user choose a day of the history and shows it (or today).
+    QCoro::Task<void> openHistory();
+    // Searches the backend's archive for the trimmed filter text; nothing when that is empty.
+    QCoro::Task<void> searchCloud();
+    // Sends the read mark of an unread item and shows the item's details until closed.
+    QCoro::Task<void> openDetail(BriefItem item);
+
+    QString filterText() const { return m_filterText; }
+    const std::optional<QString> &viewedDate() const { return m_viewedDate; }
+
+signals:
+    // Today's reload asked for by refreshCurrent has ended.
+    void todayReloadEnded();
+
+protected:
+    // The dialogs of the history and the cloud search. chooseHistoryDay gives the chosen
+    // day's date, the empty text for today, or none when the user chose nothing.
+    virtual QCoro::Task<std::optional<QString>> chooseHistoryDay(std::optional<QString> viewedDate);
+    virtual QCoro::Task<void> showCloudSearch(QString query);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class TodayReload { None, Requested, Running };
+    enum class Lead { None, Header, NoMatch };
+
+    QWidget *buildToolbar();
+    QWidget *buildDateBanner();
+    QWidget *buildSearchStats();
+    QWidget *buildBody();
+
+    void redraw();
+    void redrawBody(const DailyBrief *shown, const QList<qsizetype> &rows);
+    void redrawList(const DailyBrief &shown, const QList<qsizetype> &rows);
+    const DailyBrief *shownBrief() const;
+    QList<qsizetype> filtered(const DailyBrief &brief);
+    void openDetailAt(int row);
+    QCoro::Task<void> pullRefresh();
+
+    BackendApi &m_api;
+    std::function<void()> m_onRefresh;
+    std::function<void(const QString &)> m_onMarkRead;
+
+    // Handed in by the root.
+    std::optional<DailyBrief> m_today;
+    BriefLoadState m_loadState = BriefLoadState::Idle;
+    QString m_error;
+
+    // The page's own state.
+    QString m_filterText;
+    std::optional<QString> m_viewedDate;
+    std::optional<DailyBrief> m_pastBrief;
+    bool m_pastLoading = false;
+    std::optional<QString> m_pastError;
+    TodayReload m_todayReload = TodayReload::None;
+
+    // The filter prepared for the shown brief, and its last result.
+    BriefFilter m_filter;
+    std::optional<QString> m_filteredText;
+    QList<qsizetype> m_filteredRows;
+
+    // What the list shows now: the lead row's kind and brief, and for which day and filter.
+    Lead m_lead = Lead::None;
+    std::optional<DailyBrief> m_leadBrief;
+    std::optional<QString> m_listViewedDate;
+    QString m_listFilterText;
+
+    QStackedWidget *m_pages = nullptr;
+    ProgressRing *m_loadingRing = nullptr;
+    ErrorView *m_errorView = nullptr;
+    QWidget *m_content = nullptr;
+
+    QLineEdit *m_filterField = nullptr;
+    QAction *m_cloudAction = nullptr;
+    QAction *m_clearAction = nullptr;
+    QPushButton *m_historyButton = nullptr;
+
+    QWidget *m_banner = nullptr;
+    QLabel *m_bannerText = nullptr;
+
+    QWidget *m_stats = nullptr;
+    QLabel *m_statsCount = nullptr;
+    QLabel *m_statsScope = nullptr;
+
+    QStackedWidget *m_body = nullptr;
+    ProgressRing *m_pastLoadingRing = nullptr;
+    PlaceholderView *m_pastErrorView = nullptr;
+    PlaceholderView *m_pastEmptyView = nullptr;
+    EmptyView *m_emptyView = nullptr;
+    QListView *m_list = nullptr;
+    BriefListModel *m_model = nullptr;
+    PullToRefresh *m_pull = nullptr;
+};

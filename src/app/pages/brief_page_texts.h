@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// The Chinese texts of the brief page, in one place.
+namespace BriefPageTexts {
+
+inline const QString filterHint = QStringLiteral("设备端即时过滤；点云图标搜索全部历史");
+inline const QString cloudSearchTip = QStringLiteral("云端搜索全部历史");
+inline const QString clearTip = QStringLiteral("清空");
+inline const QString history = QStringLiteral("历史");
+
+// Date banner: "正在查看 " + date + " 的日报".
+inline const QString viewingPrefix = QStringLiteral("正在查看 ");
+inline const QString viewingSuffix = QStringLiteral(" 的日报");
+inline const QString backToToday = QStringLiteral("回到今天");
+
+// Filter result line: "搜索到 " + N + " 条"; "设备端 · 今日日报" or "设备端 · " + date + " 日报".
+inline const QString foundPrefix = QStringLiteral("搜索到 ");
+inline const QString foundSuffix = QStringLiteral(" 条");
+inline const QString scopeToday = QStringLiteral("设备端 · 今日日报");
+inline const QString scopePastPrefix = QStringLiteral("设备端 · ");
+inline const QString scopePastSuffix = QStringLiteral(" 日报");
+
+// No match in the lead row.
+inline const QString noMatchPastDay = QStringLiteral("这天的日报里没有匹配的内容");
+inline const QString noMatchToday = QStringLiteral("今日日报里没有匹配的内容");
+
+// Past-day placeholders.
+inline const QString pastDayFailed = QStringLiteral("这天的日报没加载出来");
+inline const QString retry = QStringLiteral("重试");
+inline const QString emptyEmoji = QStringLiteral("📭");
+inline const QString pastDayEmptySuffix = QStringLiteral(" 没有日报内容");
+
+// Stands in for the history and cloud-search dialogs until they are built.
+inline const QString comingSoon = QStringLiteral("即将推出");
+
+} // namespace BriefPageTexts
