@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Every text of the home frame: rail, app bar and the pages still to come.
+namespace HomeTexts {
+
+inline const QString tagline = QStringLiteral("每日行业信息 · 多源核实");
+
+inline const QString briefLabel = QStringLiteral("日报");
+inline const QString topicsLabel = QStringLiteral("订阅");
+inline const QString mineLabel = QStringLiteral("我的");
+
+inline const QString briefTitle = QStringLiteral("今日日报");
+inline const QString topicsTitle = QStringLiteral("订阅管理");
+inline const QString mineTitle = QStringLiteral("我的");
+
+// Tooltips, and the accessible names of the icon-only buttons.
+inline const QString enterFullscreen = QStringLiteral("全屏 (F11)");
+inline const QString exitFullscreen = QStringLiteral("退出全屏 (F11)");
+inline const QString refreshBrief = QStringLiteral("刷新日报");
+
+inline const QString topicsComingSoon = QStringLiteral("订阅管理即将推出");
+inline const QString mineComingSoon = QStringLiteral("账号与偏好设置即将推出");
+
+} // namespace HomeTexts

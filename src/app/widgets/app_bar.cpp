@@ -1,0 +1,117 @@
+#include "widgets/app_bar.h"
+
+#include "shell/home_texts.h"
+#include "shell/theme.h"
+#include "widgets/painted_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kButtonSize = 40;
+constexpr int kIconSize = 22;
+constexpr int kTrailingGap = 8;
+
+// Round, flat icon buttons; the focus ring shows where the keyboard is.
+const QString kButtonStyle = QStringLiteral(
+    "QToolButton { border: none; border-radius: 20px; background: transparent; }"
+    "QToolButton:hover { background: #E8EEF6; }"
+    "QToolButton:pressed { background: #DCE5F0; }"
+    "QToolButton:focus { border: 2px solid #1A73E8; }");
+
+QToolButton *makeButton(QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setFixedSize(kButtonSize, kButtonSize);
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(kButtonStyle);
+    return button;
+}
+
+// Icon-only buttons are announced by the text of their tooltip.
+void describe(QToolButton *button, const QString &text)
+{
+    button->setToolTip(text);
+    button->setAccessibleName(text);
+}
+
+} // namespace
+
+AppBar::AppBar(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(kToolbarHeight + kAccentLineHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 0, kTrailingGap, kAccentLineHeight);
+    row->setSpacing(0);
+
+    m_title = new QLabel(this);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(20);
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    QPalette palette = m_title->palette();
+    palette.setColor(QPalette::WindowText, Theme::heading);
+    m_title->setPalette(palette);
+    row->addWidget(m_title);
+    row->addStretch();
+
+    m_fullscreenButton = makeButton(this);
+    m_fullscreenButton->setObjectName(QStringLiteral("fullscreenButton"));
+    connect(m_fullscreenButton, &QToolButton::clicked, this, &AppBar::fullscreenRequested);
+    row->addWidget(m_fullscreenButton);
+
+    m_refreshButton = makeButton(this);
+    m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    m_refreshButton->setIcon(PaintedIcon::icon(IconShape::Refresh, Theme::heading));
+    describe(m_refreshButton, HomeTexts::refreshBrief);
+    connect(m_refreshButton, &QToolButton::clicked, this, &AppBar::refreshRequested);
+    row->addWidget(m_refreshButton);
+
+    m_fullscreen = true; // so that the call below sets the icon and texts
+    setFullscreen(false);
+}
+
+QString AppBar::title() const
+{
+    return m_title->text();
+}
+
+void AppBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+void AppBar::setFullscreen(bool fullscreen)
+{
+    if (fullscreen == m_fullscreen)
+        return;
+    m_fullscreen = fullscreen;
+    m_fullscreenButton->setIcon(
+        PaintedIcon::icon(fullscreen ? IconShape::FullscreenExit : IconShape::Fullscreen, Theme::heading));
+    describe(m_fullscreenButton, fullscreen ? HomeTexts::exitFullscreen : HomeTexts::enterFullscreen);
+}
+
+void AppBar::setRefreshVisible(bool visible)
+{
+    m_refreshButton->setVisible(visible);
+}
+
+void AppBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect bar(0, 0, width(), kToolbarHeight);
+    painter.fillRect(bar, Theme::pageBackground);
+    const QRect line(0, kToolbarHeight, width(), kAccentLineHeight);
+    QLinearGradient gradient(line.topLeft(), line.topRight());
+    gradient.setColorAt(0, Theme::seed);
+    gradient.setColorAt(1, Theme::seedLight);
+    painter.fillRect(line, gradient);
+}

@@ -1,0 +1,94 @@
+#include "widgets/nav_rail_item.h"
+
+#include "shell/theme.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kHeight = 48;
+constexpr int kIconSize = 24;
+constexpr int kPadding = 16;
+constexpr int kIconLabelGap = 12;
+constexpr qreal kRadius = 12;
+
+const QColor kSelectedFill{0xE1, 0xEC, 0xFC};
+const QColor kHoverFill{0xEC, 0xF1, 0xF8};
+const QColor kPressedFill{0xE3, 0xEA, 0xF3};
+
+} // namespace
+
+NavRailItem::NavRailItem(const QString &label, IconShape icon, QWidget *parent) : QAbstractButton(parent), m_icon(icon)
+{
+    setText(label);
+    setAccessibleName(label);
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QFont labelFont = font();
+    labelFont.setPixelSize(15);
+    setFont(labelFont);
+}
+
+QSize NavRailItem::sizeHint() const
+{
+    return {kPadding * 2 + kIconSize + kIconLabelGap + fontMetrics().horizontalAdvance(text()), kHeight};
+}
+
+void NavRailItem::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool selected = isSelected();
+    QColor fill = Qt::transparent;
+    if (selected)
+        fill = kSelectedFill;
+    else if (isDown())
+        fill = kPressedFill;
+    else if (underMouse())
+        fill = kHoverFill;
+    painter.setPen(m_showFocusRing && hasFocus() ? QPen(Theme::seed, 2) : QPen(Qt::NoPen));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+
+    const QColor ink = selected ? Theme::heading : Theme::secondaryText;
+    const QRectF iconBox(kPadding, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+    PaintedIcon::paint(painter, m_icon, iconBox, ink, selected);
+
+    QFont labelFont = font();
+    labelFont.setWeight(selected ? QFont::DemiBold : QFont::Normal);
+    painter.setFont(labelFont);
+    painter.setPen(selected ? Theme::heading : Theme::bodyText);
+    const int textLeft = kPadding + kIconSize + kIconLabelGap;
+    painter.drawText(QRect(textLeft, 0, width() - textLeft - kPadding / 2, height()),
+                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+}
+
+void NavRailItem::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void NavRailItem::focusInEvent(QFocusEvent *event)
+{
+    // The ring marks keyboard focus only; a mouse press needs no such hint.
+    const Qt::FocusReason reason = event->reason();
+    m_showFocusRing = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void NavRailItem::focusOutEvent(QFocusEvent *event)
+{
+    m_showFocusRing = false;
+    QAbstractButton::focusOutEvent(event);
+}

@@ -1,0 +1,218 @@
+#include "widgets/painted_icon.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPixmap>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr qreal kStroke = 2.0;
+
+QPainterPath strokeOf(const QPainterPath &path, qreal width = kStroke)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path);
+}
+
+QPainterPath line(qreal x1, qreal y1, qreal x2, qreal y2)
+{
+    QPainterPath path;
+    path.moveTo(x1, y1);
+    path.lineTo(x2, y2);
+    return path;
+}
+
+// A sheet with three lines of text, the last one shorter.
+QPainterPath article(bool filled)
+{
+    QPainterPath lines;
+    lines.addPath(line(7.5, 8.5, 16.5, 8.5));
+    lines.addPath(line(7.5, 12, 16.5, 12));
+    lines.addPath(line(7.5, 15.5, 13, 15.5));
+    QPainterPath sheet;
+    if (filled) {
+        sheet.addRoundedRect(QRectF(3, 3, 18, 18), 3, 3);
+        return sheet.subtracted(strokeOf(lines));
+    }
+    sheet.addRoundedRect(QRectF(4, 4, 16, 16), 2.5, 2.5);
+    return strokeOf(sheet).united(strokeOf(lines));
+}
+
+// Three slider tracks, each with its knob at a different place.
+QPainterPath tune(bool filled)
+{
+    struct Track
+    {
+        qreal y;
+        qreal knob;
+    };
+    constexpr Track tracks[] = {{6, 15}, {12, 8}, {18, 13}};
+    const qreal radius = filled ? 3.2 : 2.4;
+    QPainterPath result;
+    for (const Track &track : tracks) {
+        const qreal gap = filled ? 0 : radius + 1.2;
+        result.addPath(strokeOf(line(3.5, track.y, track.knob - gap, track.y)));
+        result.addPath(strokeOf(line(track.knob + gap, track.y, 20.5, track.y)));
+        QPainterPath knob;
+        knob.addEllipse(QPointF(track.knob, track.y), radius, radius);
+        result.addPath(filled ? knob : strokeOf(knob));
+    }
+    result.setFillRule(Qt::WindingFill);
+    return result.simplified();
+}
+
+// Head and shoulders.
+QPainterPath person(bool filled)
+{
+    QPainterPath head;
+    QPainterPath body;
+    if (filled) {
+        head.addEllipse(QPointF(12, 8), 4.2, 4.2);
+        body.moveTo(3.8, 20.5);
+        body.lineTo(3.8, 18.6);
+        body.cubicTo(3.8, 15.6, 8, 13.6, 12, 13.6);
+        body.cubicTo(16, 13.6, 20.2, 15.6, 20.2, 18.6);
+        body.lineTo(20.2, 20.5);
+        body.closeSubpath();
+        return head.united(body);
+    }
+    head.addEllipse(QPointF(12, 8), 3.4, 3.4);
+    body.moveTo(4.8, 19.5);
+    body.lineTo(4.8, 18.6);
+    body.cubicTo(4.8, 16.4, 8.4, 14.6, 12, 14.6);
+    body.cubicTo(15.6, 14.6, 19.2, 16.4, 19.2, 18.6);
+    body.lineTo(19.2, 19.5);
+    body.closeSubpath();
+    return strokeOf(head).united(strokeOf(body));
+}
+
+// Four corner brackets: pointing outwards to enter fullscreen, inwards to leave it.
+QPainterPath corners(bool inward)
+{
+    QPainterPath path;
+    const auto bracket = [&path](QPointF a, QPointF corner, QPointF b) {
+        path.moveTo(a);
+        path.lineTo(corner);
+        path.lineTo(b);
+    };
+    if (inward) {
+        bracket({4.5, 9}, {9, 9}, {9, 4.5});
+        bracket({15, 4.5}, {15, 9}, {19.5, 9});
+        bracket({19.5, 15}, {15, 15}, {15, 19.5});
+        bracket({9, 19.5}, {9, 15}, {4.5, 15});
+    } else {
+        bracket({4.5, 9.5}, {4.5, 4.5}, {9.5, 4.5});
+        bracket({14.5, 4.5}, {19.5, 4.5}, {19.5, 9.5});
+        bracket({19.5, 14.5}, {19.5, 19.5}, {14.5, 19.5});
+        bracket({9.5, 19.5}, {4.5, 19.5}, {4.5, 14.5});
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(kStroke);
+    stroker.setCapStyle(Qt::SquareCap);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    return stroker.createStroke(path);
+}
+
+// A clockwise circular arrow with its head at the upper right.
+QPainterPath refresh()
+{
+    const QRectF circle(5, 5, 14, 14);
+    constexpr qreal startDegrees = 50;
+    QPainterPath arc;
+    arc.arcMoveTo(circle, startDegrees);
+    arc.arcTo(circle, startDegrees, 285);
+    QPainterPath result = strokeOf(arc);
+
+    const qreal angle = startDegrees * std::numbers::pi / 180;
+    const QPointF end(12 + 7 * std::cos(angle), 12 - 7 * std::sin(angle));
+    const QPointF along(std::sin(angle), std::cos(angle)); // clockwise tangent on screen
+    const QPointF across(-along.y(), along.x());
+    QPainterPath head;
+    head.moveTo(end + along * 3.2);
+    head.lineTo(end - along * 1.6 + across * 3.6);
+    head.lineTo(end - along * 1.6 - across * 3.6);
+    head.closeSubpath();
+    result.setFillRule(Qt::WindingFill);
+    result.addPath(head);
+    return result.simplified();
+}
+
+QPainterPath pathOf(IconShape shape, bool filled)
+{
+    switch (shape) {
+    case IconShape::Article: return article(filled);
+    case IconShape::Tune: return tune(filled);
+    case IconShape::Person: return person(filled);
+    case IconShape::Fullscreen: return corners(false);
+    case IconShape::FullscreenExit: return corners(true);
+    case IconShape::Refresh: return refresh();
+    }
+    return {};
+}
+
+class PaintedIconEngine final : public QIconEngine
+{
+public:
+    PaintedIconEngine(IconShape shape, QColor color, QColor disabled, bool filled)
+        : m_shape(shape), m_color(color), m_disabled(disabled), m_filled(filled)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const qreal side = std::min(rect.width(), rect.height());
+        const QRectF box(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, side, side);
+        PaintedIcon::paint(*painter, m_shape, box, mode == QIcon::Disabled ? m_disabled : m_color, m_filled);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new PaintedIconEngine(*this); }
+    QString key() const override { return QStringLiteral("tidewell-painted"); }
+
+private:
+    IconShape m_shape;
+    QColor m_color;
+    QColor m_disabled;
+    bool m_filled;
+};
+
+} // namespace
+
+void PaintedIcon::paint(QPainter &painter, IconShape shape, const QRectF &box, const QColor &color, bool filled)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / 24, box.height() / 24);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(pathOf(shape, filled));
+    painter.restore();
+}
+
+QIcon PaintedIcon::icon(IconShape shape, const QColor &color, const QColor &disabled, bool filled)
+{
+    return QIcon(new PaintedIconEngine(shape, color, disabled, filled));
+}

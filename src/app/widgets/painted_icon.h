@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+class QPainter;
+class QRectF;
+
+// The pictures the program draws itself (there is no icon theme to rely on).
+enum class IconShape { Article, Tune, Person, Fullscreen, FullscreenExit, Refresh };
+
+// Draws the icons as vector paths on a 24-unit grid, so they stay sharp at any size and
+// pixel ratio.
+class PaintedIcon final
+{
+public:
+    // Paints `shape` into the square `box`; `filled` gives the solid variant that marks a
+    // selected destination.
+    static void paint(QPainter &painter, IconShape shape, const QRectF &box, const QColor &color,
+                      bool filled = false);
+
+    // A QIcon that paints `shape` on demand; `disabled` is used for the disabled mode.
+    static QIcon icon(IconShape shape, const QColor &color, const QColor &disabled = QColor(0xB8, 0xC2, 0xD0),
+                      bool filled = false);
+};
