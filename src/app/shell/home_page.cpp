@@ -1,0 +1,189 @@
+#include "shell/home_page.h"
+
+#include "pages/brief_page.h"
+#include "platform/windows_fullscreen.h"
+#include "shell/home_texts.h"
+#include "shell/theme.h"
+#include "widgets/app_bar.h"
+#include "widgets/nav_rail.h"
+#include "widgets/painted_icon.h"
+#include "widgets/placeholder_view.h"
+
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <array>
+#include <exception>
+
+namespace {
+
+struct Destination
+{
+    QString label;
+    IconShape icon;
+    QString title;
+};
+
+const std::array<Destination, 3> &destinations()
+{
+    static const std::array<Destination, 3> table = {{
+        {HomeTexts::briefLabel, IconShape::Article, HomeTexts::briefTitle},
+        {HomeTexts::topicsLabel, IconShape::Tune, HomeTexts::topicsTitle},
+        {HomeTexts::mineLabel, IconShape::Person, HomeTexts::mineTitle},
+    }};
+    return table;
+}
+
+QWidget *makeDivider(QWidget *parent)
+{
+    auto *divider = new QWidget(parent);
+    divider->setFixedWidth(1);
+    divider->setAutoFillBackground(true);
+    QPalette palette = divider->palette();
+    palette.setColor(QPalette::Window, Theme::border);
+    divider->setPalette(palette);
+    return divider;
+}
+
+// The page of a destination that has none yet.
+QWidget *makePlaceholder(IconShape icon, const QString &text, QWidget *parent)
+{
+    auto *page = new PlaceholderView(parent);
+    page->setIcon(PaintedIcon::icon(icon, Theme::seed));
+    page->setHeading(text);
+    return page;
+}
+
+} // namespace
+
+HomePage::HomePage(BackendApi &api, std::function<void()> onRefresh,
+                   std::function<void(const QString &itemId)> onMarkRead, std::function<void()> onAccountChanged,
+                   QWidget *parent)
+    : QWidget(parent),
+      m_api(api),
+      m_onRefresh(std::move(onRefresh)),
+      m_onMarkRead(std::move(onMarkRead)),
+      m_onAccountChanged(std::move(onAccountChanged))
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Theme::pageBackground);
+    setPalette(palette);
+
+    auto *frame = new QHBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+
+    m_rail = new NavRail(Theme::applicationTitle, HomeTexts::tagline, this);
+    for (const Destination &destination : destinations())
+        m_rail->addDestination(destination.label, destination.icon);
+    connect(m_rail, &NavRail::destinationChosen, this, &HomePage::setSelectedIndex);
+    frame->addWidget(m_rail);
+    frame->addWidget(makeDivider(this));
+
+    auto *area = new QVBoxLayout;
+    area->setSpacing(0);
+    m_appBar = new AppBar(this);
+    connect(m_appBar, &AppBar::fullscreenRequested, this, &HomePage::toggleFullscreen);
+    // The root's load runs on its own; a press during a load starts a newer one.
+    connect(m_appBar, &AppBar::refreshRequested, this, [this] {
+        if (m_onRefresh)
+            m_onRefresh();
+    });
+    area->addWidget(m_appBar);
+    // A page wider than the limit is capped and centred by the layout.
+    m_pageSlot = new QHBoxLayout;
+    m_pageSlot->setContentsMargins(24, 8, 24, 0);
+    area->addLayout(m_pageSlot, 1);
+    frame->addLayout(area, 1);
+
+    // Both shortcuts stay within this frame's own window, so they never fire in a dialog.
+    auto *f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    auto *altEnter = new QShortcut(this);
+    altEnter->setKeys({QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
+    for (QShortcut *shortcut : {f11, altEnter}) {
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        shortcut->setAutoRepeat(true);
+        connect(shortcut, &QShortcut::activated, this, &HomePage::toggleFullscreen);
+    }
+
+    setSelectedIndex(kBriefIndex);
+}
+
+HomePage::~HomePage() = default;
+
+void HomePage::setState(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error)
+{
+    m_brief = brief;
+    m_loadState = state;
+    m_error = error;
+    if (m_briefPage != nullptr)
+        m_briefPage->setToday(m_brief, m_loadState, m_error);
+}
+
+void HomePage::setSelectedIndex(int index)
+{
+    if (index < 0 || index >= int(destinations().size()) || (index == m_selectedIndex && m_page))
+        return;
+
+    if (m_page) {
+        // Keep the keyboard inside the frame when the focused widget goes with the page, so
+        // that the shortcuts still work.
+        QWidget *focused = window()->focusWidget();
+        if (focused != nullptr && m_page->isAncestorOf(focused))
+            setFocus(Qt::OtherFocusReason);
+        m_briefPage = nullptr;
+        delete m_page;
+    }
+
+    m_selectedIndex = index;
+    m_page = buildPage(index);
+    m_page->setMaximumWidth(kMaxPageWidth);
+    m_pageSlot->addWidget(m_page);
+    m_page->show(); // a child added to a shown frame stays hidden until told otherwise
+
+    m_rail->setSelectedIndex(index);
+    m_appBar->setTitle(destinations()[index].title);
+    m_appBar->setRefreshVisible(index == kBriefIndex);
+}
+
+QWidget *HomePage::buildPage(int index)
+{
+    switch (index) {
+    case kBriefIndex: {
+        m_briefPage = new BriefPage(m_api, m_onRefresh, m_onMarkRead, this);
+        m_briefPage->setToday(m_brief, m_loadState, m_error);
+        return m_briefPage;
+    }
+    case kTopicsIndex: return makePlaceholder(IconShape::Tune, HomeTexts::topicsComingSoon, this);
+    default: return makePlaceholder(IconShape::Person, HomeTexts::mineComingSoon, this);
+    }
+}
+
+void HomePage::toggleFullscreen()
+{
+    bool fullscreen = m_fullscreen;
+    try {
+        fullscreen = WindowsFullscreen::toggle();
+    } catch (const std::exception &) {
+        // A system function that cannot be used leaves the window as it was; there is nothing
+        // to tell the user beyond the button that keeps its state.
+        return;
+    }
+    m_fullscreen = fullscreen;
+    m_appBar->setFullscreen(fullscreen);
+}
+
+void HomePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shownBefore)
+        return;
+    m_shownBefore = true;
+    // Take the keyboard so that the shortcuts work before the first click.
+    QWidget *focused = window()->focusWidget();
+    if (focused != this && !isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "models/brief_load_state.h"
+#include "models/daily_brief.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AppBar;
+class BackendApi;
+class BriefPage;
+class NavRail;
+class QHBoxLayout;
+
+// The main frame: navigation rail, divider, and the page area with the app bar above the
+// page of the selected destination. Only that page exists; choosing another destination
+// discards it and builds the other one afresh. F11 and Alt+Enter toggle fullscreen while the
+// keyboard focus is inside the frame.
+class HomePage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kBriefIndex = 0;
+    static constexpr int kTopicsIndex = 1;
+    static constexpr int kMineIndex = 2;
+    static constexpr int kMaxPageWidth = 1120;
+
+    HomePage(BackendApi &api, std::function<void()> onRefresh, std::function<void(const QString &itemId)> onMarkRead,
+             std::function<void()> onAccountChanged, QWidget *parent = nullptr);
+    ~HomePage() override;
+
+    // Today's brief as the root holds it; handed to the brief page now if it is shown, and
+    // whenever it is built again.
+    void setState(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error);
+
+    int selectedIndex() const { return m_selectedIndex; }
+    // Shows the destination `index` (0 to 2); choosing the shown one changes nothing.
+    void setSelectedIndex(int index);
+
+    // The window state as last reported by the toggle; nothing else changes it.
+    bool isFullscreen() const { return m_fullscreen; }
+    void toggleFullscreen();
+
+    QWidget *currentPage() const { return m_page; }
+    NavRail *rail() const { return m_rail; }
+    AppBar *appBar() const { return m_appBar; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildPage(int index);
+
+    BackendApi &m_api;
+    std::function<void()> m_onRefresh;
+    std::function<void(const QString &)> m_onMarkRead;
+    std::function<void()> m_onAccountChanged; // for the preferences page
+
+    std::optional<DailyBrief> m_brief;
+    BriefLoadState m_loadState = BriefLoadState::Idle;
+    QString m_error;
+
+    int m_selectedIndex = -1;
+    bool m_fullscreen = false;
+    bool m_shownBefore = false;
+
+    NavRail *m_rail = nullptr;
+    AppBar *m_appBar = nullptr;
+    QHBoxLayout *m_pageSlot = nullptr;
+    QPointer<QWidget> m_page;
+    BriefPage *m_briefPage = nullptr; // m_page while the brief is shown, else null
+};

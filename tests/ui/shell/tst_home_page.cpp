@@ -1,0 +1,341 @@
+#include "shell/home_page.h"
+
+#include "api/api_client.h"
+#include "api/backend_api.h"
+#include "pages/brief_page.h"
+#include "widgets/app_bar.h"
+#include "widgets/nav_rail.h"
+#include "widgets/nav_rail_item.h"
+#include "widgets/placeholder_view.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+enum class Trigger { Button, F11, AltReturn, AltKeypadEnter, HeldF11, F11InPage };
+
+// The frame on a client that is never asked anything (no test here reaches the backend).
+struct Fixture
+{
+    Fixture()
+        : client(QStringLiteral("http://127.0.0.1:9/api/v1"), std::chrono::seconds(1)),
+          api(client, DeviceAccountSettings{}, dataDir.path()),
+          home(
+              api, [this] { ++refreshes; }, [](const QString &) {}, [] {})
+    {
+        home.resize(1360, 860);
+    }
+
+    bool show()
+    {
+        home.show();
+        return QTest::qWaitForWindowActive(&home);
+    }
+
+    QTemporaryDir dataDir;
+    ApiClient client;
+    BackendApi api;
+    int refreshes = 0;
+    HomePage home;
+};
+
+void choose(HomePage &home, int index)
+{
+    QTest::mouseClick(home.rail()->item(index), Qt::LeftButton);
+}
+
+QImage iconImage(const QToolButton *button)
+{
+    return button->icon().pixmap(QSize(24, 24), 1.0).toImage();
+}
+
+} // namespace
+
+class HomePageTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void destinationShowsItsTitleActionsAndOnlyItsPage_data();
+    void destinationShowsItsTitleActionsAndOnlyItsPage();
+    void switchingDestinationsRebuildsThePage();
+    void briefStateReachesThePageNowAndWhenRebuilt();
+    void refreshCallsTheRootOnEveryPressAlsoDuringALoad();
+    void fullscreenTogglesAndRestoresTheWindow_data();
+    void fullscreenTogglesAndRestoresTheWindow();
+    void shortcutsDoNothingInsideADialog_data();
+    void shortcutsDoNothingInsideADialog();
+    void pageIsCentredAndCappedBelowTheAppBar_data();
+    void pageIsCentredAndCappedBelowTheAppBar();
+
+private:
+    std::unique_ptr<Fixture> m_fixture;
+};
+
+void HomePageTest::cleanup()
+{
+    // The toggle's state is process-wide: a test that stopped half-way must not leave the
+    // next one in fullscreen.
+    if (m_fixture && m_fixture->home.isFullscreen())
+        m_fixture->home.toggleFullscreen();
+    m_fixture.reset();
+}
+
+void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("refresh");
+    QTest::addColumn<QString>("pageText"); // heading of a placeholder page; empty for the brief
+
+    QTest::newRow("brief") << 0 << QStringLiteral("今日日报") << true << QString();
+    QTest::newRow("subscriptions") << 1 << QStringLiteral("订阅管理") << false << QStringLiteral("订阅管理即将推出");
+    QTest::newRow("mine") << 2 << QStringLiteral("我的") << false << QStringLiteral("账号与偏好设置即将推出");
+}
+
+void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage()
+{
+    QFETCH(int, index);
+    QFETCH(QString, title);
+    QFETCH(bool, refresh);
+    QFETCH(QString, pageText);
+
+    m_fixture = std::make_unique<Fixture>();
+    HomePage &home = m_fixture->home;
+    QVERIFY(m_fixture->show());
+    // Start elsewhere so that every row switches.
+    choose(home, (index + 1) % 3);
+    choose(home, index);
+
+    QCOMPARE(home.selectedIndex(), index);
+    QCOMPARE(home.appBar()->title(), title);
+    QVERIFY(home.appBar()->fullscreenButton()->isVisible());
+    QCOMPARE(home.appBar()->refreshButton()->isVisible(), refresh);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(home.rail()->item(i)->isSelected(), i == index);
+
+    QCOMPARE(home.findChildren<BriefPage *>().size(), index == 0 ? 1 : 0);
+    const auto placeholders = home.findChildren<PlaceholderView *>(Qt::FindDirectChildrenOnly);
+    if (index == 0) {
+        QCOMPARE(home.currentPage(), home.findChild<BriefPage *>());
+        QVERIFY(placeholders.isEmpty());
+    } else {
+        QCOMPARE(placeholders.size(), 1);
+        QCOMPARE(home.currentPage(), placeholders.first());
+        QCOMPARE(placeholders.first()->heading(), pageText);
+        QVERIFY(placeholders.first()->isVisible());
+    }
+}
+
+void HomePageTest::switchingDestinationsRebuildsThePage()
+{
+    m_fixture = std::make_unique<Fixture>();
+    HomePage &home = m_fixture->home;
+    QVERIFY(m_fixture->show());
+
+    QPointer<QWidget> brief = home.currentPage();
+    QVERIFY(qobject_cast<BriefPage *>(brief));
+    choose(home, 1);
+    QVERIFY(brief.isNull());
+    QPointer<QWidget> subscriptions = home.currentPage();
+
+    // Choosing the shown destination again keeps its page.
+    choose(home, 1);
+    QCOMPARE(home.currentPage(), subscriptions.data());
+
+    choose(home, 0);
+    QVERIFY(subscriptions.isNull());
+    choose(home, 1);
+    QVERIFY(home.currentPage() != nullptr);
+    QVERIFY(home.findChild<BriefPage *>() == nullptr);
+}
+
+void HomePageTest::briefStateReachesThePageNowAndWhenRebuilt()
+{
+    m_fixture = std::make_unique<Fixture>();
+    HomePage &home = m_fixture->home;
+    QVERIFY(m_fixture->show());
+    const auto shownMessage = [&home]() -> QString {
+        for (PlaceholderView *view : home.currentPage()->findChildren<PlaceholderView *>()) {
+            if (view->isVisible())
+                return view->message();
+        }
+        return {};
+    };
+
+    home.setState(std::nullopt, BriefLoadState::Failed, QStringLiteral("网络连接失败"));
+    QCOMPARE(shownMessage(), QStringLiteral("网络连接失败"));
+
+    // Handed over while another destination is shown, and given to the page built later.
+    choose(home, 2);
+    home.setState(std::nullopt, BriefLoadState::Failed, QStringLiteral("服务器繁忙"));
+    choose(home, 0);
+    QCOMPARE(shownMessage(), QStringLiteral("服务器繁忙"));
+}
+
+void HomePageTest::refreshCallsTheRootOnEveryPressAlsoDuringALoad()
+{
+    m_fixture = std::make_unique<Fixture>();
+    HomePage &home = m_fixture->home;
+    QVERIFY(m_fixture->show());
+    home.setState(std::nullopt, BriefLoadState::Loading, QString());
+
+    QToolButton *refresh = home.appBar()->refreshButton();
+    QVERIFY(refresh->isEnabled());
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QCOMPARE(m_fixture->refreshes, 2);
+    QVERIFY(refresh->isEnabled());
+}
+
+void HomePageTest::fullscreenTogglesAndRestoresTheWindow_data()
+{
+    QTest::addColumn<Trigger>("trigger");
+
+    QTest::newRow("button") << Trigger::Button;
+    QTest::newRow("F11") << Trigger::F11;
+    QTest::newRow("Alt+Return") << Trigger::AltReturn;
+    QTest::newRow("Alt+Enter on the keypad") << Trigger::AltKeypadEnter;
+    QTest::newRow("F11 held down (auto-repeat)") << Trigger::HeldF11;
+    QTest::newRow("F11 in the brief page's text field") << Trigger::F11InPage;
+}
+
+void HomePageTest::fullscreenTogglesAndRestoresTheWindow()
+{
+    QFETCH(Trigger, trigger);
+
+    m_fixture = std::make_unique<Fixture>();
+    HomePage &home = m_fixture->home;
+    QVERIFY(m_fixture->show());
+    // The frame has the keyboard from the start: no click needed.
+    QVERIFY(QApplication::focusWidget() == &home || home.isAncestorOf(QApplication::focusWidget()));
+    if (trigger == Trigger::F11InPage) {
+        auto *field = home.currentPage()->findChild<QLineEdit *>();
+        QVERIFY(field != nullptr);
+        field->setFocus();
+        QCOMPARE(QApplication::focusWidget(), field);
+    }
+
+    QToolButton *button = home.appBar()->fullscreenButton();
+    const auto press = [&] {
+        QWidget *focused = QApplication::focusWidget();
+        switch (trigger) {
+        case Trigger::Button: QTest::mouseClick(button, Qt::LeftButton); break;
+        case Trigger::F11:
+        case Trigger::F11InPage: QTest::keyClick(focused, Qt::Key_F11); break;
+        case Trigger::AltReturn: QTest::keyClick(focused, Qt::Key_Return, Qt::AltModifier); break;
+        case Trigger::AltKeypadEnter:
+            QTest::keyClick(focused, Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
+            break;
+        case Trigger::HeldF11:
+            // QTest's own route through the shortcut map, with the press marked as repeated
+            // (QTest::keyClick cannot mark it).
+            QVERIFY(qt_sendShortcutOverrideEvent(focused, 0, Qt::Key_F11, Qt::NoModifier, QString(), true));
+            break;
+        }
+    };
+    const Qt::WindowStates before = home.windowState();
+    const QImage enterIcon = iconImage(button);
+
+    press();
+    QVERIFY(home.isFullscreen());
+    QVERIFY(home.windowState() & Qt::WindowFullScreen);
+    QCOMPARE(button->toolTip(), QStringLiteral("退出全屏 (F11)"));
+    QVERIFY(iconImage(button) != enterIcon);
+
+    press();
+    QVERIFY(!home.isFullscreen());
+    QCOMPARE(home.windowState(), before);
+    QCOMPARE(button->toolTip(), QStringLiteral("全屏 (F11)"));
+    QCOMPARE(iconImage(button), enterIcon);
+}
+
+void HomePageTest::shortcutsDoNothingInsideADialog_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("modal");
+
+    QTest::newRow("F11, modeless dialog") << int(Qt::Key_F11) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Alt+Return, modeless dialog") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                                 << false;
+    QTest::newRow("F11, modal dialog") << int(Qt::Key_F11) << Qt::KeyboardModifiers() << true;
+}
+
+void HomePageTest::shortcutsDoNothingInsideADialog()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, modal);
+
+    m_fixture = std::make_unique<Fixture>();
+    HomePage &home = m_fixture->home;
+    QVERIFY(m_fixture->show());
+    const Qt::WindowStates before = home.windowState();
+
+    // A dialog of the frame (its child in the object tree, as page dialogs are).
+    QDialog dialog(&home);
+    auto *field = new QLineEdit(&dialog);
+    (new QVBoxLayout(&dialog))->addWidget(field);
+    if (modal)
+        dialog.open();
+    else
+        dialog.show();
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    field->setFocus();
+    QCOMPARE(QApplication::focusWidget(), field);
+
+    QTest::keyClick(field, Qt::Key(key), modifiers);
+    QVERIFY(!home.isFullscreen());
+    QCOMPARE(home.windowState(), before);
+    QCOMPARE(home.appBar()->fullscreenButton()->toolTip(), QStringLiteral("全屏 (F11)"));
+}
+
+void HomePageTest::pageIsCentredAndCappedBelowTheAppBar_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("pageWidth");
+
+    // The page area is the window less the rail (200) and the divider (1).
+    QTest::newRow("1360: margins of 24") << 1360 << 1360 - 201 - 48;
+    QTest::newRow("1800: capped at 1120") << 1800 << 1120;
+}
+
+void HomePageTest::pageIsCentredAndCappedBelowTheAppBar()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(int, pageWidth);
+
+    m_fixture = std::make_unique<Fixture>();
+    HomePage &home = m_fixture->home;
+    home.resize(windowWidth, 860);
+    QVERIFY(m_fixture->show());
+
+    for (int index : {0, 1}) {
+        choose(home, index);
+        const QRect page(home.currentPage()->mapTo(&home, QPoint(0, 0)), home.currentPage()->size());
+        const QRect bar(home.appBar()->mapTo(&home, QPoint(0, 0)), home.appBar()->size());
+        QVERIFY(home.rail()->width() >= 190);
+        QCOMPARE(page.width(), pageWidth);
+        const int leftMargin = page.left() - bar.left();
+        const int rightMargin = bar.right() - page.right();
+        QVERIFY2(leftMargin >= 24 && qAbs(leftMargin - rightMargin) <= 1,
+                 qPrintable(QStringLiteral("%1 / %2").arg(leftMargin).arg(rightMargin)));
+        QCOMPARE(page.top(), bar.bottom() + 1 + 8);
+    }
+}
+
+QTEST_MAIN(HomePageTest)
+#include "tst_home_page.moc"
