@@ -1,0 +1,38 @@
+# Shared by the run command and the end-to-end test: sourced, not run.
+
+# start_dev_backend SOURCE_DIR BIN_DIR RUN_DIR: starts BIN_DIR/tidewell-backend over HTTPS on a
+# free loopback port with the development CA, writes RUN_DIR/deployment.json for the program and
+# exports TIDEWELL_DEPLOYMENT. Sets backend_pid and origin.
+start_dev_backend() {
+  local src=$1 bin=$2 run=$3
+  mkdir -p "$run"
+  "$src/scripts/make-dev-certs.sh" "$run/certs" >/dev/null
+  "$src/scripts/make-dev-deployment.sh" "$run/deployment.json"
+  "$bin/tidewell-backend" --listen 127.0.0.1:0 --data "$run/backend-data" \
+    --tls-cert "$run/certs/server.pem" --tls-key "$run/certs/server.key" \
+    --deployment "$run/deployment.json" >"$run/backend.log" 2>&1 &
+  backend_pid=$!
+  origin=
+  for _ in $(seq 1 100); do
+    origin=$(sed -n 's/^tidewell-backend listening on //p' "$run/backend.log" | head -n 1)
+    [ -n "$origin" ] && break
+    kill -0 "$backend_pid" 2>/dev/null || { cat "$run/backend.log" >&2; return 1; }
+    sleep 0.1
+  done
+  [ -n "$origin" ] || { echo "the backend did not start; see $run/backend.log" >&2; return 1; }
+  "$src/scripts/make-dev-deployment.sh" "$run/deployment.json" "$origin" "$run/certs/ca.pem"
+  export TIDEWELL_DEPLOYMENT=$run/deployment.json
+}
+
+# wait_for_brief LOG PID [SECONDS]: waits until the program PID writing LOG says that today's
+# brief is shown.
+wait_for_brief() {
+  local log=$1 pid=$2 limit=${3:-30}
+  for _ in $(seq 1 $((limit * 10))); do
+    grep -q "today's brief shown" "$log" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended early:" >&2; cat "$log" >&2; return 1; }
+    sleep 0.1
+  done
+  echo "no brief within $limit s; see $log" >&2
+  return 1
+}

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the stand-in backend on loopback over HTTPS and
+# opens Tidewell on it. The backend stops when the program ends.
+#
+# Without a display (no DISPLAY), the window runs under Xvfb: once today's brief is shown a
+# screenshot is saved to build/run/tidewell.png and the program is closed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+source scripts/lib/dev-backend.sh
+
+scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default --target tidewell app tidewell-backend
+
+run=$root/build/run
+start_dev_backend "$root" "$root/build/bin" "$run"
+trap 'kill "$backend_pid" 2>/dev/null || true; wait "$backend_pid" 2>/dev/null || true' EXIT
+echo "stand-in backend at $origin"
+
+if [ -n "${DISPLAY:-}" ]; then
+  status=0
+  "$root/build/bin/tidewell" || status=$?
+  exit "$status"
+fi
+
+xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
+  run=$1 program=$2
+  source "$3/scripts/lib/dev-backend.sh"
+  "$program" 2>"$run/tidewell.log" &
+  app=$!
+  status=0
+  wait_for_brief "$run/tidewell.log" "$app" 30 && sleep 1 && import -window root "$run/tidewell.png" || status=1
+  kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
+  exit $status
+' _ "$run" "$root/build/bin/tidewell" "$root"
+echo "no display: ran under Xvfb; screenshot of today's brief saved to $run/tidewell.png"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# End to end: the real tidewell executable against the stand-in backend (HTTPS, development
+# CA) under Xvfb shows today's brief. Keeps a screenshot as an artefact of the run.
+#
+#   brief_on_screen.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+src=$1 build=$2
+run=$build/e2e
+rm -rf "$run"
+mkdir -p "$run/home"
+source "$src/scripts/lib/dev-backend.sh"
+
+# The program's own files go to a fresh data and config folder.
+export HOME=$run/home XDG_DATA_HOME=$run/home/share XDG_CONFIG_HOME=$run/home/config
+unset APPDATA LOCALAPPDATA
+
+start_dev_backend "$src" "$build/bin" "$run"
+trap 'kill "$backend_pid" 2>/dev/null || true' EXIT
+
+xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
+  run=$1 program=$2
+  source "$3/scripts/lib/dev-backend.sh"
+  "$program" 2>"$run/tidewell.log" &
+  app=$!
+  status=0
+  wait_for_brief "$run/tidewell.log" "$app" 60 && sleep 1 && import -window root "$run/tidewell.png" || status=1
+  kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
+  exit $status
+' _ "$run" "$build/bin/tidewell" "$src"
+
+count=$(sed -n "s/^tidewell: today's brief shown (\([0-9]*\) items)$/\1/p" "$run/tidewell.log")
+[ "${count:-0}" -ge 8 ] || { echo "expected a brief of at least 8 items, got '${count}'" >&2; exit 1; }
+# The screenshot shows a window, not an empty screen.
+spread=$(convert "$run/tidewell.png" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "screenshot looks blank ($spread)" >&2; exit 1; }
+# The device identity was created in the fresh data folder, never in the user's.
+[ -f "$XDG_DATA_HOME/Tidewell/device_identity.json" ] || { echo "no device identity written" >&2; exit 1; }
+echo "1 passed, 0 failed: brief of $count items on screen; screenshot $run/tidewell.png"
