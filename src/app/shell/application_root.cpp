@@ -1,11 +1,88 @@
 #include "shell/application_root.h"
 
+#include "api/deployment_settings.h"
+#include "core/data_dir.h"
+#include "shell/home_page.h"
+#include "shell/theme.h"
+#include "shell/tidewell_app.h"
+
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Shown instead of the frame when the deployment settings cannot be used: the program cannot
+// know which backend to talk to, and says so instead of guessing.
+QWidget *createSettingsErrorView(const QString &message)
+{
+    auto *view = new QWidget;
+    auto *layout = new QVBoxLayout(view);
+    auto *title = new QLabel(QStringLiteral("无法启动 Tidewell"));
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::heading.name()));
+    auto *detail = new QLabel(message);
+    detail->setWordWrap(true);
+    detail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    detail->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::secondaryText.name()));
+    layout->addStretch();
+    for (QLabel *label : {title, detail}) {
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+    }
+    layout->addStretch();
+    return view;
+}
+
+// One line on standard error when today's brief has first been shown, for scripts that wait
+// for the program (the run command's screenshot, the end-to-end test).
+void announceFirstBrief(TidewellApp *app)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(app, &TidewellApp::stateChanged, app, [app, connection] {
+        if (app->loadState() != BriefLoadState::Ready || !app->brief())
+            return;
+        QObject::disconnect(*connection);
+        const qsizetype count = app->brief()->items().size();
+        QTimer::singleShot(0, app, [count] {
+            std::fprintf(stderr, "tidewell: today's brief shown (%lld items)\n", static_cast<long long>(count));
+            std::fflush(stderr);
+        });
+    });
+}
+
+} // namespace
 
 QWidget *createApplicationRoot(const QStringList &arguments)
 {
-    Q_UNUSED(arguments)
-    auto *root = new QLabel(QStringLiteral("Tidewell"));
-    root->setAlignment(Qt::AlignCenter);
-    return root;
+    Q_UNUSED(arguments) // the application takes no command-line arguments
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        Theme::apply(*application);
+
+    TidewellApp::Options options;
+    try {
+        const DeploymentSettings settings = DeploymentSettings::load(DeploymentSettings::defaultPath());
+        options.apiBaseUrl = settings.apiBaseUrl();
+        options.extraCaCertificates = settings.extraCaCertificates();
+        options.accounts = {settings.deviceAccountDomain, settings.legacyDeviceEmail, settings.legacyDevicePassword};
+    } catch (const DeploymentSettingsException &error) {
+        std::fprintf(stderr, "tidewell: %s\n", error.message().toUtf8().constData());
+        return createSettingsErrorView(error.message());
+    }
+    options.dataDirectory = DataDir::defaultDirectory();
+
+    auto *app = new TidewellApp(options);
+    auto *home = new HomePage(
+        app->api(), [app] { app->load(); }, [app](const QString &itemId) { app->markRead(itemId); },
+        [app] { app->onAccountChanged(); });
+    app->setFrame(home);
+    const auto redraw = [app, home] { home->setState(app->brief(), app->loadState(), app->error()); };
+    QObject::connect(app, &TidewellApp::stateChanged, home, redraw);
+    redraw();
+    announceFirstBrief(app);
+    return app;
 }
