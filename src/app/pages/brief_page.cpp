@@ -2,9 +2,11 @@
 
 #include "api/backend_api.h"
 #include "core/tidewell_exception.h"
+#include "dialogs/article_detail_dialog.h"
 #include "pages/brief_page_texts.h"
 #include "shell/theme.h"
-#include "widgets/brief_list_delegate.h"
+#include "widgets/brief_card_tile.h"
+#include "widgets/brief_header.h"
 #include "widgets/brief_list_model.h"
 #include "widgets/button_look.h"
 #include "widgets/empty_view.h"
@@ -18,7 +20,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace T = BriefPageTexts;
@@ -67,12 +67,6 @@ QLabel *label(const QString &objectName, const QColor &color, qreal scale = 1.0)
         text->setFont(font);
     }
     return text;
-}
-
-QString headerLine(const DailyBrief &brief)
-{
-    return brief.briefDate() + QStringLiteral(" · ") + QString::number(brief.itemCount())
-           + QStringLiteral(" 条 · 已核实 ") + QString::number(brief.verifiedCount());
 }
 
 bool sameHeader(const DailyBrief &a, const DailyBrief &b)
@@ -249,15 +243,20 @@ QWidget *BriefPage::buildBody()
     m_list = new QListView;
     m_list->setObjectName(QStringLiteral("briefList"));
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new BriefListDelegate(new QStyledItemDelegate, m_list));
+    m_list->setItemDelegate(new BriefCardTile(m_list));
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setResizeMode(QListView::Adjust);
-    m_list->setSpacing(6);
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(100);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
+    m_list->viewport()->setAttribute(Qt::WA_Hover);
     m_list->verticalScrollBar()->setSingleStep(24);
+    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &BriefPage::restoreScroll);
+    // The reader's own scrolling wins over a place still to be restored.
+    connect(m_list->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_restoreScroll.reset(); });
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_list->viewport()->setAutoFillBackground(false);
     m_list->installEventFilter(this);
@@ -383,29 +382,42 @@ void BriefPage::redrawList(const DailyBrief &shown, const QList<qsizetype> &rows
     const bool reset = m_model->setContent(shown.items(), rows);
     const bool newLead = reset || lead != m_lead || !m_leadBrief || !sameHeader(*m_leadBrief, shown);
     m_model->setLeadText(lead == Lead::NoMatch ? (m_viewedDate ? T::noMatchPastDay : T::noMatchToday)
-                                               : headerLine(shown));
+                                               : BriefHeader::countsLine(shown));
     if (newLead) {
-        QLabel *widget = nullptr;
+        QWidget *widget = nullptr;
         if (lead == Lead::NoMatch) {
-            widget = label(QStringLiteral("noMatchLine"), Theme::secondaryText);
-            widget->setText(m_viewedDate ? T::noMatchPastDay : T::noMatchToday);
-            widget->setAlignment(Qt::AlignCenter);
-            widget->setContentsMargins(0, 24, 0, 24);
+            auto *line = label(QStringLiteral("noMatchLine"), Theme::secondaryText);
+            line->setText(m_viewedDate ? T::noMatchPastDay : T::noMatchToday);
+            line->setAlignment(Qt::AlignCenter);
+            line->setContentsMargins(0, 24, 0, 24);
+            widget = line;
         } else {
-            widget = label(QStringLiteral("briefHeader"), Theme::secondaryText, 0.9);
-            widget->setText(headerLine(shown));
-            widget->setContentsMargins(4, 4, 4, 4);
+            widget = new BriefHeader(shown);
+            widget->setObjectName(QStringLiteral("briefHeader"));
         }
         m_list->setIndexWidget(m_model->index(BriefListModel::kLeadRow), widget);
         m_lead = lead;
         m_leadBrief = shown;
     }
     if (reset && keepPlace) {
+        // Rows are measured in batches; the place is restored once the list is long enough.
+        m_restoreScroll = scroll;
         m_list->doItemsLayout();
-        m_list->verticalScrollBar()->setValue(scroll);
+        restoreScroll();
     } else if (reset) {
+        m_restoreScroll.reset();
         m_list->scrollToTop();
     }
+}
+
+void BriefPage::restoreScroll()
+{
+    if (!m_restoreScroll)
+        return;
+    QScrollBar *bar = m_list->verticalScrollBar();
+    bar->setValue(std::min(*m_restoreScroll, bar->maximum()));
+    if (bar->maximum() >= *m_restoreScroll)
+        m_restoreScroll.reset();
 }
 
 void BriefPage::openDetailAt(int row)
@@ -516,18 +528,7 @@ QCoro::Task<void> BriefPage::openDetail(BriefItem item)
     if (!item.isRead() && !item.id().isEmpty() && m_onMarkRead)
         m_onMarkRead(item.id());
 
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("articleDetailDialog"));
-    dialog->setWindowTitle(item.displayTitle());
-    auto *column = new QVBoxLayout(dialog);
-    auto *summary = new QLabel(item.displaySummary());
-    summary->setWordWrap(true);
-    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(summary);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    column->addWidget(buttons);
-
+    auto *dialog = new ArticleDetailDialog(item, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     co_await SignalOrDestroyed(dialog, &QDialog::finished);

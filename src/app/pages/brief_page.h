@@ -92,6 +92,7 @@ private:
     void redrawList(const DailyBrief &shown, const QList<qsizetype> &rows);
     const DailyBrief *shownBrief() const;
     QList<qsizetype> filtered(const DailyBrief &brief);
+    void restoreScroll();
     void openDetailAt(int row);
     QCoro::Task<void> pullRefresh();
 
@@ -122,6 +123,8 @@ private:
     std::optional<DailyBrief> m_leadBrief;
     std::optional<QString> m_listViewedDate;
     QString m_listFilterText;
+    // The scroll position to come back to after a reload, while the list is still too short.
+    std::optional<int> m_restoreScroll;
 
     QStackedWidget *m_pages = nullptr;
     ProgressRing *m_loadingRing = nullptr;

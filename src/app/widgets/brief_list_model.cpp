@@ -1,16 +1,7 @@
 #include "widgets/brief_list_model.h"
 
+#include "widgets/brief_card_tile.h"
 #include "widgets/brief_item_role.h"
-
-namespace {
-
-// What a screen reader says for a card.
-QString cardText(const BriefItem &item)
-{
-    return item.displayTitle() + QStringLiteral("\n") + item.displaySummary();
-}
-
-} // namespace
 
 BriefListModel::BriefListModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -55,7 +46,7 @@ QVariant BriefListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return item ? cardText(*item) : m_leadText;
+        return item ? BriefCardTile::accessibleText(*item) : m_leadText;
     case BriefItemRole:
         return item ? QVariant::fromValue(item) : QVariant();
     default:

@@ -25,7 +25,7 @@ void apply(QAbstractButton &button, const QString &sheet)
 void makeFilled(QAbstractButton &button)
 {
     apply(button, QStringLiteral("QAbstractButton { background: %1; color: white; border: none; border-radius: 18px;"
-                                 " padding: 8px 22px; font-weight: 600; }"
+                                 " padding: 8px 22px; min-height: 20px; font-weight: 600; }"
                                  "QAbstractButton:hover { background: %2; }"
                                  "QAbstractButton:focus { outline: none; border: 2px solid %3; }"
                                  "QAbstractButton:disabled { background: %4; color: %5; }")
@@ -46,7 +46,7 @@ void makeOutlined(QAbstractButton &button)
 void makeText(QAbstractButton &button)
 {
     apply(button, QStringLiteral("QAbstractButton { background: transparent; color: %1; border: none;"
-                                 " border-radius: 16px; padding: 6px 12px; font-weight: 600; }"
+                                 " border-radius: 16px; padding: 6px 12px; min-height: 20px; font-weight: 600; }"
                                  "QAbstractButton:hover { background: %2; }"
                                  "QAbstractButton:focus { background: %2; }")
                       .arg(hex(Theme::seed), hex(Theme::chipBackground)));

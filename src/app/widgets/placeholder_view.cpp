@@ -41,10 +41,9 @@ PlaceholderView::PlaceholderView(QWidget *parent)
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_message->setMaximumWidth(560);
     m_message->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::secondaryText.name()));
     m_message->hide();
-    column->addWidget(m_message, 0, Qt::AlignHCenter);
+    column->addWidget(m_message);
 
     m_buttons->setSpacing(12);
     m_buttons->addStretch(1);

@@ -1,5 +1,6 @@
 #include "api/api_client.h"
 #include "api/backend_api.h"
+#include "dialogs/article_detail_dialog.h"
 #include "pages/brief_page.h"
 #include "widgets/brief_item_role.h"
 #include "widgets/brief_list_model.h"
@@ -12,7 +13,6 @@
 #include "test_http_server.h"
 
 #include <QAction>
-#include <QDialog>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QLabel>
@@ -182,7 +182,7 @@ private:
     PullToRefresh *pull() const { return list()->findChild<PullToRefresh *>(); }
     ProgressRing *pullIndicator() const { return pull()->indicator(); }
 
-    QDialog *openDialog() const { return page->findChild<QDialog *>(QStringLiteral("articleDetailDialog")); }
+    ArticleDetailDialog *openDialog() const { return page->findChild<ArticleDetailDialog *>(); }
     void clickRow(int row)
     {
         list()->scrollTo(model()->index(row));
@@ -462,7 +462,7 @@ private slots:
         showPage(todayBrief());
         for (int opening = 0; opening < 2; ++opening) {
             clickRow(row);
-            QDialog *dialog = openDialog();
+            ArticleDetailDialog *dialog = openDialog();
             QVERIFY(dialog);
             QVERIFY(dialog->isVisible());
             dialog->reject();
@@ -523,15 +523,16 @@ private slots:
 
     void aReloadKeepsTheReadersPlace()
     {
-        showPage(brief("2026-12-16", manyItems(200)));
+        // Long enough that the list measures its rows in several batches.
+        showPage(brief("2026-12-16", manyItems(1000)));
         QScrollBar *bar = list()->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 600);
-        bar->setValue(500);
+        QTRY_VERIFY(bar->maximum() > 50000);
+        bar->setValue(50000);
 
-        page->setToday(brief("2026-12-16", manyItems(200)), BriefLoadState::Ready, QString());
-        QCOMPARE(bar->value(), 500);
+        page->setToday(brief("2026-12-16", manyItems(1000)), BriefLoadState::Ready, QString());
+        QTRY_COMPARE(bar->value(), 50000);
         // A past day starts at its top.
-        pastDays.insert("2026-12-01", ScriptedResponse::ok(briefJson("2026-12-01", manyItems(200))));
+        pastDays.insert("2026-12-01", ScriptedResponse::ok(briefJson("2026-12-01", manyItems(1000))));
         await(page->loadDate(QStringLiteral("2026-12-01")));
         QCOMPARE(bar->value(), 0);
     }
