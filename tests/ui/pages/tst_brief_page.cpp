@@ -446,6 +446,24 @@ private slots:
         }
     }
 
+    void waitsEndWhenThePageGoesAway()
+    {
+        pastDays.insert("2026-12-04", ScriptedResponse::ok(briefJson("2026-12-04", {item("old", "迟到", "")})));
+        slowDates.insert("2026-12-04");
+        showPage(todayBrief());
+
+        QCoro::Task<void> reload = page->refreshCurrent(); // the root never reports back here
+        QCoro::Task<void> detail = page->openDetail(todayBrief().items().at(0));
+        QCoro::Task<void> pastDay = page->loadDate(QStringLiteral("2026-12-04"));
+        page.reset();
+
+        // Each wait ends (none hangs on a page or dialog that is gone) and touches nothing.
+        await(std::move(reload));
+        await(std::move(detail));
+        await(std::move(pastDay));
+        QCOMPARE(briefRequests("2026-12-04"), 1);
+    }
+
     void openingAnItemMarksItReadWhenUnread_data()
     {
         QTest::addColumn<int>("row");
