@@ -78,11 +78,11 @@ private slots:
 
     void aMessageLeavesWhenItsTimeIsUpAndANewOneRestartsIt()
     {
-        MessageBar *bar = MessageBar::show(inner, QStringLiteral("第一条"), 150ms);
-        QTest::qWait(100);
-        MessageBar::show(inner, QStringLiteral("第二条"), 150ms);
-        QTest::qWait(100);
+        MessageBar *bar = MessageBar::show(inner, QStringLiteral("第一条"), 50ms);
+        MessageBar::show(inner, QStringLiteral("第二条"), 1min);
+        QTest::qWait(200);
         QVERIFY(bar->isVisible());
+        MessageBar::show(inner, QStringLiteral("第三条"), 50ms);
         QTRY_VERIFY(!bar->isVisible());
     }
 
