@@ -152,6 +152,7 @@ ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent)
     close->setFocus();
 
     // Tall enough for the whole item where the screen allows, else the column scrolls.
+    close->ensurePolished(); // its style sheet decides its height
     const int naturalHeight = content->heightForWidth(contentWidth) + title->heightForWidth(contentWidth)
                               + close->sizeHint().height() + outer->spacing() * 2 + 36;
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();

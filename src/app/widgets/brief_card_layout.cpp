@@ -12,11 +12,12 @@ BriefCardLayout::BriefCardLayout(const BriefCardContent &content, int width, con
 {
     int y = padding;
 
-    // Title row: the read mark sits at the end of the title's first line.
+    // Title row: the read mark sits at the end of the title's first line. Widths of single
+    // words are rounded up so they never wrap in their own box.
     int titleWidth = m_contentWidth;
     int markWidth = 0;
     if (!content.readMark.isEmpty()) {
-        markWidth = QFontMetrics(fonts.small).horizontalAdvance(content.readMark);
+        markWidth = qCeil(QFontMetricsF(fonts.small).horizontalAdvance(content.readMark));
         titleWidth = qMax(1, m_contentWidth - markWidth - readMarkGap);
     }
     const int titleHeight = addText(Part::Title, content.title, fonts.title, padding, y, titleWidth);
@@ -43,7 +44,7 @@ BriefCardLayout::BriefCardLayout(const BriefCardContent &content, int width, con
 
     if (!content.keyPoints.isEmpty()) {
         // Wrapped key point lines stay indented past the bullet.
-        const int bulletWidth = QFontMetrics(fonts.body).horizontalAdvance(BriefCardTexts::bullet);
+        const int bulletWidth = qCeil(QFontMetricsF(fonts.body).horizontalAdvance(BriefCardTexts::bullet));
         const int indent = bulletWidth + bulletGap;
         y += sectionSpacing - keyPointSpacing;
         for (const QString &point : content.keyPoints) {
@@ -91,12 +92,11 @@ int BriefCardLayout::addText(Part part, const QString &text, const QFont &font, 
 
 int BriefCardLayout::placeChips(const QList<ChipLook> &badges, const QFont &chipFont, int y)
 {
-    const QFontMetrics metrics(chipFont);
     const int right = padding + m_contentWidth;
     int x = padding;
     int rowHeight = 0;
     for (const ChipLook &badge : badges) {
-        QSize size = CompactChip::sizeFor(badge.text, metrics);
+        QSize size = CompactChip::sizeFor(badge.text, chipFont);
         // A chip wider than the column is narrowed; its label is elided when painted.
         size.setWidth(qMin(size.width(), m_contentWidth));
         if (x > padding && x + size.width() > right) {

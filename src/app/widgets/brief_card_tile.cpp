@@ -10,8 +10,8 @@
 
 namespace {
 
-// Laid-out texts are kept for about a few screens of cards.
-constexpr int cachedLayouts = 256;
+// Laid-out texts of about ten screens of cards; each holds some 15 KiB of shaped text.
+constexpr int cachedLayouts = 64;
 // Far more than any brief; only a guard against growing without end over many briefs.
 constexpr int maxCachedHeights = 100000;
 

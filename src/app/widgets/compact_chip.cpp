@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
+#include <QtMath>
 
 CompactChip::CompactChip(const QString &text, QWidget *parent) : CompactChip(plainLook(text), parent) {}
 
@@ -18,7 +18,7 @@ CompactChip::CompactChip(ChipLook look, QWidget *parent) : QWidget(parent), m_lo
 
 QSize CompactChip::sizeHint() const
 {
-    return sizeFor(m_look.text, fontMetrics());
+    return sizeFor(m_look.text, font());
 }
 
 QSize CompactChip::minimumSizeHint() const
@@ -41,11 +41,13 @@ QFont CompactChip::chipFont(const QFont &base)
     return font;
 }
 
-QSize CompactChip::sizeFor(const QString &text, const QFontMetrics &chipMetrics)
+QSize CompactChip::sizeFor(const QString &text, const QFont &chipFont)
 {
-    // One pixel of outline on each side.
-    return {chipMetrics.horizontalAdvance(text) + 2 * horizontalPadding + 2,
-            chipMetrics.height() + 2 * verticalPadding + 2};
+    // The exact advance rounded up, so the label is never elided at its own size; one pixel of
+    // outline on each side.
+    const QFontMetricsF metrics(chipFont);
+    return {qCeil(metrics.horizontalAdvance(text)) + 2 * horizontalPadding + 2,
+            qCeil(metrics.height()) + 2 * verticalPadding + 2};
 }
 
 void CompactChip::paint(QPainter &painter, const QRect &rect, const ChipLook &look, const QFont &chipFont)
@@ -61,7 +63,10 @@ void CompactChip::paint(QPainter &painter, const QRect &rect, const ChipLook &lo
     painter.setFont(chipFont);
     painter.setPen(look.textColour);
     const QRect textRect = rect.adjusted(horizontalPadding + 1, 0, -horizontalPadding - 1, 0);
-    const QString shown = QFontMetrics(chipFont).elidedText(look.text, Qt::ElideRight, textRect.width());
+    const QFontMetricsF metrics(chipFont);
+    const QString shown = metrics.horizontalAdvance(look.text) <= textRect.width()
+                              ? look.text
+                              : metrics.elidedText(look.text, Qt::ElideRight, textRect.width());
     painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shown);
     painter.restore();
 }

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QWidget>
 
-class QFontMetrics;
 class QPainter;
 
 // A short label inside an outlined box on the chip background. The static helpers let list
@@ -28,7 +27,7 @@ public:
     static ChipLook plainLook(const QString &text);
     // The chip's small label font, derived from the surrounding text's font.
     static QFont chipFont(const QFont &base);
-    static QSize sizeFor(const QString &text, const QFontMetrics &chipMetrics);
+    static QSize sizeFor(const QString &text, const QFont &chipFont);
     // Draws the chip filling rect; the label is elided when rect is too narrow for it.
     static void paint(QPainter &painter, const QRect &rect, const ChipLook &look, const QFont &chipFont);
 

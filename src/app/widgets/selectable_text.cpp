@@ -59,7 +59,9 @@ QSize SelectableText::sizeHint() const
 
 QSize SelectableText::minimumSizeHint() const
 {
-    return {1, heightForWidth(width() > 0 ? width() : sizeHint().width())};
+    // The real minimum depends on the width: layouts ask heightForWidth. A minimum taken at
+    // some earlier width would hold a scroll area's content taller than its text.
+    return {1, fontMetrics().height()};
 }
 
 void SelectableText::resizeEvent(QResizeEvent *event)

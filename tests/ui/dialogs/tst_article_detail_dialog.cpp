@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -74,6 +76,7 @@ private slots:
     void sourcesArePairedByPosition_data();
     void sourcesArePairedByPosition();
     void textsAreSelectablePlainText();
+    void shortItemFitsWithoutScrolling();
     void escapeAndCloseButtonCloseIt_data();
     void escapeAndCloseButtonCloseIt();
 };
@@ -178,6 +181,16 @@ void ArticleDetailDialogTest::textsAreSelectablePlainText()
     }
     for (const QLabel *label : dialog.findChildren<QLabel *>())
         QCOMPARE(label->textFormat(), Qt::PlainText);
+}
+
+void ArticleDetailDialogTest::shortItemFitsWithoutScrolling()
+{
+    ArticleDetailDialog dialog(translatedItem().copyWith({.hasTranslation = false}));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto *scroll = dialog.findChild<QScrollArea *>(u"content"_s);
+    QCOMPARE(scroll->widget()->width(), ArticleDetailDialog::contentWidth);
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
 }
 
 void ArticleDetailDialogTest::escapeAndCloseButtonCloseIt_data()

@@ -4,6 +4,7 @@
 #include "widgets/important_chip.h"
 #include "widgets/verification_chip.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTest>
 
@@ -19,6 +20,8 @@ private slots:
     void verificationChipFollowsStatusExactly_data();
     void verificationChipFollowsStatusExactly();
     void importantChipIsDarkRed();
+    void chipIsWideEnoughForItsWholeLabel_data();
+    void chipIsWideEnoughForItsWholeLabel();
     void confidenceRoundsHalfAwayFromZero_data();
     void confidenceRoundsHalfAwayFromZero();
     void cardBadgesComeInOrder_data();
@@ -62,6 +65,23 @@ void BriefBadgesTest::importantChipIsDarkRed()
     QCOMPARE(chip.text(), u"重要"_s);
     QCOMPARE(chip.look().textColour.rgba(), 0xFFB42318u);
     QCOMPARE(chip.look().outlineColour.rgba(), 0xFFB42318u);
+}
+
+void BriefBadgesTest::chipIsWideEnoughForItsWholeLabel_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("date") << u"2024-05-21"_s;
+    QTest::newRow("confidence") << u"置信度 88%"_s;
+    QTest::newRow("language") << u"原文：English"_s;
+}
+
+void BriefBadgesTest::chipIsWideEnoughForItsWholeLabel()
+{
+    // A width rounded down from the label's exact advance elides the label in its own chip.
+    QFETCH(QString, text);
+    const QFont font = CompactChip::chipFont(Theme::baseFont());
+    const int labelRoom = CompactChip::sizeFor(text, font).width() - 2 * CompactChip::horizontalPadding - 2;
+    QVERIFY(labelRoom >= QFontMetricsF(font).horizontalAdvance(text));
 }
 
 void BriefBadgesTest::confidenceRoundsHalfAwayFromZero_data()

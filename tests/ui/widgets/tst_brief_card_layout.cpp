@@ -138,6 +138,8 @@ void BriefCardLayoutTest::partsComeInReadingOrder()
     // The read mark ends the title row at the column's right edge.
     QCOMPARE(readMark.rect.right(), 600 - BriefCardLayout::padding - 1);
     QVERIFY(readMark.rect.top() < title.rect.top() + title.text->lineAt(0).height());
+    QCOMPARE(readMark.text->lineCount(), 1);
+    QCOMPARE(layout.texts().at(4).text->lineCount(), 1); // the bullet
     // Chips sit between the translation note and the summary.
     QVERIFY(layout.chips().first().rect.top() > layout.texts().at(2).rect.bottom());
     QVERIFY(layout.chips().last().rect.bottom() < layout.texts().at(3).rect.top());
