@@ -13,9 +13,21 @@ settle=${SETTLE_MS:-500}
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target tidewell app bench_minimal_widgets startup_probe >/dev/null
+cmake --build "$build" --target tidewell app tidewell-backend bench_minimal_widgets startup_probe >/dev/null
+
+# tidewell runs against the stand-in backend on loopback, with its own data folder (the first,
+# warm-up run creates the device identity; the measured runs start like a returning user).
+root=$PWD
+source scripts/lib/dev-backend.sh
+build_dir=$(cd "$build" && pwd)
+run=$build_dir/startup-run
+rm -rf "$run"
+export HOME=$run/home XDG_DATA_HOME=$run/home/share XDG_CONFIG_HOME=$run/home/config
+unset APPDATA LOCALAPPDATA
+start_dev_backend "$root" "$build_dir/bin" "$run"
+trap 'kill "$backend_pid" 2>/dev/null || true' EXIT
 
 # Both programs get the same fresh X server; tidewell's window shows the module in bin/data.
-exec xvfb-run -a -s "-screen 0 1920x1200x24" \
+xvfb-run -a -s "-screen 0 1920x1200x24" \
   "$build/bin/startup_probe" --runs "$runs" --settle-ms "$settle" \
   "$build/bin/bench_minimal_widgets" "$build/bin/tidewell"

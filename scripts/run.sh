@@ -24,14 +24,5 @@ if [ -n "${DISPLAY:-}" ]; then
   exit "$status"
 fi
 
-xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
-  run=$1 program=$2
-  source "$3/scripts/lib/dev-backend.sh"
-  "$program" 2>"$run/tidewell.log" &
-  app=$!
-  status=0
-  wait_for_brief "$run/tidewell.log" "$app" 30 && sleep 1 && import -window root "$run/tidewell.png" || status=1
-  kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
-  exit $status
-' _ "$run" "$root/build/bin/tidewell" "$root"
+shoot_brief_under_xvfb "$root" "$root/build/bin/tidewell" "$run" 30
 echo "no display: ran under Xvfb; screenshot of today's brief saved to $run/tidewell.png"

@@ -5,8 +5,10 @@
 //
 // The first frame is the first flush of a top-level window's backing store, which Qt logs
 // under qt.widgets.painting for every widgets program alike; the log line carries the
-// monotonic clock, read here too just before the program is started. Peak memory is VmHWM
-// of the process, read M milliseconds after that frame. Ratios are against the first program.
+// monotonic clock, read here too just before the program is started. A program that announces
+// "today's brief shown" on standard error (tidewell does, once the brief is on screen) also gets
+// the time of that line. Peak memory is VmHWM of the process, read M milliseconds after the
+// later of the two. Ratios are against the first program.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +29,7 @@ struct Sample
 {
     double firstFrameMs = 0;
     double peakMiB = 0;
+    std::optional<double> briefShownMs;
 };
 
 double monotonicMs()
@@ -76,6 +79,17 @@ std::optional<Sample> measure(const QString &program, int settleMs)
         }
     }
     if (sample) {
+        // Give a program that loads a brief a moment to announce it.
+        QElapsedTimer briefWait;
+        briefWait.start();
+        while (!sample->briefShownMs && briefWait.elapsed() < 3000 && process.waitForReadyRead(100)) {
+            while (process.canReadLine()) {
+                if (process.readLine().contains("today's brief shown")) {
+                    sample->briefShownMs = monotonicMs() - startedMs;
+                    break;
+                }
+            }
+        }
         // Keep draining the log while the program settles so that it never blocks on the pipe.
         QElapsedTimer settling;
         settling.start();
@@ -139,15 +153,19 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("%-28s %14s %10s %14s %10s\n", "program", "first frame", "ratio", "peak memory", "ratio");
+    std::printf("%-28s %14s %10s %14s %10s %14s %10s\n", "program", "first frame", "ratio", "peak memory", "ratio",
+                "brief shown", "ratio");
     double baseFrame = 0;
     double baseMemory = 0;
     for (int i = 0; i < args.size(); ++i) {
         std::vector<double> frames;
         std::vector<double> memory;
+        std::vector<double> briefs;
         for (const Sample &sample : samples[i]) {
             frames.push_back(sample.firstFrameMs);
             memory.push_back(sample.peakMiB);
+            if (sample.briefShownMs)
+                briefs.push_back(*sample.briefShownMs);
         }
         const double frame = median(frames);
         const double peak = median(memory);
@@ -155,8 +173,13 @@ int main(int argc, char **argv)
             baseFrame = frame;
             baseMemory = peak;
         }
-        std::printf("%-28s %11.1f ms %9.2fx %10.1f MiB %9.2fx\n", qPrintable(QFileInfo(args.at(i)).fileName()),
+        std::printf("%-28s %11.1f ms %9.2fx %10.1f MiB %9.2fx", qPrintable(QFileInfo(args.at(i)).fileName()),
                     frame, frame / baseFrame, peak, peak / baseMemory);
+        if (briefs.size() == samples[i].size() && !briefs.empty()) {
+            const double brief = median(briefs);
+            std::printf(" %11.1f ms %9.2fx", brief, brief / baseFrame);
+        }
+        std::printf("\n");
     }
     std::printf("medians of %d runs each, interleaved, after one warm-up run\n", runs);
     return 0;

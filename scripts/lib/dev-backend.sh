@@ -36,3 +36,21 @@ wait_for_brief() {
   echo "no brief within $limit s; see $log" >&2
   return 1
 }
+
+# shoot_brief_under_xvfb SOURCE_DIR PROGRAM RUN_DIR SECONDS: runs PROGRAM in a fresh Xvfb,
+# waits for today's brief, saves RUN_DIR/tidewell.png and closes the program. The program's
+# standard error goes to RUN_DIR/tidewell.log.
+shoot_brief_under_xvfb() {
+  # xvfb-run is a POSIX shell script that drops exported shell functions: the inner bash
+  # sources this file again.
+  xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
+    source "$1/scripts/lib/dev-backend.sh"
+    program=$2 run=$3 limit=$4
+    "$program" 2>"$run/tidewell.log" &
+    app=$!
+    status=0
+    wait_for_brief "$run/tidewell.log" "$app" "$limit" && sleep 1 && import -window root "$run/tidewell.png" || status=1
+    kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
+    exit $status
+  ' _ "$@"
+}

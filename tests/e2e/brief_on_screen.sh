@@ -17,16 +17,7 @@ unset APPDATA LOCALAPPDATA
 start_dev_backend "$src" "$build/bin" "$run"
 trap 'kill "$backend_pid" 2>/dev/null || true' EXIT
 
-xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
-  run=$1 program=$2
-  source "$3/scripts/lib/dev-backend.sh"
-  "$program" 2>"$run/tidewell.log" &
-  app=$!
-  status=0
-  wait_for_brief "$run/tidewell.log" "$app" 60 && sleep 1 && import -window root "$run/tidewell.png" || status=1
-  kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
-  exit $status
-' _ "$run" "$build/bin/tidewell" "$src"
+shoot_brief_under_xvfb "$src" "$build/bin/tidewell" "$run" 60
 
 count=$(sed -n "s/^tidewell: today's brief shown (\([0-9]*\) items)$/\1/p" "$run/tidewell.log")
 [ "${count:-0}" -ge 8 ] || { echo "expected a brief of at least 8 items, got '${count}'" >&2; exit 1; }
