@@ -66,20 +66,28 @@ std::optional<Sample> measure(const QString &program, int settleMs)
     const double startedMs = monotonicMs();
     process.start(program, {});
     std::optional<Sample> sample;
+    std::optional<double> briefShownMs;
     QElapsedTimer waited;
     waited.start();
     while (!sample && waited.elapsed() < 30000 && process.waitForReadyRead(30000)) {
         while (process.canReadLine()) {
-            const QRegularExpressionMatch match = flush.match(QString::fromUtf8(process.readLine()));
+            const QByteArray line = process.readLine();
+            // The brief may be ready before the window first reaches the screen.
+            if (line.contains("today's brief shown"))
+                briefShownMs = monotonicMs() - startedMs;
+            const QRegularExpressionMatch match = flush.match(QString::fromUtf8(line));
             if (match.hasMatch()) {
                 const double frameMs = match.captured(1).toDouble() * 1000 + match.captured(2).toDouble();
-                sample = Sample{frameMs - startedMs, 0};
+                sample = Sample{frameMs - startedMs, 0, std::nullopt};
                 break;
             }
         }
     }
     if (sample) {
-        // Give a program that loads a brief a moment to announce it.
+        // Give a program that loads a brief a moment to announce it. On screen it is no earlier
+        // than the first frame.
+        if (briefShownMs)
+            sample->briefShownMs = std::max(*briefShownMs, sample->firstFrameMs);
         QElapsedTimer briefWait;
         briefWait.start();
         while (!sample->briefShownMs && briefWait.elapsed() < 3000 && process.waitForReadyRead(100)) {
