@@ -11,8 +11,8 @@
 #include "widgets/button_look.h"
 #include "widgets/empty_view.h"
 #include "widgets/error_view.h"
-#include "widgets/line_icon.h"
 #include "widgets/message_bar.h"
+#include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
 #include "widgets/pull_to_refresh.h"
@@ -34,6 +34,12 @@
 namespace T = BriefPageTexts;
 
 namespace {
+
+// The page's outline pictures fade to 38% of their colour when disabled.
+QIcon outlineIcon(IconShape shape, const QColor &color)
+{
+    return PaintedIcon::icon(shape, color, PaintedIcon::faded(color));
+}
 
 // Runs one of the page's operations without anyone awaiting it. The operations show their own
 // failures; whatever still escapes must not vanish into an unawaited task, so it ends here.
@@ -132,12 +138,12 @@ QWidget *BriefPage::buildToolbar()
                                                 "QLineEdit:focus { border: 1px solid %4; }")
                                      .arg(Theme::cardBackground.name(), Theme::border.name(), Theme::bodyText.name(),
                                           Theme::seed.name()));
-    m_filterField->addAction(LineIcon::icon(LineIconShape::Search, Theme::secondaryText), QLineEdit::LeadingPosition);
+    m_filterField->addAction(outlineIcon(IconShape::Search, Theme::secondaryText), QLineEdit::LeadingPosition);
 
-    m_cloudAction = new QAction(LineIcon::icon(LineIconShape::Cloud, Theme::seed), T::cloudSearchTip, m_filterField);
+    m_cloudAction = new QAction(outlineIcon(IconShape::Cloud, Theme::seed), T::cloudSearchTip, m_filterField);
     m_cloudAction->setObjectName(QStringLiteral("cloudSearchAction"));
     m_cloudAction->setToolTip(T::cloudSearchTip);
-    m_clearAction = new QAction(LineIcon::icon(LineIconShape::Close, Theme::secondaryText), T::clearTip, m_filterField);
+    m_clearAction = new QAction(outlineIcon(IconShape::Close, Theme::secondaryText), T::clearTip, m_filterField);
     m_clearAction->setObjectName(QStringLiteral("clearFilterAction"));
     m_clearAction->setToolTip(T::clearTip);
     // Trailing actions are laid out from the edge inwards: the close icon ends the field.
@@ -151,7 +157,7 @@ QWidget *BriefPage::buildToolbar()
     connect(m_cloudAction, &QAction::triggered, this, [this] { detached(searchCloud()); });
     connect(m_clearAction, &QAction::triggered, this, [this] { m_filterField->clear(); });
 
-    m_historyButton = new QPushButton(LineIcon::icon(LineIconShape::History, Theme::seed), T::history);
+    m_historyButton = new QPushButton(outlineIcon(IconShape::History, Theme::seed), T::history);
     m_historyButton->setObjectName(QStringLiteral("historyButton"));
     ButtonLook::makeOutlined(*m_historyButton);
     m_historyButton->setMinimumHeight(40);
@@ -173,9 +179,9 @@ QWidget *BriefPage::buildDateBanner()
     row->setSpacing(8);
 
     auto *icon = new QLabel;
-    icon->setPixmap(LineIcon::icon(LineIconShape::History, Theme::heading).pixmap(QSize(18, 18), devicePixelRatioF()));
+    icon->setPixmap(outlineIcon(IconShape::History, Theme::heading).pixmap(QSize(18, 18), devicePixelRatioF()));
     m_bannerText = label(QStringLiteral("dateBannerText"), Theme::heading);
-    auto *back = new QPushButton(LineIcon::icon(LineIconShape::Today, Theme::seed), T::backToToday);
+    auto *back = new QPushButton(outlineIcon(IconShape::Today, Theme::seed), T::backToToday);
     back->setObjectName(QStringLiteral("bannerBackToToday"));
     ButtonLook::makeText(*back);
     connect(back, &QPushButton::clicked, this, &BriefPage::backToToday);
@@ -211,7 +217,7 @@ QWidget *BriefPage::buildBody()
 
     m_pastErrorView = new PlaceholderView;
     m_pastErrorView->setObjectName(QStringLiteral("pastDayErrorView"));
-    m_pastErrorView->setIcon(LineIcon::icon(LineIconShape::HistoryOff, Theme::secondaryText));
+    m_pastErrorView->setIcon(outlineIcon(IconShape::HistoryOff, Theme::secondaryText));
     m_pastErrorView->setHeading(T::pastDayFailed);
     QPushButton *retry = m_pastErrorView->addFilledButton(T::retry);
     retry->setObjectName(QStringLiteral("pastDayRetry"));

@@ -1,7 +1,7 @@
 #include "widgets/error_view.h"
 
 #include "shell/theme.h"
-#include "widgets/line_icon.h"
+#include "widgets/painted_icon.h"
 
 #include <QPushButton>
 
@@ -14,7 +14,7 @@ const QString kRetry = QStringLiteral("再试一次");
 
 ErrorView::ErrorView(std::function<void()> retry, QWidget *parent) : PlaceholderView(parent)
 {
-    setIcon(LineIcon::icon(LineIconShape::CloudOff, Theme::secondaryText));
+    setIcon(PaintedIcon::icon(IconShape::CloudOff, Theme::secondaryText, PaintedIcon::faded(Theme::secondaryText)));
     setHeading(kHeading);
     m_retry = addFilledButton(kRetry);
     connect(m_retry, &QPushButton::clicked, this, [retry = std::move(retry)] {

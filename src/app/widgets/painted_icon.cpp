@@ -145,6 +145,70 @@ QPainterPath refresh()
     return result.simplified();
 }
 
+QPainterPath search()
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(10, 10), 6, 6);
+    path.addPath(line(14.5, 14.5, 20, 20));
+    return strokeOf(path);
+}
+
+QPainterPath close()
+{
+    QPainterPath path = line(6, 6, 18, 18);
+    path.addPath(line(18, 6, 6, 18));
+    return strokeOf(path);
+}
+
+// The outline of three overlapping puffs over a flat base.
+QPainterPath cloudOutline()
+{
+    QPainterPath left;
+    left.addEllipse(QPointF(7.5, 14.5), 3.5, 3.5);
+    QPainterPath top;
+    top.addEllipse(QPointF(12, 10.5), 5, 5);
+    QPainterPath right;
+    right.addEllipse(QPointF(16.5, 14), 4, 4);
+    QPainterPath base;
+    base.addRect(QRectF(7.5, 13, 9, 5));
+    return left.united(top).united(right).united(base);
+}
+
+// A slash from the top left to the bottom right, with a gap cut around it so it reads as
+// "off" against the picture below.
+QPainterPath withSlash(const QPainterPath &picture)
+{
+    const QPainterPath slash = line(3.5, 3.5, 20.5, 20.5);
+    return picture.subtracted(strokeOf(slash, kStroke * 3)).united(strokeOf(slash));
+}
+
+// A clock face whose rim is an arrow turning backwards.
+QPainterPath history()
+{
+    QPainterPath path;
+    const QRectF face(4, 4, 16, 16);
+    path.arcMoveTo(face, 160);
+    path.arcTo(face, 160, -300);
+    path.addPath(line(3, 8, 4.6, 12.4));
+    path.addPath(line(4.6, 12.4, 8.6, 10.6));
+    path.addPath(line(12, 8, 12, 12));
+    path.addPath(line(12, 12, 15, 14));
+    return strokeOf(path);
+}
+
+// A calendar sheet with today's square marked.
+QPainterPath today()
+{
+    QPainterPath frame;
+    frame.addRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
+    frame.addPath(line(4, 9.5, 20, 9.5));
+    frame.addPath(line(8, 3.5, 8, 6.5));
+    frame.addPath(line(16, 3.5, 16, 6.5));
+    QPainterPath day;
+    day.addRoundedRect(QRectF(7.5, 12.5, 4, 4), 0.8, 0.8);
+    return strokeOf(frame).united(day);
+}
+
 QPainterPath pathOf(IconShape shape, bool filled)
 {
     switch (shape) {
@@ -154,6 +218,13 @@ QPainterPath pathOf(IconShape shape, bool filled)
     case IconShape::Fullscreen: return corners(false);
     case IconShape::FullscreenExit: return corners(true);
     case IconShape::Refresh: return refresh();
+    case IconShape::Search: return search();
+    case IconShape::Cloud: return strokeOf(cloudOutline());
+    case IconShape::CloudOff: return withSlash(strokeOf(cloudOutline()));
+    case IconShape::Close: return close();
+    case IconShape::History: return history();
+    case IconShape::HistoryOff: return withSlash(history());
+    case IconShape::Today: return today();
     }
     return {};
 }
@@ -215,4 +286,11 @@ void PaintedIcon::paint(QPainter &painter, IconShape shape, const QRectF &box, c
 QIcon PaintedIcon::icon(IconShape shape, const QColor &color, const QColor &disabled, bool filled)
 {
     return QIcon(new PaintedIconEngine(shape, color, disabled, filled));
+}
+
+QColor PaintedIcon::faded(const QColor &color)
+{
+    QColor result = color;
+    result.setAlphaF(0.38);
+    return result;
 }

@@ -6,8 +6,23 @@
 class QPainter;
 class QRectF;
 
-// The pictures the program draws itself (there is no icon theme to rely on).
-enum class IconShape { Article, Tune, Person, Fullscreen, FullscreenExit, Refresh };
+// The pictures the program draws itself (there is no icon theme to rely on): the home frame's
+// destinations and window controls, then the brief page's outline controls and placeholders.
+enum class IconShape {
+    Article,
+    Tune,
+    Person,
+    Fullscreen,
+    FullscreenExit,
+    Refresh,
+    Search,
+    Cloud,
+    CloudOff,
+    Close,
+    History,
+    HistoryOff,
+    Today,
+};
 
 // Draws the icons as vector paths on a 24-unit grid, so they stay sharp at any size and
 // pixel ratio.
@@ -22,4 +37,7 @@ public:
     // A QIcon that paints `shape` on demand; `disabled` is used for the disabled mode.
     static QIcon icon(IconShape shape, const QColor &color, const QColor &disabled = QColor(0xB8, 0xC2, 0xD0),
                       bool filled = false);
+
+    // `color` at 38% opacity: the disabled look of the brief page's outline pictures.
+    static QColor faded(const QColor &color);
 };
