@@ -1,12 +1,12 @@
 #include "api/response_envelope.h"
 
-#include "core/tidewell_exception.h"
+#include "models/json_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStringList>
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -25,16 +25,6 @@ bool isSingleJsonValue(const QString &text)
     wrapped.prepend('[').append(']');
     const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
     return error.error == QJsonParseError::NoError && doc.array().size() == 1;
-}
-
-QString optionalString(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return {};
-    if (!value.isString())
-        throw FormatException(QStringLiteral("'%1' is not a string").arg(key));
-    return value.toString();
 }
 
 } // namespace
@@ -62,42 +52,26 @@ QJsonObject decode(const QString &bodyText, int status)
 
 int code(const QJsonObject &envelope)
 {
-    const QJsonValue value = envelope.value(QStringLiteral("code"));
-    if (value.isUndefined() || value.isNull())
-        return 0;
-    if (!value.isDouble())
-        throw FormatException(QStringLiteral("'code' is not a number"));
-    const double truncated = std::trunc(value.toDouble());
+    const qint64 value = JsonFields(envelope, "envelope").integer("code", 0);
     // Out-of-range codes are still errors; keep them far from 0 rather than overflowing.
-    if (truncated >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (truncated <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(truncated);
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 QString describeError(const QJsonObject &envelope)
 {
-    const QJsonValue message = envelope.value(QStringLiteral("message"));
-    QString base;
-    if (message.isUndefined() || message.isNull())
-        base = QStringLiteral("请求失败");
-    else if (message.isString())
-        base = message.toString();
-    else
-        throw FormatException(QStringLiteral("'message' is not a string"));
+    const JsonFields fields(envelope, "envelope");
+    const QString base = fields.optionalText("message").value_or(QStringLiteral("请求失败"));
 
     QStringList details;
     const QJsonValue data = envelope.value(QStringLiteral("data"));
     if (data.isObject()) {
-        const QJsonValue errors = data.toObject().value(QStringLiteral("errors"));
-        const QJsonArray list = errors.toArray();
-        for (const QJsonValue &element : list) {
+        const QJsonArray errors = data.toObject().value(QStringLiteral("errors")).toArray();
+        for (const QJsonValue &element : errors) {
             if (!element.isObject())
                 continue;
-            const QJsonObject entry = element.toObject();
-            const QString field = optionalString(entry, QStringLiteral("field"));
-            const QString reason = optionalString(entry, QStringLiteral("reason"));
+            const JsonFields entry(element.toObject(), "envelope error");
+            const QString field = entry.text("field");
+            const QString reason = entry.text("reason");
             if (field.isEmpty() && reason.isEmpty())
                 continue;
             details.append(field.isEmpty() ? reason : field + QStringLiteral(": ") + reason);
