@@ -48,20 +48,16 @@ QCoro::Task<std::optional<QString>> TidewellApp::ensureSession()
 {
     if (m_client.hasToken())
         co_return std::nullopt;
-    if (!m_sessionAttempt) {
-        m_sessionAttempt = std::make_shared<SessionAttempt>();
-        runSessionAttempt(m_sessionAttempt);
+    // Held here too: a start that finishes at once clears m_sessionAttempt before we wait.
+    std::shared_ptr<SessionAttempt> attempt = m_sessionAttempt;
+    if (!attempt) {
+        attempt = std::make_shared<SessionAttempt>();
+        m_sessionAttempt = attempt;
+        runSessionAttempt(attempt);
     }
-    // A start that finished at once has already cleared m_sessionAttempt.
-    const std::shared_ptr<SessionAttempt> attempt = m_sessionAttempt;
-    if (attempt && !attempt->isDone())
+    if (!attempt->isDone())
         co_await qCoro(attempt.get(), &SessionAttempt::finished);
-    if (attempt)
-        co_return attempt->outcome();
-    if (m_client.hasToken())
-        co_return std::nullopt;
-    const std::optional<QString> retried = co_await ensureSession();
-    co_return retried;
+    co_return attempt->outcome();
 }
 
 QCoro::Task<void> TidewellApp::runSessionAttempt(std::shared_ptr<SessionAttempt> attempt)
