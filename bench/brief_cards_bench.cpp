@@ -115,6 +115,20 @@ void layoutOfOneCard(benchmark::State &state)
 }
 BENCHMARK(layoutOfOneCard)->Unit(benchmark::kMicrosecond);
 
+// The list as the brief page sets it up, shown and laid out once.
+void showList(QListView &view, BriefCardTile &tile, ItemModel &model)
+{
+    view.setItemDelegate(&tile);
+    view.setModel(&model);
+    view.setResizeMode(QListView::Adjust);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view.resize(pageWidth, 860);
+    view.show();
+    view.doItemsLayout();
+    QApplication::processEvents();
+}
+
 // Every row of the brief measured by a fresh delegate: what a new brief or a new width costs.
 void measureAllRowsCold(benchmark::State &state)
 {
@@ -162,15 +176,7 @@ void scrollStep(benchmark::State &state)
     ItemModel model(brief());
     QListView view;
     BriefCardTile tile;
-    view.setItemDelegate(&tile);
-    view.setModel(&model);
-    view.setResizeMode(QListView::Adjust);
-    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    view.resize(pageWidth, 860);
-    view.show();
-    view.doItemsLayout();
-    QApplication::processEvents();
+    showList(view, tile, model);
     const long measured = residentKiB();
 
     QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -195,15 +201,7 @@ void pageToTheEnd(benchmark::State &state)
     ItemModel model(brief());
     QListView view;
     BriefCardTile tile;
-    view.setItemDelegate(&tile);
-    view.setModel(&model);
-    view.setResizeMode(QListView::Adjust);
-    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    view.resize(pageWidth, 860);
-    view.show();
-    view.doItemsLayout();
-    QApplication::processEvents();
+    showList(view, tile, model);
 
     QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     QScrollBar *bar = view.verticalScrollBar();
