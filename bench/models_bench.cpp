@@ -209,9 +209,10 @@ void registerAll()
     const auto measured = [](benchmark::internal::Benchmark *bench) {
         bench->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
     };
-    measured(benchmark::RegisterBenchmark("DailyBrief::fromJson/10000", fromJson, parsedBriefJson()));
-    measured(benchmark::RegisterBenchmark("DailyBrief::fromJson/10000/built in code", fromJson, briefJson()));
-    measured(benchmark::RegisterBenchmark("parse+fromJson/10000", parseAndFromJson));
+    // A long brief is read on several threads: wall-clock time is what the user waits for.
+    measured(benchmark::RegisterBenchmark("DailyBrief::fromJson/10000", fromJson, parsedBriefJson())->UseRealTime());
+    measured(benchmark::RegisterBenchmark("DailyBrief::fromJson/10000/built in code", fromJson, briefJson())->UseRealTime());
+    measured(benchmark::RegisterBenchmark("parse+fromJson/10000", parseAndFromJson)->UseRealTime());
     measured(benchmark::RegisterBenchmark("BriefFilter::prepare/10000", prepareFilter));
 
     // Queries as typed: rare and common Chinese, ASCII in both cases, domains, misses.

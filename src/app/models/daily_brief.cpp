@@ -1,5 +1,6 @@
 #include "models/daily_brief.h"
 
+#include "core/parallel_conversion.h"
 #include "models/json_fields.h"
 
 #include <QJsonArray>
@@ -34,14 +35,17 @@ DailyBrief DailyBrief::fromJson(const QJsonObject &json)
     brief.m_briefDate = fields.text(BriefDate);
 
     // Section boundaries are not kept: every screen shows one flat list.
+    QList<QJsonObject> itemObjects;
     for (const QJsonObject &section : fields.objects(Sections)) {
         const QJsonArray items = JsonFields(section, "DailyBrief section", sectionKeys).array(Items);
-        brief.m_items.reserve(brief.m_items.size() + items.size());
+        itemObjects.reserve(itemObjects.size() + items.size());
         for (const QJsonValueConstRef item : items) {
             if (item.isObject())
-                brief.m_items.append(BriefItem::fromJson(item.toObject()));
+                itemObjects.append(item.toObject());
         }
     }
+    // Items are independent of each other, so a long brief is read on several cores.
+    brief.m_items = ParallelConversion::map<BriefItem>(itemObjects, &BriefItem::fromJson);
 
     const JsonFields stats(fields.object(Stats), "DailyBrief stats", statsKeys);
     brief.m_itemCount = stats.integer(ItemCount, brief.m_items.size());
