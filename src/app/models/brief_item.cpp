@@ -28,10 +28,6 @@ constexpr QLatin1StringView itemKeys[] = {
 };
 static_assert(std::size(itemKeys) == ItemKeyCount);
 
-enum SourceKey { Domain, Url, SourceKeyCount };
-constexpr QLatin1StringView sourceKeys[] = {QLatin1StringView("domain"), QLatin1StringView("url")};
-static_assert(std::size(sourceKeys) == SourceKeyCount);
-
 template<typename T>
 void apply(T &field, const std::optional<T> &change)
 {
@@ -70,10 +66,13 @@ BriefItem BriefItem::fromJson(const QJsonObject &json)
 
     // Domains and URLs are filtered separately, so a source missing one of them shifts the
     // pairing of the later ones; the detail dialog pairs them by position all the same.
-    for (const QJsonObject &source : fields.objects(Sources)) {
-        const JsonFields sourceFields(source, "BriefItem source", sourceKeys);
-        QString domain = sourceFields.text(Domain);
-        QString url = sourceFields.text(Url);
+    // Two keys are found faster by name than by a pass over the object.
+    for (const QJsonValueConstRef source : fields.array(Sources)) {
+        if (!source.isObject())
+            continue;
+        const JsonFields sourceFields(source.toObject(), "BriefItem source");
+        QString domain = sourceFields.text("domain");
+        QString url = sourceFields.text("url");
         if (!domain.isEmpty())
             data->sourceDomains.append(std::move(domain));
         if (!url.isEmpty())
