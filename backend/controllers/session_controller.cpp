@@ -47,7 +47,7 @@ SessionController::SessionController(Database &database, AccountStore &accounts,
                                      const PasswordHasher &hasher, AccountDataTransfer &transfer,
                                      const RequestAuthenticator &authenticator,
                                      const ServiceClock &clock, QString deviceAccountDomain)
-    : m_database(database), m_accounts(accounts), m_tokens(tokens), m_hasher(hasher),
+    : m_database(database), m_accounts(accounts), m_tokens(tokens), m_hasher(hasher), m_deviceSecrets(hasher),
       m_transfer(transfer), m_authenticator(authenticator), m_clock(clock),
       m_deviceDomain(std::move(deviceAccountDomain))
 {
@@ -95,15 +95,19 @@ Account SessionController::deviceAccount(const DeviceCredentials &device,
                                          const QString &displayName, int refusalStatus)
 {
     if (std::optional<Account> existing = m_accounts.findByDeviceId(device.id)) {
-        if (!m_hasher.verify(existing->passwordHash, device.secret))
+        if (!m_deviceSecrets.verify(existing->passwordHash, device.secret))
             throw ApiError(refusalStatus,
                            refusalStatus == 401 ? ErrorCode::badCredentials : ErrorCode::forbidden,
                            Messages::deviceCredentialsInvalid);
+        if (!DeviceSecretHasher::isCurrent(existing->passwordHash)) {
+            existing->passwordHash = DeviceSecretHasher::hash(device.secret);
+            m_accounts.setPasswordHash(existing->id, existing->passwordHash);
+        }
         return *existing;
     }
     Account account;
     account.email = device.id + u'@' + m_deviceDomain;
-    account.passwordHash = m_hasher.hash(device.secret);
+    account.passwordHash = DeviceSecretHasher::hash(device.secret);
     account.kind = AccountKind::Device;
     account.deviceId = device.id;
     account.displayName = displayName.isEmpty() ? deviceDisplayName : displayName;
@@ -226,7 +230,7 @@ ApiResponse SessionController::mergeDevice(const ApiRequest &request)
     if (!deviceOwner)
         throw ApiError::notFound(Messages::mergeDeviceUnknown);
     // 403, not 401: the caller's own token is fine, and a 401 would sign it out.
-    if (!m_hasher.verify(deviceOwner->passwordHash, device.secret))
+    if (!m_deviceSecrets.verify(deviceOwner->passwordHash, device.secret))
         throw ApiError(403, ErrorCode::forbidden, Messages::deviceCredentialsInvalid);
 
     SqlTransaction transaction(m_database);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/account.h"
+#include "store/device_secret_hasher.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -56,6 +57,7 @@ private:
     AccountStore &m_accounts;
     TokenStore &m_tokens;
     const PasswordHasher &m_hasher;
+    const DeviceSecretHasher m_deviceSecrets;
     AccountDataTransfer &m_transfer;
     const RequestAuthenticator &m_authenticator;
     const ServiceClock &m_clock;

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 // Argon2id password hashes through libsodium (crypto_pwhash_str), in the self-describing
-// "$argon2id$..." form that holds salt and limits. Device secrets are hashed the same way.
+// "$argon2id$..." form that holds salt and limits.
 class PasswordHasher final
 {
 public:

@@ -2,6 +2,8 @@
 // migration, the device merge, the profile, preferences and password change.
 #include "backend_harness.h"
 
+#include "store/password_hasher.h"
+
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -42,6 +44,7 @@ private slots:
     void initTestCase();
     void deviceSignInCreatesThenRecognisesTheDevice();
     void deviceSignInRefusesAWrongSecret();
+    void deviceSignInAcceptsAnOlderSecretHash();
     void registrationAndSignInShareOneAccount();
     void registrationRefusesATakenAddress();
     void signInRefusals_data();
@@ -118,6 +121,44 @@ void BackendAccountsTest::deviceSignInRefusesAWrongSecret()
     QCOMPARE(reply.message(), QStringLiteral("设备凭证无效"));
 }
 
+// Databases written before device secrets got a fast hash hold an Argon2id hash: the right
+// secret still signs in and the hash is replaced; a wrong one is still refused.
+void BackendAccountsTest::deviceSignInAcceptsAnOlderSecretHash()
+{
+    const BackendHarness::Device device = BackendHarness::newDevice();
+    m_backend.signInDevice(device);
+
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "older");
+    db.setDatabaseName(m_backend.dataDir() + "/data/" + BackendService::databaseFileName);
+    QVERIFY(db.open());
+    {
+        const auto storedHash = [&db, &device] {
+            QSqlQuery query(db);
+            query.prepare("SELECT password_hash FROM users WHERE device_id = ?");
+            query.addBindValue(device.id);
+            return query.exec() && query.next() ? query.value(0).toString() : QString();
+        };
+        QSqlQuery update(db);
+        update.prepare("UPDATE users SET password_hash = ? WHERE device_id = ?");
+        update.addBindValue(PasswordHasher(PasswordHasher::minimal()).hash(device.secret));
+        update.addBindValue(device.id);
+        QVERIFY(update.exec());
+        QVERIFY(storedHash().startsWith("$argon2id$"));
+
+        BackendHarness::Device impostor = device;
+        impostor.secret = BackendHarness::newDevice().secret;
+        QCOMPARE(m_backend.call("POST", api + "/auth/device", impostor.credentials()).status, 401);
+        QVERIFY(storedHash().startsWith("$argon2id$"));
+
+        QCOMPARE(m_backend.call("POST", api + "/auth/device", device.credentials()).status, 200);
+        QVERIFY2(storedHash().startsWith("sha256$"), qPrintable(storedHash()));
+        QCOMPARE(m_backend.call("POST", api + "/auth/device", device.credentials()).status, 200);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("older");
+}
+
 void BackendAccountsTest::registrationAndSignInShareOneAccount()
 {
     const Reply registered = m_backend.call(
@@ -185,11 +226,15 @@ void BackendAccountsTest::secretsAreStoredOnlyAsHashes()
     QVERIFY(db.open());
     {
         QSqlQuery query(db);
-        QVERIFY(query.exec("SELECT password_hash FROM users"));
+        QVERIFY(query.exec("SELECT password_hash, kind FROM users"));
         int rows = 0;
         while (query.next()) {
             const QString hash = query.value(0).toString();
-            QVERIFY2(hash.startsWith("$argon2id$"), qPrintable(hash));
+            // Device secrets are random, so they get a fast hash; passwords get Argon2id.
+            if (query.value(1).toString() == "device")
+                QVERIFY2(hash.startsWith("sha256$") && hash.size() == 7 + 64, qPrintable(hash));
+            else
+                QVERIFY2(hash.startsWith("$argon2id$"), qPrintable(hash));
             QVERIFY(!hash.contains(password) && !hash.contains(device.secret)
                     && !hash.contains(BackendHarness::legacyPassword));
             ++rows;
