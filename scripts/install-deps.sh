@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite qt6-httpserver-dev libqt6httpserver6
   qcoro-qt6-dev libsodium-dev libbenchmark-dev
   qt6-base-private-dev libfontconfig-dev
-  xvfb xauth xdotool imagemagick fonts-noto-cjk fonts-noto-color-emoji openssl
+  xvfb xauth xdotool imagemagick fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji openssl
   g++-mingw-w64-x86-64 wine wine64
 )
 
