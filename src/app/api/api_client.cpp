@@ -1,6 +1,7 @@
 #include "api/api_client.h"
 
 #include "api/api_exception.h"
+#include "api/deployment_settings.h"
 #include "api/network_exception.h"
 #include "api/request_phase_timer.h"
 #include "api/response_envelope.h"
@@ -67,7 +68,7 @@ ApiClient::HttpClientFactory &ApiClient::httpClientFactory()
 }
 
 ApiClient::ApiClient(QString baseUrl, std::chrono::milliseconds timeout,
-                     QList<QSslCertificate> extraCaCertificates, QObject *parent)
+                     ExtraCaCertificates extraCaCertificates, QObject *parent)
     : QObject(parent)
     , m_baseUrl(std::move(baseUrl))
     , m_timeout(timeout)
@@ -75,6 +76,10 @@ ApiClient::ApiClient(QString baseUrl, std::chrono::milliseconds timeout,
     , m_http(httpClientFactory()())
 {
     m_http->setParent(this);
+    if (!m_extraCaCertificates.isEmpty()) {
+        m_extraCaWatcher = new QFutureWatcher<ExtraCaCertificates::Outcome>(this);
+        m_extraCaWatcher->setFuture(m_extraCaCertificates.outcome());
+    }
 }
 
 ApiClient::~ApiClient()
@@ -95,6 +100,26 @@ void ApiClient::dispose()
     const QSet<QNetworkReply *> running = std::exchange(m_running, {});
     for (QNetworkReply *reply : running)
         reply->abort();
+    // Requests waiting for the extra certificates go on and find the client closed (should the
+    // client be destroyed first, its watcher goes with it and they are never resumed).
+    if (m_extraCaWatcher && !m_extraCaWatcher->isFinished())
+        Q_EMIT m_extraCaWatcher->finished();
+}
+
+QCoro::Task<QSslConfiguration> ApiClient::tlsConfiguration()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    if (!m_extraCaWatcher)
+        co_return tls;
+    if (!m_extraCaWatcher->isFinished())
+        co_await qCoro(m_extraCaWatcher, &QFutureWatcherBase::finished);
+    if (m_disposed)
+        throw TransportException(QStringLiteral("the client has been closed"));
+    const ExtraCaCertificates::Outcome outcome = m_extraCaCertificates.outcome().result();
+    if (!outcome.error.isEmpty())
+        throw DeploymentSettingsException(outcome.error);
+    tls.addCaCertificates(outcome.certificates);
+    co_return tls;
 }
 
 QCoro::Task<QJsonObject> ApiClient::request(QString method, QString path, RequestOptions options)
@@ -154,9 +179,8 @@ QCoro::Task<ApiClient::RawResponse> ApiClient::exchange(QString method, QString 
         throw TransportException(QStringLiteral("the client has been closed"));
 
     QNetworkRequest request(QUrl(m_baseUrl + path));
-    if (!m_extraCaCertificates.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(m_extraCaCertificates);
+    if (m_extraCaWatcher) {
+        const QSslConfiguration tls = co_await tlsConfiguration();
         request.setSslConfiguration(tls);
     }
     request.setRawHeader("accept", "application/json");

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "api/extra_ca_certificates.h"
 #include "core/ordered_json.h"
 
 #include <qcoro/qcorotask.h>
 
+#include <QFutureWatcher>
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QUrl>
 
 #include <chrono>
@@ -67,7 +70,7 @@ public:
     static HttpClientFactory &httpClientFactory();
 
     ApiClient(QString baseUrl, std::chrono::milliseconds timeout,
-              QList<QSslCertificate> extraCaCertificates = {}, QObject *parent = nullptr);
+              ExtraCaCertificates extraCaCertificates = {}, QObject *parent = nullptr);
     ~ApiClient() override;
 
     QString baseUrl() const { return m_baseUrl; }
@@ -104,10 +107,15 @@ private:
     QCoro::Task<QJsonValue> requestData(QString method, QString path, RequestOptions options);
     QCoro::Task<RawResponse> exchange(QString method, QString path, std::optional<OrderedJsonObject> body);
     QCoro::Task<void> runUnauthorizedCallback();
+    // The TLS settings of every request; waits for the extra certificates while a worker reads them.
+    QCoro::Task<QSslConfiguration> tlsConfiguration();
 
     QString m_baseUrl;
     std::chrono::milliseconds m_timeout;
-    QList<QSslCertificate> m_extraCaCertificates;
+    ExtraCaCertificates m_extraCaCertificates;
+    // Reports when the worker has read the extra certificates; also fired by dispose() so that
+    // no request stays waiting for them.
+    QFutureWatcher<ExtraCaCertificates::Outcome> *m_extraCaWatcher = nullptr;
     QNetworkAccessManager *m_http;
     std::optional<QString> m_token;
     UnauthorizedCallback m_onUnauthorized;

@@ -11,6 +11,11 @@
 
 namespace {
 
+DeploymentSettingsException noCertificate(const QString &path)
+{
+    return DeploymentSettingsException(QStringLiteral("证书文件中没有证书（") + path + u'）');
+}
+
 DeploymentSettingsException invalid(const QString &path, const QString &reason)
 {
     return DeploymentSettingsException(QStringLiteral("部署设置无效（") + path + QStringLiteral("）：") + reason);
@@ -87,12 +92,25 @@ QList<QSslCertificate> DeploymentSettings::extraCaCertificates() const
 {
     if (extraCaFile.isEmpty())
         return {};
+    return parseCertificates(readExtraCaFile(), extraCaFile);
+}
+
+QByteArray DeploymentSettings::readExtraCaFile() const
+{
     QFile file(extraCaFile);
     if (!file.open(QIODevice::ReadOnly))
         throw DeploymentSettingsException(QStringLiteral("无法读取证书文件（") + extraCaFile
                                           + QStringLiteral("）：") + file.errorString());
-    const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    QByteArray pem = file.readAll();
+    if (!pem.contains("-----BEGIN CERTIFICATE-----"))
+        throw noCertificate(extraCaFile);
+    return pem;
+}
+
+QList<QSslCertificate> DeploymentSettings::parseCertificates(const QByteArray &pem, const QString &path)
+{
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(pem, QSsl::Pem);
     if (certificates.isEmpty())
-        throw DeploymentSettingsException(QStringLiteral("证书文件中没有证书（") + extraCaFile + u'）');
+        throw noCertificate(path);
     return certificates;
 }

@@ -1,6 +1,7 @@
 #include "shell/application_root.h"
 
 #include "api/deployment_settings.h"
+#include "api/extra_ca_certificates.h"
 #include "core/data_dir.h"
 #include "shell/home_page.h"
 #include "shell/theme.h"
@@ -67,7 +68,7 @@ QWidget *createApplicationRoot(const QStringList &arguments)
     try {
         const DeploymentSettings settings = DeploymentSettings::load(DeploymentSettings::defaultPath());
         options.apiBaseUrl = settings.apiBaseUrl();
-        options.extraCaCertificates = settings.extraCaCertificates();
+        options.extraCaCertificates = ExtraCaCertificates::readInBackground(settings);
         options.accounts = {settings.deviceAccountDomain, settings.legacyDeviceEmail, settings.legacyDevicePassword};
     } catch (const DeploymentSettingsException &error) {
         std::fprintf(stderr, "tidewell: %s\n", error.message().toUtf8().constData());

@@ -28,7 +28,7 @@ public:
     {
         Options() {}
         QString apiBaseUrl;
-        QList<QSslCertificate> extraCaCertificates;
+        ExtraCaCertificates extraCaCertificates;
         DeviceAccountSettings accounts;
         QString dataDirectory;
         std::chrono::milliseconds timeout = std::chrono::seconds(20);

@@ -1,5 +1,7 @@
 #include "api/api_client.h"
 #include "api/api_exception.h"
+#include "api/deployment_settings.h"
+#include "api/extra_ca_certificates.h"
 #include "api/network_exception.h"
 #include "api/readable_api_error.h"
 #include "api/transport_exception.h"
@@ -11,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPromise>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -440,6 +443,60 @@ private slots:
         QTRY_VERIFY(failedUntranslated);
         QVERIFY(awaitFailure<TransportException>(client->request("GET", "/slow")));
         QCOMPARE(server->requests().size(), 1);
+    }
+
+    // While a worker still reads the deployment's extra certificates, requests wait for them
+    // without blocking, and nothing is sent.
+    void requestsWaitForTheExtraCertificates_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("certificates arrive") << "certificates";
+        QTest::newRow("file holds none") << "error";
+        QTest::newRow("client disposed") << "dispose";
+    }
+
+    void requestsWaitForTheExtraCertificates()
+    {
+        QFETCH(QString, ending);
+        QPromise<ExtraCaCertificates::Outcome> reading;
+        reading.start();
+        client = std::make_unique<ApiClient>(server->baseUrl(), kLimit, ExtraCaCertificates(reading.future()));
+        client->setToken(QStringLiteral("tok-123"));
+        server->on("GET", "/ping", ScriptedResponse::ok(QStringLiteral("pong")));
+
+        std::optional<QString> outcome;
+        // A named lambda: the coroutine refers to its captures until it ends.
+        const auto requestPing = [&]() -> QCoro::Task<void> {
+            try {
+                const QJsonObject answer = co_await client->request("GET", "/ping");
+                outcome = answer.value("value").toString();
+            } catch (const DeploymentSettingsException &error) {
+                outcome = QStringLiteral("settings: ") + error.message();
+            } catch (const TransportException &) {
+                outcome = QStringLiteral("closed");
+            }
+        };
+        auto running = requestPing();
+        QTest::qWait(100);
+        QVERIFY(!outcome);
+        QVERIFY(server->requests().isEmpty());
+
+        if (ending == "dispose") {
+            client->dispose();
+            QTRY_COMPARE(outcome, QStringLiteral("closed")); // without waiting for the worker
+        } else {
+            reading.addResult(ending == "error" ? ExtraCaCertificates::Outcome{{}, QStringLiteral("证书文件中没有证书")}
+                                                : ExtraCaCertificates::Outcome{{}, QString()});
+            reading.finish();
+            QTRY_VERIFY(outcome);
+            QCOMPARE(*outcome, ending == "error" ? QStringLiteral("settings: 证书文件中没有证书") : QStringLiteral("pong"));
+        }
+        QCOMPARE(server->requests().size(), ending == "certificates" ? 1 : 0);
+        if (ending == "dispose") {
+            reading.addResult(ExtraCaCertificates::Outcome{});
+            reading.finish();
+            QTest::qWait(20); // the late report finds nobody waiting
+        }
     }
 
     void readableErrorsAreBareMessages_data()

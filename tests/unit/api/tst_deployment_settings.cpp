@@ -1,7 +1,25 @@
 #include "api/deployment_settings.h"
+#include "api/extra_ca_certificates.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+const QByteArray testCaPem =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBjDCCATOgAwIBAgIUaneB+kuiGduT5TvOHx5AZMPD61QwCgYIKoZIzj0EAwIw\n"
+    "GzEZMBcGA1UEAwwQVGlkZXdlbGwgdGVzdCBDQTAgFw0yNjEyMTYxMTUwMTlaGA8y\n"
+    "MTI2MTEyMjExNTAxOVowGzEZMBcGA1UEAwwQVGlkZXdlbGwgdGVzdCBDQTBZMBMG\n"
+    "ByqGSM49AgEGCCqGSM49AwEHA0IABOlSVLMfU2DeeFeHbZURkozmEIwKZxKelals\n"
+    "/lQzI5lSS/oaw+Il/GqA6fR0U8BAS4t1Dp1VTITAJ4z/YbYjLLKjUzBRMB0GA1Ud\n"
+    "DgQWBBSNcyN5AegHi3d4lQuZrv/jqd2p4zAfBgNVHSMEGDAWgBSNcyN5AegHi3d4\n"
+    "lQuZrv/jqd2p4zAPBgNVHRMBAf8EBTADAQH/MAoGCCqGSM49BAMCA0cAMEQCIEtQ\n"
+    "7tlsD+rZNKUX0Yer0OB9+McL2OY8QuQLwXmfYrEzAiBaXz2k7HMO2fD7S+z0t0CP\n"
+    "QrJeDMcT7myzGDMbdoJ98g==\n"
+    "-----END CERTIFICATE-----\n";
+
+} // namespace
 
 class DeploymentSettingsTest : public QObject
 {
@@ -93,6 +111,51 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("certs")));
         write("not a certificate", QStringLiteral("certs/ca.pem"));
         QVERIFY_THROWS_EXCEPTION(DeploymentSettingsException, settings.extraCaCertificates());
+    }
+
+    // The file is checked at once; the certificates are parsed on a worker thread.
+    void extraCaFileIsReadInBackground_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("certificates");
+        QTest::addColumn<QString>("laterError");
+        QTest::newRow("one certificate") << testCaPem << 1 << QString();
+        QByteArray broken = testCaPem;
+        broken.replace("MIIB", "####");
+        QTest::newRow("certificate block that does not parse")
+            << broken << 0 << QStringLiteral("证书文件中没有证书（%1）");
+    }
+
+    void extraCaFileIsReadInBackground()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, certificates);
+        QFETCH(QString, laterError);
+        const QString ca = write(content, QStringLiteral("ca.pem"));
+        DeploymentSettings settings;
+        settings.extraCaFile = ca;
+
+        const ExtraCaCertificates extra = ExtraCaCertificates::readInBackground(settings);
+        QVERIFY(!extra.isEmpty());
+        const ExtraCaCertificates::Outcome outcome = extra.outcome().result();
+        QCOMPARE(outcome.certificates.size(), certificates);
+        QCOMPARE(outcome.error, laterError.isEmpty() ? QString() : laterError.arg(ca));
+    }
+
+    void extraCaFileProblemsShowAtOnce()
+    {
+        DeploymentSettings settings;
+        QVERIFY(ExtraCaCertificates::readInBackground(settings).isEmpty());
+
+        settings.extraCaFile = dir.filePath(QStringLiteral("missing.pem"));
+        QVERIFY_THROWS_EXCEPTION(DeploymentSettingsException, ExtraCaCertificates::readInBackground(settings));
+        settings.extraCaFile = write("not a certificate", QStringLiteral("plain.pem"));
+        try {
+            ExtraCaCertificates::readInBackground(settings);
+            QFAIL("a file without a certificate block was accepted");
+        } catch (const DeploymentSettingsException &error) {
+            QCOMPARE(error.message(), QStringLiteral("证书文件中没有证书（%1）").arg(settings.extraCaFile));
+        }
     }
 
     void environmentNamesTheSettingsFile()
