@@ -430,13 +430,15 @@ private slots:
     {
         server->on("GET", "/slow", ScriptedResponse::with(Action::HangBeforeHead));
         bool failedUntranslated = false;
-        auto running = [&]() -> QCoro::Task<void> {
+        // A named lambda: the coroutine refers to its captures until it ends.
+        const auto requestSlow = [&]() -> QCoro::Task<void> {
             try {
                 co_await client->request("GET", "/slow");
             } catch (const TransportException &) {
                 failedUntranslated = true;
             }
-        }();
+        };
+        auto running = requestSlow();
         QTRY_COMPARE(server->requests().size(), 1);
 
         client->dispose();
