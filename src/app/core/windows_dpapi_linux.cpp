@@ -59,10 +59,12 @@ std::string configHome()
     return {};
 }
 
-bool readFully(int fd, unsigned char *data, std::size_t size)
+// Runs read(2) or write(2) until all of `size` bytes are through; false on an error or end of file.
+template<typename Transfer, typename Byte>
+bool transferFully(Transfer transfer, int fd, Byte *data, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t done = ::read(fd, data, size);
+        const ssize_t done = transfer(fd, data, size);
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
@@ -73,18 +75,14 @@ bool readFully(int fd, unsigned char *data, std::size_t size)
     return true;
 }
 
+bool readFully(int fd, unsigned char *data, std::size_t size)
+{
+    return transferFully(::read, fd, data, size);
+}
+
 bool writeFully(int fd, const unsigned char *data, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t done = ::write(fd, data, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        data += done;
-        size -= static_cast<std::size_t>(done);
-    }
-    return true;
+    return transferFully(::write, fd, data, size);
 }
 
 // A key file that is not a regular file of exactly the key's size is refused, never replaced:
