@@ -109,8 +109,6 @@ void ApiClient::dispose()
 QCoro::Task<QSslConfiguration> ApiClient::tlsConfiguration()
 {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    if (!m_extraCaWatcher)
-        co_return tls;
     if (!m_extraCaWatcher->isFinished())
         co_await qCoro(m_extraCaWatcher, &QFutureWatcherBase::finished);
     if (m_disposed)

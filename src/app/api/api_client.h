@@ -107,7 +107,8 @@ private:
     QCoro::Task<QJsonValue> requestData(QString method, QString path, RequestOptions options);
     QCoro::Task<RawResponse> exchange(QString method, QString path, std::optional<OrderedJsonObject> body);
     QCoro::Task<void> runUnauthorizedCallback();
-    // The TLS settings of every request; waits for the extra certificates while a worker reads them.
+    // Qt's TLS settings plus the extra certificates (only when there are some); waits while a
+    // worker still reads them.
     QCoro::Task<QSslConfiguration> tlsConfiguration();
 
     QString m_baseUrl;

@@ -88,13 +88,6 @@ DeploymentSettings DeploymentSettings::load(const QString &path)
     return settings;
 }
 
-QList<QSslCertificate> DeploymentSettings::extraCaCertificates() const
-{
-    if (extraCaFile.isEmpty())
-        return {};
-    return parseCertificates(readExtraCaFile(), extraCaFile);
-}
-
 QByteArray DeploymentSettings::readExtraCaFile() const
 {
     QFile file(extraCaFile);

@@ -39,11 +39,9 @@ struct DeploymentSettings
     // Throws DeploymentSettingsException.
     static DeploymentSettings load(const QString &path);
 
-    // The certificates of extraCaFile (none when it is empty). Throws
-    // DeploymentSettingsException when the file cannot be read or holds no certificate.
-    QList<QSslCertificate> extraCaCertificates() const;
-    // The two halves of that: the file's bytes, which must hold a PEM certificate block, and
-    // the certificates parsed from them (safe on any thread). Both throw as above.
+    // The bytes of extraCaFile, which must hold a PEM certificate block, and the certificates
+    // parsed from them (safe on any thread). Both throw DeploymentSettingsException when the
+    // file cannot be read or holds no certificate.
     QByteArray readExtraCaFile() const;
     static QList<QSslCertificate> parseCertificates(const QByteArray &pem, const QString &path);
 };

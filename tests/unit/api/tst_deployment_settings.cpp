@@ -106,11 +106,11 @@ private slots:
         const QString path = write(settingsWith("https://a.example", ",\"extra_ca_file\":\"certs/ca.pem\""));
         const DeploymentSettings settings = DeploymentSettings::load(path);
         QCOMPARE(settings.extraCaFile, dir.filePath(QStringLiteral("certs/ca.pem")));
-        QVERIFY_THROWS_EXCEPTION(DeploymentSettingsException, settings.extraCaCertificates());
+        QVERIFY_THROWS_EXCEPTION(DeploymentSettingsException, ExtraCaCertificates::readInBackground(settings));
 
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("certs")));
         write("not a certificate", QStringLiteral("certs/ca.pem"));
-        QVERIFY_THROWS_EXCEPTION(DeploymentSettingsException, settings.extraCaCertificates());
+        QVERIFY_THROWS_EXCEPTION(DeploymentSettingsException, ExtraCaCertificates::readInBackground(settings));
     }
 
     // The file is checked at once; the certificates are parsed on a worker thread.
