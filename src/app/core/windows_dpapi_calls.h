@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/winapi_calling_convention.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,12 +11,6 @@
 // The DPAPI call sequence of the Windows build, written against a table of the four system
 // functions so that a test can hand in its own table and watch allocations and releases.
 // Standard C++ only: the types below mirror the Win32 ones without including <windows.h>.
-
-#ifdef _WIN32
-#define TIDEWELL_WINAPI __stdcall
-#else
-#define TIDEWELL_WINAPI
-#endif
 
 // Same layout as the Win32 DATA_BLOB: a 32-bit byte count followed by a pointer to the bytes.
 struct WindowsDataBlob

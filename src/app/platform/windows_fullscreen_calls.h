@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/winapi_calling_convention.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -7,12 +9,6 @@
 // functions it calls so that a test can replace one of them (a failing GetWindowRect) and
 // watch the scratch buffers. Standard C++ only: the types mirror the Win32 ones without
 // including <windows.h>.
-
-#ifdef _WIN32
-#define TIDEWELL_WINAPI __stdcall
-#else
-#define TIDEWELL_WINAPI
-#endif
 
 struct WindowsFullscreenFunctions
 {
