@@ -1,5 +1,6 @@
 #include "models/brief_item.h"
 
+#include "core/shared_text_block.h"
 #include "models/json_fields.h"
 
 #include <QJsonArray>
@@ -96,6 +97,19 @@ BriefItem BriefItem::fromJson(const QJsonObject &json)
     fields.expect(Weight, QJsonValue::String);
     fields.expect(AdSuspicion, QJsonValue::Double);
     fields.expect(CanTranslate, QJsonValue::Bool);
+
+    // A brief holds thousands of items of about twenty texts each: one block per item keeps
+    // reading it out of the allocator.
+    SharedTextBlock block;
+    for (QString *text : {&data->id, &data->title, &data->summary, &data->verificationStatus,
+                          &data->publishedDate, &data->sourceLanguage, &data->sourceLanguageName})
+        block.add(*text);
+    for (std::optional<QString> *text : {&data->impact, &data->titleZh, &data->summaryZh, &data->impactZh})
+        block.add(*text);
+    for (QStringList *texts : {&data->keyPoints, &data->sourceDomains, &data->sourceUrls, &data->topics,
+                               &data->keyPointsZh})
+        block.add(*texts);
+    block.pack();
     return BriefItem(std::move(data));
 }
 
