@@ -6,7 +6,13 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace engine {
+
+namespace {
+constexpr int offScreenBandHeight = 128;
+}
 
 void FrameWatcher::setView(QWidget *view)
 {
@@ -68,11 +74,17 @@ void FrameWatcher::renderOffScreen()
         QMetaObject::invokeMethod(this, &FrameWatcher::frameFinished, Qt::QueuedConnection);
         return;
     }
+    // Band by band through one small image: a window-sized image is megabytes of fresh memory,
+    // and faulting it in costs more than painting into it. The image is never shown.
     const qreal ratio = m_view->devicePixelRatioF();
-    QImage frame(m_view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(ratio);
-    frame.fill(Qt::transparent);
-    m_view->render(&frame);
+    const int width = m_view->width();
+    const int bandHeight = std::min(m_view->height(), offScreenBandHeight);
+    QImage band(QSize(width, bandHeight) * ratio, QImage::Format_ARGB32_Premultiplied);
+    band.setDevicePixelRatio(ratio);
+    for (int top = 0; top < m_view->height(); top += bandHeight) {
+        band.fill(Qt::transparent);
+        m_view->render(&band, QPoint(), QRegion(0, top, width, bandHeight));
+    }
 }
 
 void FrameWatcher::frameFinished()

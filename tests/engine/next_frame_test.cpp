@@ -5,6 +5,7 @@
 #include "top_level_window.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,17 +13,20 @@
 
 namespace {
 
-// Counts paint events of the module's root widget.
+// Counts paint events of the module's root widget and the area they painted.
 class PaintCounter final : public QObject
 {
 public:
     int paints = 0;
+    QRegion painted;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
         return false;
     }
 };
@@ -75,11 +79,16 @@ void NextFrameTest::callbackRunsAfterThePaintOfTheView()
     PaintCounter counter;
     root->installEventFilter(&counter);
     int paintsAtCallback = -1;
-    engine::SetNextFrameCallback(engine::ViewControllerEngine(controller),
-                                 [&] { paintsAtCallback = counter.paints; });
+    QRegion paintedAtCallback;
+    engine::SetNextFrameCallback(engine::ViewControllerEngine(controller), [&] {
+        paintsAtCallback = counter.paints;
+        paintedAtCallback = counter.painted;
+    });
     QCOMPARE(paintsAtCallback, -1); // never synchronously
     QTRY_VERIFY(paintsAtCallback >= 0);
     QVERIFY(paintsAtCallback >= 1);
+    // The whole view, not just its top, was drawn before the callback.
+    QCOMPARE(paintedAtCallback, QRegion(root->rect()));
     QCOMPARE(windowWidget->isVisible(), shown);
 }
 
