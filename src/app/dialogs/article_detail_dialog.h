@@ -10,8 +10,9 @@ class QVBoxLayout;
 // One brief item in full: badges, the Chinese text where there is one, the source-language
 // text of a machine-translated item for comparison, the sources and a fixed notice. All
 // running text can be selected and copied; nothing in it is a link. Holds no state and calls
-// no backend; open it with open(), Esc or "关闭" closes it. It does not delete itself on
-// closing: the caller owns it (WA_DeleteOnClose for a fire-and-forget opening).
+// no backend; open it with DismissBarrier::open(), so that Esc, "关闭" and a click beside it
+// close it. It does not delete itself on closing: the caller owns it (WA_DeleteOnClose for a
+// fire-and-forget opening).
 class ArticleDetailDialog final : public QDialog
 {
     Q_OBJECT

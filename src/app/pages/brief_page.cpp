@@ -9,6 +9,7 @@
 #include "widgets/brief_header.h"
 #include "widgets/brief_list_model.h"
 #include "widgets/button_look.h"
+#include "widgets/dismiss_barrier.h"
 #include "widgets/empty_view.h"
 #include "widgets/error_view.h"
 #include "widgets/message_bar.h"
@@ -536,7 +537,7 @@ QCoro::Task<void> BriefPage::openDetail(BriefItem item)
 
     auto *dialog = new ArticleDetailDialog(item, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    DismissBarrier::open(dialog); // a click beside it closes it too
     co_await SignalOrDestroyed(dialog, &QDialog::finished);
 }
 

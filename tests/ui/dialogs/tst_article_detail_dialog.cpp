@@ -1,6 +1,7 @@
 #include "dialogs/article_detail_dialog.h"
 #include "shell/theme.h"
 #include "widgets/compact_chip.h"
+#include "widgets/dismiss_barrier.h"
 #include "widgets/selectable_text.h"
 
 #include <QLabel>
@@ -195,29 +196,31 @@ void ArticleDetailDialogTest::shortItemFitsWithoutScrolling()
 
 void ArticleDetailDialogTest::escapeAndCloseButtonCloseIt_data()
 {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("Esc") << true;
-    QTest::newRow("关闭") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << u"escape"_s;
+    QTest::newRow("关闭") << u"button"_s;
+    QTest::newRow("click beside it") << u"outside"_s;
 }
 
 void ArticleDetailDialogTest::escapeAndCloseButtonCloseIt()
 {
-    QFETCH(bool, escape);
+    QFETCH(QString, how);
     QWidget window;
     window.resize(900, 700);
     window.show();
     auto *dialog = new ArticleDetailDialog(translatedItem(), &window);
     QSignalSpy finished(dialog, &QDialog::finished);
-    dialog->open();
+    DismissBarrier::open(dialog);
     QVERIFY(QTest::qWaitForWindowActive(dialog));
-    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
 
-    if (escape) {
+    if (how == u"escape"_s) {
         QTest::keyClick(dialog, Qt::Key_Escape);
-    } else {
+    } else if (how == u"button"_s) {
         auto *close = dialog->findChild<QPushButton *>(u"close"_s);
         QCOMPARE(close->text(), u"关闭"_s);
         QTest::mouseClick(close, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
     }
     QCOMPARE(finished.size(), 1);
     QVERIFY(!dialog->isVisible());

@@ -1,0 +1,50 @@
+#include "widgets/dismiss_barrier.h"
+
+#include <QDialog>
+#include <QEvent>
+
+void DismissBarrier::open(QDialog *dialog)
+{
+    QWidget *window = dialog->parentWidget()->window();
+    auto *barrier = new DismissBarrier(window, dialog);
+    connect(dialog, &QDialog::finished, barrier, &QObject::deleteLater);
+    connect(dialog, &QObject::destroyed, barrier, &QObject::deleteLater);
+    // The barrier keeps the mouse from the window; a modal dialog would keep it from the
+    // barrier as well.
+    dialog->setWindowModality(Qt::NonModal);
+    barrier->show();
+    dialog->show();
+}
+
+DismissBarrier::DismissBarrier(QWidget *window, QDialog *dialog) : QWidget(window), m_dialog(dialog)
+{
+    setObjectName(QStringLiteral("dismissBarrier"));
+    setGeometry(window->rect());
+    raise();
+    window->installEventFilter(this);
+}
+
+bool DismissBarrier::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (m_dialog)
+            m_dialog->reject();
+        return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        // Taken here, so that nothing behind scrolls or reacts to the rest of the click.
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+bool DismissBarrier::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return false;
+}
