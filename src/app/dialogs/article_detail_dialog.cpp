@@ -218,8 +218,10 @@ void ArticleDetailDialog::addOriginalBlock(QVBoxLayout *column, const BriefItem 
     };
     addOriginal(item.title(), "originalTitle");
     addOriginal(item.summary(), "originalSummary");
-    for (const QString &point : item.keyPoints())
-        addOriginal(ArticleDetailTexts::originalKeyPointPrefix + point, "originalKeyPoint");
+    for (const QString &point : item.keyPoints()) {
+        if (!point.isEmpty()) // an empty entry would be a bullet alone
+            addOriginal(ArticleDetailTexts::originalKeyPointPrefix + point, "originalKeyPoint");
+    }
     addOriginal(item.impact().value_or(QString()), "originalImpact");
 
     column->addWidget(block);

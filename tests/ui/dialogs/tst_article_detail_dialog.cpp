@@ -22,7 +22,7 @@ BriefItem translatedItem()
     return BriefItem().copyWith({
         .title = u"Chip Shortage Eases"_s,
         .summary = u"Foundries add capacity."_s,
-        .keyPoints = QStringList{u"TSMC output up"_s, u"Lead times shorten"_s},
+        .keyPoints = QStringList{u"TSMC output up"_s, QString(), u"Lead times shorten"_s},
         .impact = u"Prices fall"_s,
         .sourceDomains = QStringList{u"reuters.com"_s},
         .sourceUrls = QStringList{u"https://reuters.com/a"_s},
