@@ -1,5 +1,7 @@
 #include "shell/tidewell_app.h"
 
+#include "core/file_auth_session_store.h"
+
 #include "coro_test.h"
 #include "test_http_server.h"
 
@@ -80,6 +82,46 @@ private slots:
         QCOMPARE(server->requestsTo("GET", "/daily-brief").first().header("authorization"),
                  QByteArray("Bearer device-tok"));
         QVERIFY(app->error().isEmpty());
+    }
+
+    // The first load waits for the start's check of a stored e-mail session, so the brief is
+    // asked for once, with a token known to be good.
+    void storedSessionIsCheckedBeforeTheBriefIsFetched_data()
+    {
+        QTest::addColumn<ScriptedResponse>("me");
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QByteArray>("briefAuthorization");
+        ScriptedResponse accepted = ScriptedResponse::ok(QJsonObject{{"email", "reader@example.com"}});
+        accepted.delayBeforeHeadMs = 200;
+        ScriptedResponse rejected = ScriptedResponse::error(401, 1, QStringLiteral("令牌无效"));
+        rejected.delayBeforeHeadMs = 200;
+        QTest::newRow("token accepted") << accepted << QStringList{"/auth/me", "/daily-brief"}
+                                        << QByteArray("Bearer stored-tok");
+        QTest::newRow("token rejected")
+            << rejected << QStringList{"/auth/me", "/auth/device/migrate", "/auth/device", "/daily-brief"}
+            << QByteArray("Bearer device-tok");
+    }
+
+    void storedSessionIsCheckedBeforeTheBriefIsFetched()
+    {
+        QFETCH(ScriptedResponse, me);
+        QFETCH(QStringList, paths);
+        QFETCH(QByteArray, briefAuthorization);
+        server->on("GET", "/auth/me", me);
+        FileAuthSessionStore store(home->filePath(QStringLiteral("Tidewell")));
+        await(store.save(AuthSession(QStringLiteral("stored-tok"), QStringLiteral("u-1"),
+                                     QStringLiteral("reader@example.com"))));
+
+        auto app = makeApp();
+        QTRY_COMPARE(app->loadState(), BriefLoadState::Ready);
+        QStringList requested;
+        for (const RecordedRequest &request : server->requests()) {
+            const QString target = QString::fromUtf8(request.target.split('?').first());
+            requested.append(target.sliced(target.indexOf(QStringLiteral("/api/v1")) + 7));
+        }
+        QCOMPARE(requested, paths);
+        QCOMPARE(server->requestsTo("GET", "/daily-brief").first().header("authorization"), briefAuthorization);
+        QVERIFY(!app->reauthenticating());
     }
 
     void unreachableStartFailsThenRefreshRetriesTheWholeStart()
