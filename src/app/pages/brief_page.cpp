@@ -85,7 +85,7 @@ bool sameHeader(const DailyBrief &a, const DailyBrief &b)
 
 } // namespace
 
-BriefPage::BriefPage(BackendApi &api, std::function<void()> onRefresh,
+BriefPage::BriefPage(BackendApi &api, AsyncAction onRefresh,
                      std::function<void(const QString &itemId)> onMarkRead, QWidget *parent)
     : QWidget(parent), m_api(api), m_onRefresh(std::move(onRefresh)), m_onMarkRead(std::move(onMarkRead))
 {
@@ -98,7 +98,7 @@ BriefPage::BriefPage(BackendApi &api, std::function<void()> onRefresh,
 
     m_errorView = new ErrorView([this] {
         if (m_onRefresh)
-            m_onRefresh();
+            detached(m_onRefresh());
     });
     m_errorView->setObjectName(QStringLiteral("errorView"));
     m_pages->addWidget(m_errorView);
@@ -241,7 +241,7 @@ QWidget *BriefPage::buildBody()
 
     m_emptyView = new EmptyView([this] {
         if (m_onRefresh)
-            m_onRefresh();
+            detached(m_onRefresh());
     });
     m_emptyView->setObjectName(QStringLiteral("emptyView"));
     m_body->addWidget(m_emptyView);
@@ -279,17 +279,7 @@ void BriefPage::setToday(const std::optional<DailyBrief> &brief, BriefLoadState 
     m_today = brief;
     m_loadState = state;
     m_error = error;
-
-    bool reloadEnded = false;
-    if (m_todayReload == TodayReload::Requested && state == BriefLoadState::Loading) {
-        m_todayReload = TodayReload::Running;
-    } else if (m_todayReload == TodayReload::Running && state != BriefLoadState::Loading) {
-        m_todayReload = TodayReload::None;
-        reloadEnded = true;
-    }
     redraw();
-    if (reloadEnded)
-        emit todayReloadEnded();
 }
 
 const DailyBrief *BriefPage::shownBrief() const
@@ -491,13 +481,9 @@ QCoro::Task<void> BriefPage::refreshCurrent()
         co_await loadDate(*m_viewedDate);
         co_return;
     }
-    QPointer<BriefPage> self(this);
-    m_todayReload = TodayReload::Requested;
+    // The root's load outlives the page; nothing here is touched after it.
     if (m_onRefresh)
-        m_onRefresh();
-    if (!self || m_todayReload == TodayReload::None)
-        co_return;
-    co_await SignalOrDestroyed(this, &BriefPage::todayReloadEnded);
+        co_await m_onRefresh();
 }
 
 QCoro::Task<void> BriefPage::pullRefresh()

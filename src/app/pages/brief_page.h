@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async_action.h"
 #include "models/brief_filter.h"
 #include "models/brief_item.h"
 #include "models/brief_load_state.h"
@@ -38,10 +39,10 @@ class BriefPage : public QWidget
     Q_OBJECT
 
 public:
-    // `onRefresh` reloads today's brief without waiting for it; the root reports the outcome
-    // through setToday. `onMarkRead` sends an item's read mark without waiting and ignores its
-    // failure.
-    BriefPage(BackendApi &api, std::function<void()> onRefresh,
+    // `onRefresh` reloads today's brief, ending when that load has ended; the root reports the
+    // outcome through setToday. `onMarkRead` sends an item's read mark without waiting and
+    // ignores its failure.
+    BriefPage(BackendApi &api, AsyncAction onRefresh,
               std::function<void(const QString &itemId)> onMarkRead, QWidget *parent = nullptr);
     ~BriefPage() override;
 
@@ -53,8 +54,7 @@ public:
     // Back to today's brief; a past-day load still running is then dropped.
     void backToToday();
     // Reloads the day on screen: the viewed past day, or today through onRefresh. Ends when
-    // that load has ended (for today: when setToday reports a state other than loading after
-    // the reload began).
+    // that load has ended.
     QCoro::Task<void> refreshCurrent();
     // Lets the user choose a day of the history and shows it (or today).
     QCoro::Task<void> openHistory();
@@ -66,10 +66,6 @@ public:
     QString filterText() const { return m_filterText; }
     const std::optional<QString> &viewedDate() const { return m_viewedDate; }
 
-signals:
-    // Today's reload asked for by refreshCurrent has ended.
-    void todayReloadEnded();
-
 protected:
     // The dialogs of the history and the cloud search. chooseHistoryDay gives the chosen
     // day's date, the empty text for today, or none when the user chose nothing.
@@ -79,7 +75,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class TodayReload { None, Requested, Running };
     enum class Lead { None, Header, NoMatch };
 
     QWidget *buildToolbar();
@@ -97,7 +92,7 @@ private:
     QCoro::Task<void> pullRefresh();
 
     BackendApi &m_api;
-    std::function<void()> m_onRefresh;
+    AsyncAction m_onRefresh;
     std::function<void(const QString &)> m_onMarkRead;
 
     // Handed in by the root.
@@ -111,7 +106,6 @@ private:
     std::optional<DailyBrief> m_pastBrief;
     bool m_pastLoading = false;
     std::optional<QString> m_pastError;
-    TodayReload m_todayReload = TodayReload::None;
 
     // The filter prepared for the shown brief, and its last result.
     BriefFilter m_filter;

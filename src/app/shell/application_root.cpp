@@ -78,8 +78,8 @@ QWidget *createApplicationRoot(const QStringList &arguments)
 
     auto *app = new TidewellApp(options);
     auto *home = new HomePage(
-        app->api(), [app] { app->load(); }, [app](const QString &itemId) { app->markRead(itemId); },
-        [app] { app->onAccountChanged(); });
+        app->api(), [app] { return app->load(); }, [app](const QString &itemId) { app->markRead(itemId); },
+        [app] { return app->onAccountChanged(); });
     app->setFrame(home);
     const auto redraw = [app, home] { home->setState(app->brief(), app->loadState(), app->error()); };
     QObject::connect(app, &TidewellApp::stateChanged, home, redraw);

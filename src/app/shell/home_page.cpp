@@ -58,9 +58,8 @@ QWidget *makePlaceholder(IconShape icon, const QString &text, QWidget *parent)
 
 } // namespace
 
-HomePage::HomePage(BackendApi &api, std::function<void()> onRefresh,
-                   std::function<void(const QString &itemId)> onMarkRead, std::function<void()> onAccountChanged,
-                   QWidget *parent)
+HomePage::HomePage(BackendApi &api, AsyncAction onRefresh, std::function<void(const QString &itemId)> onMarkRead,
+                   AsyncAction onAccountChanged, QWidget *parent)
     : QWidget(parent),
       m_api(api),
       m_onRefresh(std::move(onRefresh)),
@@ -87,7 +86,8 @@ HomePage::HomePage(BackendApi &api, std::function<void()> onRefresh,
     area->setSpacing(0);
     m_appBar = new AppBar(this);
     connect(m_appBar, &AppBar::fullscreenRequested, this, &HomePage::toggleFullscreen);
-    // The root's load runs on its own; a press during a load starts a newer one.
+    // The root's load runs on its own and reports its own failures; a press during a load
+    // starts a newer one.
     connect(m_appBar, &AppBar::refreshRequested, this, [this] {
         if (m_onRefresh)
             m_onRefresh();

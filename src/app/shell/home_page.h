@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async_action.h"
 #include "models/brief_load_state.h"
 #include "models/daily_brief.h"
 
@@ -30,8 +31,8 @@ public:
     static constexpr int kMineIndex = 2;
     static constexpr int kMaxPageWidth = 1120;
 
-    HomePage(BackendApi &api, std::function<void()> onRefresh, std::function<void(const QString &itemId)> onMarkRead,
-             std::function<void()> onAccountChanged, QWidget *parent = nullptr);
+    HomePage(BackendApi &api, AsyncAction onRefresh, std::function<void(const QString &itemId)> onMarkRead,
+             AsyncAction onAccountChanged, QWidget *parent = nullptr);
     ~HomePage() override;
 
     // Today's brief as the root holds it; handed to the brief page now if it is shown, and
@@ -57,9 +58,9 @@ private:
     QWidget *buildPage(int index);
 
     BackendApi &m_api;
-    std::function<void()> m_onRefresh;
+    AsyncAction m_onRefresh;
     std::function<void(const QString &)> m_onMarkRead;
-    std::function<void()> m_onAccountChanged; // for the preferences page
+    AsyncAction m_onAccountChanged; // for the preferences page
 
     std::optional<DailyBrief> m_brief;
     BriefLoadState m_loadState = BriefLoadState::Idle;

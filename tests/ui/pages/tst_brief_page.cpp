@@ -25,6 +25,8 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+#include <qcoro/qcorosignal.h>
+
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(std::optional<DailyBrief>)
@@ -151,6 +153,8 @@ private:
     std::unique_ptr<BackendApi> api;
     std::unique_ptr<ScriptedBriefPage> page;
     int refreshes = 0;
+    // While set, a reload of today asked for by the page lasts until reloadEnded is emitted.
+    bool holdReloads = false;
     QStringList markedRead;
     // Past days the server knows, by date; a date in slowDates answers after 300 ms.
     QHash<QString, ScriptedResponse> pastDays;
@@ -206,10 +210,21 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
     }
 
+    QCoro::Task<void> reloadToday()
+    {
+        ++refreshes;
+        if (holdReloads)
+            co_await qCoro(this, &BriefPageTest::reloadEnded);
+    }
+
+signals:
+    void reloadEnded();
+
 private slots:
     void init()
     {
         refreshes = 0;
+        holdReloads = false;
         markedRead.clear();
         pastDays.clear();
         slowDates.clear();
@@ -226,7 +241,7 @@ private slots:
         client->setToken(QStringLiteral("tok"));
         api = std::make_unique<BackendApi>(*client, DeviceAccountSettings{}, home.path());
         page = std::make_unique<ScriptedBriefPage>(
-            *api, [this] { ++refreshes; }, [this](const QString &id) { markedRead.append(id); });
+            *api, [this] { return reloadToday(); }, [this](const QString &id) { markedRead.append(id); });
         page->resize(900, 700);
     }
 
@@ -499,6 +514,7 @@ private slots:
     void pullingTodayDownReloadsIt()
     {
         QFETCH(bool, wheel);
+        holdReloads = true;
         const DailyBrief today = todayBrief();
         showPage(today);
         QWidget *viewport = list()->viewport();
@@ -517,11 +533,15 @@ private slots:
         QVERIFY(pullIndicator()->isVisible());
         QVERIFY(!openDialog()); // the drag's release is no click on a card
 
+        // The indicator stays for as long as the root's load runs.
         page->setToday(today, BriefLoadState::Loading, QString());
-        QVERIFY(pullIndicator()->isVisible());
         page->setToday(brief("2026-12-16", manyItems(3)), BriefLoadState::Ready, QString());
-        QVERIFY(!pullIndicator()->isVisible());
         QCOMPARE(shownIds(), (QStringList{"m0", "m1", "m2"}));
+        QTest::qWait(50);
+        QVERIFY(pullIndicator()->isVisible());
+        emit reloadEnded();
+        QTRY_VERIFY(!pullIndicator()->isVisible());
+        QVERIFY(!pull()->isRefreshing());
     }
 
     void pullingAPastDayDownReloadsThatDay()
@@ -602,7 +622,7 @@ private slots:
 
     void dialogsStillToComeSayComingSoon()
     {
-        BriefPage plain(*api, [] {}, [](const QString &) {});
+        BriefPage plain(*api, nullptr, [](const QString &) {});
         plain.setToday(todayBrief(), BriefLoadState::Ready, QString());
         plain.show();
         QTest::mouseClick(plain.findChild<QPushButton *>(QStringLiteral("historyButton")), Qt::LeftButton);

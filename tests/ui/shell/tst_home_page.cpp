@@ -32,9 +32,15 @@ struct Fixture
         : client(QStringLiteral("http://127.0.0.1:9/api/v1"), std::chrono::seconds(1)),
           api(client, DeviceAccountSettings{}, dataDir.path()),
           home(
-              api, [this] { ++refreshes; }, [](const QString &) {}, [] {})
+              api, [this] { return countRefresh(); }, [](const QString &) {}, nullptr)
     {
         home.resize(1360, 860);
+    }
+
+    QCoro::Task<void> countRefresh()
+    {
+        ++refreshes;
+        co_return;
     }
 
     bool show()
