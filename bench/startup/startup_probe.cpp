@@ -6,7 +6,7 @@
 // The first frame is the first flush of a top-level window's backing store, which Qt logs
 // under qt.widgets.painting for every widgets program alike; the log line carries the
 // monotonic clock, read here too just before the program is started. A program that announces
-// "today's brief shown" on standard error (tidewell does, once the brief is on screen) also gets
+// "today's brief shown" on standard error (tidewell does when asked to, as here) also gets
 // the time of that line. Peak memory is VmHWM of the process, read M milliseconds after the
 // later of the two. Ratios are against the first program.
 #include <QCoreApplication>
@@ -57,6 +57,7 @@ std::optional<Sample> measure(const QString &program, int settleMs)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true"));
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time boot} %{category} %{message}"));
+    env.insert(QStringLiteral("TIDEWELL_ANNOUNCE_BRIEF_SHOWN"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardOutputFile(QProcess::nullDevice());

@@ -46,7 +46,7 @@ shoot_brief_under_xvfb() {
   xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
     source "$1/scripts/lib/dev-backend.sh"
     program=$2 run=$3 limit=$4
-    "$program" 2>"$run/tidewell.log" &
+    TIDEWELL_ANNOUNCE_BRIEF_SHOWN=1 "$program" 2>"$run/tidewell.log" &
     app=$!
     status=0
     wait_for_brief "$run/tidewell.log" "$app" "$limit" && sleep 1 && import -window root "$run/tidewell.png" || status=1

@@ -39,10 +39,13 @@ QWidget *createSettingsErrorView(const QString &message)
     return view;
 }
 
-// One line on standard error when today's brief has first been shown, for scripts that wait
-// for the program (the run command's screenshot, the end-to-end test).
+// The program logs nothing. Scripts that wait for today's brief (the run command's screenshot,
+// the end-to-end test, the start-up measurement) ask for one line on standard error when it has
+// first been shown by setting TIDEWELL_ANNOUNCE_BRIEF_SHOWN.
 void announceFirstBrief(TidewellApp *app)
 {
+    if (qEnvironmentVariableIsEmpty("TIDEWELL_ANNOUNCE_BRIEF_SHOWN"))
+        return;
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(app, &TidewellApp::stateChanged, app, [app, connection] {
         if (app->loadState() != BriefLoadState::Ready || !app->brief())
@@ -71,7 +74,6 @@ QWidget *createApplicationRoot(const QStringList &arguments)
         options.extraCaCertificates = ExtraCaCertificates::readInBackground(settings);
         options.accounts = {settings.deviceAccountDomain, settings.legacyDeviceEmail, settings.legacyDevicePassword};
     } catch (const DeploymentSettingsException &error) {
-        std::fprintf(stderr, "tidewell: %s\n", error.message().toUtf8().constData());
         return createSettingsErrorView(error.message());
     }
     options.dataDirectory = DataDir::defaultDirectory();
