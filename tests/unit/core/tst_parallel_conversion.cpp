@@ -1,6 +1,8 @@
 #include "core/parallel_conversion.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QSet>
 #include <QTest>
 
@@ -30,23 +32,41 @@ class TestParallelConversion : public QObject
     Q_OBJECT
 
 private slots:
-    void keepsOrderOverManyThreads()
+    // The thread that takes the first element is held there until the other threads have
+    // converted more than their equal shares of the list together: they must take over work that
+    // fixed shares would have left to the held thread.
+    void aHeldBackThreadLeavesTheRestToOthers()
     {
         const qsizetype count = 10'000;
+        const unsigned threadCount = ParallelConversion::threadsFor(count, 100);
+        if (threadCount < 2)
+            QSKIP("one processor: the list is converted on the calling thread");
         QMutex mutex;
+        QWaitCondition converted;
         QSet<std::thread::id> threads;
+        qsizetype convertedCount = 0;
+        const qsizetype beyondOtherShares = count - count / threadCount + 1;
+        qsizetype convertedWhileHeld = -1;
         const QList<QString> texts = ParallelConversion::map<QString>(numbers(count), [&](qsizetype n) {
-            const QMutexLocker lock(&mutex);
+            QMutexLocker lock(&mutex);
             threads.insert(std::this_thread::get_id());
+            if (n == 0) {
+                const QDeadlineTimer limit(std::chrono::seconds(20));
+                while (convertedCount < beyondOtherShares && converted.wait(&mutex, limit)) {
+                }
+                convertedWhileHeld = convertedCount;
+            }
+            ++convertedCount;
+            converted.wakeAll();
             return QString::number(n * 3);
         }, 100);
 
+        QVERIFY(convertedWhileHeld >= beyondOtherShares);
         QCOMPARE(texts.size(), count);
         for (qsizetype i = 0; i < count; ++i)
             QCOMPARE(texts.at(i), QString::number(i * 3));
-        QCOMPARE(qsizetype(threads.size()), qsizetype(ParallelConversion::partsFor(count, 100)));
-        if (std::thread::hardware_concurrency() > 1)
-            QVERIFY(threads.size() > 1);
+        QVERIFY(threads.size() >= 2);
+        QVERIFY(threads.size() <= threadCount);
     }
 
     void shortListStaysOnCallingThread()
