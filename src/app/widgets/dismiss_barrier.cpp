@@ -44,7 +44,15 @@ bool DismissBarrier::event(QEvent *event)
 
 bool DismissBarrier::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched != parentWidget())
+        return false;
+    if (event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+    } else if (event->type() == QEvent::WindowActivate && m_dialog && m_dialog->isVisible()) {
+        // The window can still be activated past the barrier (its title bar, the task
+        // switcher); the keyboard stays with the dialog as long as it is open.
+        m_dialog->raise();
+        m_dialog->activateWindow();
+    }
     return false;
 }

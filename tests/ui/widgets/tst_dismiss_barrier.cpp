@@ -1,9 +1,11 @@
 #include "widgets/dismiss_barrier.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +66,18 @@ private slots:
         QCOMPARE(finished.size(), 0);
         QVERIFY(f.dialog->isVisible());
         QVERIFY(f.barrier());
+    }
+
+    void activatingTheWindowHandsTheKeyboardBackToTheDialog()
+    {
+        BarrierFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog));
+        QSignalSpy focus(qApp, &QGuiApplication::focusWindowChanged);
+        f.window.activateWindow();
+        QTRY_VERIFY(!focus.isEmpty()); // the window had the keyboard for a moment
+        QCOMPARE(focus.first().first().value<QWindow *>(), f.window.windowHandle());
+        QTRY_VERIFY(f.dialog->isActiveWindow());
+        QVERIFY(f.dialog->isVisible());
     }
 
     void coversTheWindowAsItResizes()
