@@ -8,9 +8,6 @@
 #include "core/windows_dpapi.h"
 
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 namespace {
 
@@ -75,15 +72,8 @@ QString FileAuthSessionStore::file() const
 
 QCoro::Task<std::optional<AuthSession>> FileAuthSessionStore::load()
 {
-    // Read and decrypted on a worker: the caller always gets the session back through the
-    // event loop, never within the call, so work started after the call (the first brief load
-    // at start-up) finds the session attempt still running and waits for its check of the token.
-    QFuture<std::optional<AuthSession>> reading = QtConcurrent::run([path = file()] {
-        const std::optional<QJsonObject> json = JsonFile::readObject(path);
-        return json ? sessionFromJson(*json) : std::nullopt;
-    });
-    const std::optional<AuthSession> session = co_await reading;
-    co_return session;
+    const std::optional<QJsonObject> json = JsonFile::readObject(file());
+    co_return json ? sessionFromJson(*json) : std::nullopt;
 }
 
 // The body runs to its end before the first suspension, so the reference is used only while the

@@ -46,10 +46,14 @@ void TidewellApp::redraw(std::optional<DailyBrief> brief, BriefLoadState state, 
 
 QCoro::Task<std::optional<QString>> TidewellApp::ensureSession()
 {
-    if (m_client.hasToken())
-        co_return std::nullopt;
     // Held here too: a start that finishes at once clears m_sessionAttempt before we wait.
     std::shared_ptr<SessionAttempt> attempt = m_sessionAttempt;
+    // A running attempt is joined even when the client already holds a token: restoring a
+    // stored session sets its token before the backend has confirmed it, and a load that went
+    // ahead with it would race the check (a rejected token would then either fail the load
+    // for good or start a second device sign-in).
+    if (!attempt && m_client.hasToken())
+        co_return std::nullopt;
     if (!attempt) {
         attempt = std::make_shared<SessionAttempt>();
         m_sessionAttempt = attempt;

@@ -52,7 +52,8 @@ public:
     QCoro::Task<void> load();
     // Clears the brief and reloads with a fresh session (after sign-in or sign-out).
     QCoro::Task<void> onAccountChanged();
-    // None when a token is in force or was obtained, else the message of the failure.
+    // None when a token is in force or was obtained, else the message of the failure. Joins the
+    // running session attempt, if any, even when the client holds a token already.
     QCoro::Task<std::optional<QString>> ensureSession();
     // The client's 401 callback: drop the session, sign in again as the device, reload.
     QCoro::Task<void> handleUnauthorized();
