@@ -27,15 +27,21 @@ DismissBarrier::DismissBarrier(QWidget *window, QDialog *dialog) : QWidget(windo
 bool DismissBarrier::event(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (m_dialog)
-            m_dialog->reject();
-        return true;
     case QEvent::MouseButtonRelease:
+        // On release, not on press: the barrier has to outlive the whole click, or the release
+        // would reach what lies behind it (a list takes a release over the card it last saw
+        // pressed for a click and would open that card again).
+        if (m_pressed && m_dialog)
+            m_dialog->reject();
+        m_pressed = false;
+        return true;
+    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        m_pressed = true;
+        return true;
     case QEvent::MouseMove:
     case QEvent::Wheel:
-        // Taken here, so that nothing behind scrolls or reacts to the rest of the click.
+        // Taken here, so that nothing behind scrolls or reacts.
         return true;
     default:
         return QWidget::event(event);

@@ -6,7 +6,8 @@
 class QDialog;
 
 // Lies over a window while one of its dialogs is open: nothing behind it takes the mouse, the
-// keyboard stays with the dialog, and a click on the barrier closes the dialog as Esc would. Dialogs that a click outside should close are
+// keyboard stays with the dialog, and a click on the barrier (press and release) closes the
+// dialog as Esc would. Dialogs that a click outside should close are
 // opened through it instead of QDialog::open(). Covers only its own window; clicks in other
 // programs do nothing to the dialog.
 class DismissBarrier final : public QWidget
@@ -26,4 +27,5 @@ private:
     DismissBarrier(QWidget *window, QDialog *dialog);
 
     QPointer<QDialog> m_dialog;
+    bool m_pressed = false;
 };

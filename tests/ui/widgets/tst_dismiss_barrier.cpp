@@ -9,6 +9,21 @@
 
 using namespace Qt::StringLiterals;
 
+// Counts the mouse presses and releases a widget receives.
+class MouseEvents final : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            ++count;
+        return false;
+    }
+};
+
 // A window filled by one button, with a small dialog opened over it through the barrier. Clicks
 // go to the native window, which hands them to the widget under the pointer.
 class BarrierFixture
@@ -37,24 +52,29 @@ class DismissBarrierTest final : public QObject
     Q_OBJECT
 
 private slots:
-    // The click closes the dialog as Esc would, and the button under it never sees it.
+    // The click closes the dialog as Esc would, once the button is up again; the widget under
+    // the barrier sees neither half of it.
     void clickBesideTheDialogClosesIt()
     {
         BarrierFixture f;
         QVERIFY(QTest::qWaitForWindowExposed(f.dialog));
         QSignalSpy finished(f.dialog, &QDialog::finished);
-        QSignalSpy pressed(f.behind, &QPushButton::pressed);
+        MouseEvents behind;
+        f.behind->installEventFilter(&behind);
 
-        QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, QPoint(300, 200));
+        QTest::mousePress(f.window.windowHandle(), Qt::LeftButton, {}, QPoint(300, 200));
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.size(), 0);
+        QTest::mouseRelease(f.window.windowHandle(), Qt::LeftButton, {}, QPoint(300, 200));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
         QVERIFY(!f.dialog->isVisible());
-        QCOMPARE(pressed.size(), 0);
+        QCOMPARE(behind.count, 0);
         QTRY_VERIFY(!f.barrier());
 
         // With the dialog gone the window takes clicks again.
         QTest::mouseClick(f.window.windowHandle(), Qt::LeftButton, {}, QPoint(300, 200));
-        QCOMPARE(pressed.size(), 1);
+        QCOMPARE(behind.count, 2);
     }
 
     void clickInTheDialogKeepsItOpen()
