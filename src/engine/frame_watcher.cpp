@@ -77,13 +77,24 @@ void FrameWatcher::renderOffScreen()
     // Band by band through one small image: a window-sized image is megabytes of fresh memory,
     // and faulting it in costs more than painting into it. The image is never shown.
     const qreal ratio = m_view->devicePixelRatioF();
-    const int width = m_view->width();
-    const int bandHeight = std::min(m_view->height(), offScreenBandHeight);
-    QImage band(QSize(width, bandHeight) * ratio, QImage::Format_ARGB32_Premultiplied);
-    band.setDevicePixelRatio(ratio);
-    for (int top = 0; top < m_view->height(); top += bandHeight) {
+    QImage band;
+    QSize bandSize;
+    bool startedOver = false;
+    for (int top = 0; top < m_view->height(); top += bandSize.height()) {
+        const QSize wanted(m_view->width(), std::min(m_view->height(), offScreenBandHeight));
+        if (wanted != bandSize) {
+            // The first render lays the hidden view out, which may resize it: then the bands
+            // start over, once, at the new size.
+            if (!bandSize.isEmpty() && !startedOver) {
+                top = 0;
+                startedOver = true;
+            }
+            bandSize = wanted;
+            band = QImage(bandSize * ratio, QImage::Format_ARGB32_Premultiplied);
+            band.setDevicePixelRatio(ratio);
+        }
         band.fill(Qt::transparent);
-        m_view->render(&band, QPoint(), QRegion(0, top, width, bandHeight));
+        m_view->render(&band, QPoint(), QRegion(QRect(QPoint(0, top), bandSize) & m_view->rect()));
     }
 }
 

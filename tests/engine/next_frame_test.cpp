@@ -45,13 +45,17 @@ private slots:
 void NextFrameTest::callbackRunsAfterThePaintOfTheView_data()
 {
     QTest::addColumn<bool>("shown");
-    QTest::newRow("hidden window") << false;
-    QTest::newRow("window on screen") << true;
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("hidden window") << false << QSize(400, 300);
+    // The view takes the window's size only when the hidden window is first laid out.
+    QTest::newRow("hidden window larger than the view") << false << QSize(560, 420);
+    QTest::newRow("window on screen") << true << QSize(400, 300);
 }
 
 void NextFrameTest::callbackRunsAfterThePaintOfTheView()
 {
     QFETCH(bool, shown);
+    QFETCH(QSize, windowSize);
     QTemporaryDir dir;
     qputenv("TIDEWELL_PROBE_REPORT", dir.filePath(QStringLiteral("report.json")).toLocal8Bit());
 
@@ -61,7 +65,8 @@ void NextFrameTest::callbackRunsAfterThePaintOfTheView()
     const auto destroyController = qScopeGuard([controller] { engine::DestroyViewController(controller); });
     QVERIFY(engine::ViewControllerHasView(controller));
 
-    engine::TopLevelWindow *window = engine::CreateTopLevelWindow("frames", 0, 0, 400, 300, {});
+    engine::TopLevelWindow *window =
+        engine::CreateTopLevelWindow("frames", 0, 0, windowSize.width(), windowSize.height(), {});
     const auto destroyWindow = qScopeGuard([window] { engine::DestroyTopLevelWindow(window); });
     engine::AttachContent(window, engine::ViewControllerNativeWindow(controller));
     QWidget *windowWidget = window;
