@@ -465,12 +465,14 @@ private slots:
     {
         pastDays.insert("2026-12-04", ScriptedResponse::ok(briefJson("2026-12-04", {item("old", "迟到", "")})));
         slowDates.insert("2026-12-04");
+        holdReloads = true;
         showPage(todayBrief());
 
-        QCoro::Task<void> reload = page->refreshCurrent(); // the root never reports back here
+        QCoro::Task<void> reload = page->refreshCurrent(); // the root's load outlives the page
         QCoro::Task<void> detail = page->openDetail(todayBrief().items().at(0));
         QCoro::Task<void> pastDay = page->loadDate(QStringLiteral("2026-12-04"));
         page.reset();
+        emit reloadEnded();
 
         // Each wait ends (none hangs on a page or dialog that is gone) and touches nothing.
         await(std::move(reload));
@@ -537,7 +539,7 @@ private slots:
         page->setToday(today, BriefLoadState::Loading, QString());
         page->setToday(brief("2026-12-16", manyItems(3)), BriefLoadState::Ready, QString());
         QCOMPARE(shownIds(), (QStringList{"m0", "m1", "m2"}));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(pullIndicator()->isVisible());
         emit reloadEnded();
         QTRY_VERIFY(!pullIndicator()->isVisible());
