@@ -10,7 +10,8 @@
 // but they all point into the shared block, so a record of twenty texts holds one allocation
 // instead of twenty. Reading a brief of thousands of items is mostly spent in the allocator
 // otherwise, and the texts are never written to afterwards (a write copies, as for any shared
-// QString). A text kept after its record is gone keeps the whole block alive.
+// QString, into a buffer that keeps room for the text's offset in the block). A text kept after
+// its record is gone keeps the whole block alive.
 class SharedTextBlock final
 {
 public:
