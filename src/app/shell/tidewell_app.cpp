@@ -52,9 +52,9 @@ QCoro::Task<std::optional<QString>> TidewellApp::ensureSession()
     // stored session sets its token before the backend has confirmed it, and a load that went
     // ahead with it would race the check (a rejected token would then either fail the load
     // for good or start a second device sign-in).
-    if (!attempt && m_client.hasToken())
-        co_return std::nullopt;
     if (!attempt) {
+        if (m_client.hasToken())
+            co_return std::nullopt;
         attempt = std::make_shared<SessionAttempt>();
         m_sessionAttempt = attempt;
         runSessionAttempt(attempt);
