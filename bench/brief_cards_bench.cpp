@@ -3,9 +3,9 @@
 // must stay well inside one 60 Hz frame (16 ms). Also reports how much memory the list's
 // measured rows hold. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "shell/theme.h"
-#include "widgets/brief_card_tile.h"
-#include "widgets/brief_item_role.h"
+#include "style/theme.h"
+#include "pages/brief/brief_card_tile.h"
+#include "pages/brief/brief_item_role.h"
 
 #include <QAbstractListModel>
 #include <QApplication>

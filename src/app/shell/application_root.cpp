@@ -4,7 +4,7 @@
 #include "api/extra_ca_certificates.h"
 #include "core/data_dir.h"
 #include "shell/home_page.h"
-#include "shell/theme.h"
+#include "style/theme.h"
 #include "shell/tidewell_app.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "shell/home_page.h"
 
-#include "pages/brief_page.h"
+#include "pages/brief/brief_page.h"
 #include "platform/windows_fullscreen.h"
 #include "shell/home_texts.h"
-#include "shell/theme.h"
-#include "widgets/app_bar.h"
-#include "widgets/nav_rail.h"
+#include "style/theme.h"
+#include "shell/app_bar.h"
+#include "shell/nav_rail.h"
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/brief_item.h"
-#include "widgets/chip_look.h"
+#include "style/chip_look.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "widgets/compact_chip.h"
 
-#include "shell/theme.h"
+#include "style/theme.h"
 
 #include <QEvent>
 #include <QFontMetrics>

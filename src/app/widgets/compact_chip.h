@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/chip_look.h"
+#include "style/chip_look.h"
 
 #include <QFont>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "widgets/important_chip.h"
 
-#include "shell/theme.h"
+#include "style/theme.h"
 #include "widgets/brief_card_texts.h"
 
 ImportantChip::ImportantChip(QWidget *parent) : CompactChip(importantLook(), parent) {}

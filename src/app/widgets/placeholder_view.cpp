@@ -1,7 +1,7 @@
 #include "widgets/placeholder_view.h"
 
-#include "shell/theme.h"
-#include "widgets/button_look.h"
+#include "style/theme.h"
+#include "style/button_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

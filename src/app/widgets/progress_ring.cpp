@@ -1,6 +1,6 @@
 #include "widgets/progress_ring.h"
 
-#include "shell/theme.h"
+#include "style/theme.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "widgets/verification_chip.h"
 
-#include "shell/theme.h"
+#include "style/theme.h"
 #include "widgets/brief_card_texts.h"
 
 VerificationChip::VerificationChip(const QString &status, QWidget *parent) : CompactChip(lookFor(status), parent) {}

@@ -1,8 +1,8 @@
-#include "dialogs/article_detail_dialog.h"
-#include "shell/theme.h"
+#include "dialogs/article_detail/article_detail_dialog.h"
+#include "style/theme.h"
 #include "widgets/compact_chip.h"
 #include "widgets/dismiss_barrier.h"
-#include "widgets/selectable_text.h"
+#include "dialogs/article_detail/selectable_text.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,10 +2,10 @@
 
 #include "api/api_client.h"
 #include "api/backend_api.h"
-#include "pages/brief_page.h"
-#include "widgets/app_bar.h"
-#include "widgets/nav_rail.h"
-#include "widgets/nav_rail_item.h"
+#include "pages/brief/brief_page.h"
+#include "shell/app_bar.h"
+#include "shell/nav_rail.h"
+#include "shell/nav_rail_item.h"
 #include "widgets/placeholder_view.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/theme.h"
+#include "style/theme.h"
 #include "widgets/brief_card_content.h"
 #include "widgets/compact_chip.h"
 #include "widgets/important_chip.h"

@@ -1,5 +1,5 @@
 #include "widgets/brief_card_content.h"
-#include "widgets/brief_card_tile.h"
+#include "pages/brief/brief_card_tile.h"
 
 #include <QTest>
 

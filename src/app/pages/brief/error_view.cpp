@@ -1,6 +1,6 @@
-#include "widgets/error_view.h"
+#include "pages/brief/error_view.h"
 
-#include "shell/theme.h"
+#include "style/theme.h"
 #include "widgets/painted_icon.h"
 
 #include <QPushButton>

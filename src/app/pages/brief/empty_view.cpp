@@ -1,4 +1,4 @@
-#include "widgets/empty_view.h"
+#include "pages/brief/empty_view.h"
 
 #include <QPushButton>
 

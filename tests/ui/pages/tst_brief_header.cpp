@@ -1,4 +1,4 @@
-#include "widgets/brief_header.h"
+#include "pages/brief/brief_header.h"
 #include "widgets/compact_chip.h"
 
 #include <QJsonArray>

@@ -1,8 +1,8 @@
-#include "widgets/nav_rail.h"
+#include "shell/nav_rail.h"
 
-#include "shell/theme.h"
-#include "widgets/checkboard_mark.h"
-#include "widgets/nav_rail_item.h"
+#include "style/theme.h"
+#include "shell/checkboard_mark.h"
+#include "shell/nav_rail_item.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
-#include "widgets/nav_rail.h"
-#include "widgets/nav_rail_item.h"
+#include "shell/nav_rail.h"
+#include "shell/nav_rail_item.h"
 
 #include <QAccessible>
 #include <QApplication>

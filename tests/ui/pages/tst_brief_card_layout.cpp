@@ -1,5 +1,5 @@
-#include "shell/theme.h"
-#include "widgets/brief_card_layout.h"
+#include "style/theme.h"
+#include "pages/brief/brief_card_layout.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "widgets/checkboard_mark.h"
+#include "shell/checkboard_mark.h"
 
-#include "shell/theme.h"
+#include "style/theme.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "widgets/app_bar.h"
+#include "shell/app_bar.h"
 
 #include "shell/home_texts.h"
-#include "shell/theme.h"
+#include "style/theme.h"
 #include "widgets/painted_icon.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "widgets/button_look.h"
+#include "style/button_look.h"
 
-#include "shell/theme.h"
+#include "style/theme.h"
 
 #include <QAbstractButton>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "widgets/brief_card_fonts.h"
+#include "pages/brief/brief_card_fonts.h"
 
 #include "widgets/compact_chip.h"
 

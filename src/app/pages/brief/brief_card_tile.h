@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/brief_item.h"
-#include "widgets/brief_card_fonts.h"
-#include "widgets/brief_card_layout.h"
+#include "pages/brief/brief_card_fonts.h"
+#include "pages/brief/brief_card_layout.h"
 
 #include <QCache>
 #include <QHash>

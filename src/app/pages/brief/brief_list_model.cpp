@@ -1,7 +1,7 @@
-#include "widgets/brief_list_model.h"
+#include "pages/brief/brief_list_model.h"
 
-#include "widgets/brief_card_tile.h"
-#include "widgets/brief_item_role.h"
+#include "pages/brief/brief_card_tile.h"
+#include "pages/brief/brief_item_role.h"
 
 BriefListModel::BriefListModel(QObject *parent) : QAbstractListModel(parent) {}
 

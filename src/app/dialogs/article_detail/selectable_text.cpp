@@ -1,4 +1,4 @@
-#include "widgets/selectable_text.h"
+#include "dialogs/article_detail/selectable_text.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>

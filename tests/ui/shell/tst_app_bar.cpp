@@ -1,4 +1,4 @@
-#include "widgets/app_bar.h"
+#include "shell/app_bar.h"
 
 #include <QAccessible>
 #include <QImage>

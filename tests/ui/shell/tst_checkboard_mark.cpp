@@ -1,4 +1,4 @@
-#include "widgets/checkboard_mark.h"
+#include "shell/checkboard_mark.h"
 
 #include <QImage>
 #include <QPalette>

@@ -1,6 +1,6 @@
-#include "shell/theme.h"
-#include "widgets/brief_card_tile.h"
-#include "widgets/brief_item_role.h"
+#include "style/theme.h"
+#include "pages/brief/brief_card_tile.h"
+#include "pages/brief/brief_item_role.h"
 
 #include <QAbstractListModel>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "widgets/brief_card_layout.h"
+#include "pages/brief/brief_card_layout.h"
 
 #include "widgets/brief_card_texts.h"
 #include "widgets/compact_chip.h"

@@ -1,7 +1,7 @@
-#include "widgets/brief_card_tile.h"
+#include "pages/brief/brief_card_tile.h"
 
-#include "shell/theme.h"
-#include "widgets/brief_item_role.h"
+#include "style/theme.h"
+#include "pages/brief/brief_item_role.h"
 #include "widgets/compact_chip.h"
 
 #include <QAbstractItemView>

@@ -1,12 +1,12 @@
-#include "dialogs/article_detail_dialog.h"
+#include "dialogs/article_detail/article_detail_dialog.h"
 
-#include "dialogs/article_detail_texts.h"
-#include "shell/theme.h"
+#include "dialogs/article_detail/article_detail_texts.h"
+#include "style/theme.h"
 #include "widgets/brief_card_content.h"
 #include "widgets/compact_chip.h"
 #include "widgets/flow_layout.h"
 #include "widgets/important_chip.h"
-#include "widgets/selectable_text.h"
+#include "dialogs/article_detail/selectable_text.h"
 #include "widgets/verification_chip.h"
 
 #include <QFrame>

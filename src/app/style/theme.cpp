@@ -1,4 +1,4 @@
-#include "shell/theme.h"
+#include "style/theme.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,7 +1,7 @@
-#include "widgets/brief_header.h"
+#include "pages/brief/brief_header.h"
 
-#include "shell/theme.h"
-#include "widgets/brief_card_fonts.h"
+#include "style/theme.h"
+#include "pages/brief/brief_card_fonts.h"
 #include "widgets/brief_card_texts.h"
 #include "widgets/compact_chip.h"
 

@@ -1,6 +1,6 @@
-#include "widgets/nav_rail_item.h"
+#include "shell/nav_rail_item.h"
 
-#include "shell/theme.h"
+#include "style/theme.h"
 
 #include <QKeyEvent>
 #include <QPainter>

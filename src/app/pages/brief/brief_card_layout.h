@@ -1,8 +1,8 @@
 #pragma once
 
 #include "widgets/brief_card_content.h"
-#include "widgets/brief_card_fonts.h"
-#include "widgets/chip_look.h"
+#include "pages/brief/brief_card_fonts.h"
+#include "style/chip_look.h"
 
 #include <QList>
 #include <QRect>
