@@ -9,6 +9,7 @@ packages=(
   qcoro-qt6-dev libsodium-dev libbenchmark-dev
   qt6-base-private-dev libfontconfig-dev
   xvfb xauth xdotool imagemagick fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji openssl
+  dbus at-spi2-core python3-pyatspi
   g++-mingw-w64-x86-64 wine wine64
 )
 

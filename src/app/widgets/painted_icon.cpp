@@ -209,6 +209,35 @@ QPainterPath today()
     return strokeOf(frame).united(day);
 }
 
+// A right-pointing chevron: "more behind this".
+QPainterPath chevronRight()
+{
+    QPainterPath path;
+    path.moveTo(9.5, 6);
+    path.lineTo(15.5, 12);
+    path.lineTo(9.5, 18);
+    return strokeOf(path);
+}
+
+// A box open at its upper right, with an arrow leaving through the gap: opens elsewhere.
+QPainterPath openInNew()
+{
+    QPainterPath box;
+    box.moveTo(11, 4.5);
+    box.lineTo(6, 4.5);
+    box.quadTo(4.5, 4.5, 4.5, 6);
+    box.lineTo(4.5, 18);
+    box.quadTo(4.5, 19.5, 6, 19.5);
+    box.lineTo(18, 19.5);
+    box.quadTo(19.5, 19.5, 19.5, 18);
+    box.lineTo(19.5, 13);
+    QPainterPath arrow = line(11, 13, 19.5, 4.5);
+    arrow.moveTo(14, 4.5);
+    arrow.lineTo(19.5, 4.5);
+    arrow.lineTo(19.5, 10);
+    return strokeOf(box).united(strokeOf(arrow));
+}
+
 QPainterPath pathOf(IconShape shape, bool filled)
 {
     switch (shape) {
@@ -219,12 +248,15 @@ QPainterPath pathOf(IconShape shape, bool filled)
     case IconShape::FullscreenExit: return corners(true);
     case IconShape::Refresh: return refresh();
     case IconShape::Search: return search();
+    case IconShape::SearchOff: return withSlash(search());
     case IconShape::Cloud: return strokeOf(cloudOutline());
     case IconShape::CloudOff: return withSlash(strokeOf(cloudOutline()));
     case IconShape::Close: return close();
     case IconShape::History: return history();
     case IconShape::HistoryOff: return withSlash(history());
     case IconShape::Today: return today();
+    case IconShape::ChevronRight: return chevronRight();
+    case IconShape::OpenInNew: return openInNew();
     }
     return {};
 }

@@ -7,7 +7,7 @@ class QPainter;
 class QRectF;
 
 // The pictures the program draws itself (there is no icon theme to rely on): the home frame's
-// destinations and window controls, then the brief page's outline controls and placeholders.
+// destinations and window controls, then the outline controls and placeholders of the screens.
 enum class IconShape {
     Article,
     Tune,
@@ -16,12 +16,15 @@ enum class IconShape {
     FullscreenExit,
     Refresh,
     Search,
+    SearchOff,
     Cloud,
     CloudOff,
     Close,
     History,
     HistoryOff,
     Today,
+    ChevronRight,
+    OpenInNew,
 };
 
 // Draws the icons as vector paths on a 24-unit grid, so they stay sharp at any size and

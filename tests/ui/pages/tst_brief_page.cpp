@@ -1,10 +1,12 @@
 #include "api/api_client.h"
 #include "api/backend_api.h"
 #include "dialogs/article_detail/article_detail_dialog.h"
+#include "dialogs/cloud_search/cloud_search_dialog.h"
+#include "dialogs/history/history_day_card.h"
+#include "dialogs/history/history_dialog.h"
 #include "pages/brief/brief_page.h"
 #include "pages/brief/brief_item_role.h"
 #include "pages/brief/brief_list_model.h"
-#include "widgets/message_bar.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
 #include "widgets/pull_to_refresh.h"
@@ -159,6 +161,7 @@ private:
     // Past days the server knows, by date; a date in slowDates answers after 300 ms.
     QHash<QString, ScriptedResponse> pastDays;
     QSet<QString> slowDates;
+    ScriptedResponse historyAnswer;
 
     template<typename W>
     W *find(const QString &name) const
@@ -229,8 +232,13 @@ private slots:
         pastDays.clear();
         slowDates.clear();
         server = std::make_unique<TestHttpServer>();
+        historyAnswer = ScriptedResponse::ok(QJsonObject{});
         server->setHandler([this](const RecordedRequest &request) {
             const QUrl url(QString::fromUtf8(request.target));
+            if (url.path().endsWith(QLatin1String("/daily-brief/history")))
+                return historyAnswer;
+            if (url.path().endsWith(QLatin1String("/search")))
+                return ScriptedResponse::ok(QJsonObject{{"hits", QJsonArray{}}});
             const QString date = QUrlQuery(url.query()).queryItemValue(QStringLiteral("date"));
             ScriptedResponse response = pastDays.value(date, ScriptedResponse::error(404, 404, QStringLiteral("没有这天")));
             if (slowDates.contains(date))
@@ -622,15 +630,53 @@ private slots:
         QCOMPARE(page->cloudQueries, queries);
     }
 
-    void dialogsStillToComeSayComingSoon()
+    void theHistoryButtonOpensTheHistoryAndTheChosenDayLoads()
+    {
+        historyAnswer = ScriptedResponse::ok(QJsonObject{
+            {"days", QJsonArray{QJsonObject{{"date", "2026-12-01"}, {"item_count", 1}},
+                                QJsonObject{{"date", "2026-12-02"}, {"item_count", 0}}}}});
+        pastDays.insert("2026-12-01", ScriptedResponse::ok(briefJson("2026-12-01", {item("p1", "一", "")})));
+        BriefPage plain(*api, nullptr, [](const QString &) {});
+        plain.setToday(todayBrief(), BriefLoadState::Ready, QString());
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+
+        QTest::mouseClick(plain.findChild<QPushButton *>(QStringLiteral("historyButton")), Qt::LeftButton);
+        auto *dialog = plain.findChild<HistoryDialog *>();
+        QVERIFY(dialog);
+        QSignalSpy redrawn(dialog, &HistoryDialog::redrawn);
+        QVERIFY(redrawn.wait());
+        QTest::mouseClick(dialog->findChildren<HistoryDayCard *>().at(0), Qt::LeftButton);
+
+        QCOMPARE(plain.viewedDate(), std::optional<QString>(QStringLiteral("2026-12-01")));
+        QTRY_COMPARE(briefRequests("2026-12-01"), 1);
+    }
+
+    void theCloudButtonSearchesTheArchiveForTheTrimmedFilter()
     {
         BriefPage plain(*api, nullptr, [](const QString &) {});
         plain.setToday(todayBrief(), BriefLoadState::Ready, QString());
         plain.show();
-        QTest::mouseClick(plain.findChild<QPushButton *>(QStringLiteral("historyButton")), Qt::LeftButton);
-        QVERIFY(MessageBar::of(&plain));
-        QCOMPARE(MessageBar::of(&plain)->text(), QStringLiteral("即将推出"));
-        QCOMPARE(plain.viewedDate(), std::nullopt);
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        plain.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&plain));
+        auto *filter = plain.findChild<QLineEdit *>(QStringLiteral("filterField"));
+        filter->setFocus();
+        typeInto(filter, QStringLiteral(" 固态 电池 "));
+        // Enter searches nothing by surprise; the cloud button is the next stop of Tab.
+        QTest::keyClick(filter, Qt::Key_Return);
+        QVERIFY(!plain.findChild<CloudSearchDialog *>());
+        QTest::keyClick(filter, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("云端搜索全部历史"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+        auto *dialog = plain.findChild<CloudSearchDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("云端搜索 · 固态 电池"));
+        QSignalSpy redrawn(dialog, &CloudSearchDialog::redrawn);
+        QVERIFY(redrawn.wait());
+        QCOMPARE(server->requests().constLast().target,
+                 QByteArray("/api/v1/search?q=%E5%9B%BA%E6%80%81+%E7%94%B5%E6%B1%A0&limit=20&offset=0"));
     }
 };
 

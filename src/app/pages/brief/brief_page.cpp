@@ -1,8 +1,11 @@
 #include "pages/brief/brief_page.h"
 
 #include "api/backend_api.h"
+#include "core/detached_task.h"
 #include "core/tidewell_exception.h"
 #include "dialogs/article_detail/article_detail_dialog.h"
+#include "dialogs/cloud_search/cloud_search_dialog.h"
+#include "dialogs/history/history_dialog.h"
 #include "pages/brief/brief_page_texts.h"
 #include "style/theme.h"
 #include "pages/brief/brief_card_tile.h"
@@ -12,7 +15,6 @@
 #include "widgets/dismiss_barrier.h"
 #include "pages/brief/empty_view.h"
 #include "pages/brief/error_view.h"
-#include "widgets/message_bar.h"
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace T = BriefPageTexts;
@@ -40,16 +43,6 @@ namespace {
 QIcon outlineIcon(IconShape shape, const QColor &color)
 {
     return PaintedIcon::icon(shape, color, PaintedIcon::faded(color));
-}
-
-// Runs one of the page's operations without anyone awaiting it. The operations show their own
-// failures; whatever still escapes must not vanish into an unawaited task, so it ends here.
-QCoro::Task<void> detached(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-    }
 }
 
 QWidget *centred(QWidget *child)
@@ -150,6 +143,20 @@ QWidget *BriefPage::buildToolbar()
     // Trailing actions are laid out from the edge inwards: the close icon ends the field.
     m_filterField->addAction(m_clearAction, QLineEdit::TrailingPosition);
     m_filterField->addAction(m_cloudAction, QLineEdit::TrailingPosition);
+    // The field draws its actions as small buttons that Tab would pass by; keyboard users reach
+    // them too, and screen readers call them by their tooltips.
+    // Tab visits them as they are read, the cloud before the close icon.
+    QWidget *previous = m_filterField;
+    for (QAction *action : {m_cloudAction, m_clearAction}) {
+        for (QObject *object : action->associatedObjects()) {
+            if (auto *button = qobject_cast<QToolButton *>(object)) {
+                button->setFocusPolicy(Qt::TabFocus);
+                button->setAccessibleName(action->toolTip());
+                QWidget::setTabOrder(previous, button);
+                previous = button;
+            }
+        }
+    }
 
     connect(m_filterField, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_filterText = text;
@@ -527,14 +534,23 @@ QCoro::Task<void> BriefPage::openDetail(BriefItem item)
     co_await SignalOrDestroyed(dialog, &QDialog::finished);
 }
 
-QCoro::Task<std::optional<QString>> BriefPage::chooseHistoryDay(std::optional<QString>)
+QCoro::Task<std::optional<QString>> BriefPage::chooseHistoryDay(std::optional<QString> viewedDate)
 {
-    MessageBar::show(this, T::comingSoon);
-    co_return std::nullopt;
+    QPointer<HistoryDialog> dialog = new HistoryDialog(m_api, std::move(viewedDate), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    DismissBarrier::open(dialog); // a click beside it closes it with no choice
+    // The dialog still exists when it reports its end; it is gone without a choice when the
+    // page goes first.
+    const bool finished = co_await SignalOrDestroyed(dialog.data(), &QDialog::finished);
+    if (!finished || !dialog)
+        co_return std::nullopt;
+    co_return dialog->choice();
 }
 
-QCoro::Task<void> BriefPage::showCloudSearch(QString)
+QCoro::Task<void> BriefPage::showCloudSearch(QString query)
 {
-    MessageBar::show(this, T::comingSoon);
-    co_return;
+    auto *dialog = new CloudSearchDialog(m_api, std::move(query), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    DismissBarrier::open(dialog);
+    co_await SignalOrDestroyed(dialog, &QDialog::finished);
 }

@@ -67,8 +67,9 @@ public:
     const std::optional<QString> &viewedDate() const { return m_viewedDate; }
 
 protected:
-    // The dialogs of the history and the cloud search. chooseHistoryDay gives the chosen
-    // day's date, the empty text for today, or none when the user chose nothing.
+    // The history and cloud-search dialogs, shown beside the page until they close (tests
+    // answer them instead). chooseHistoryDay gives the chosen day's date, the empty text for
+    // today, or none when the user chose nothing.
     virtual QCoro::Task<std::optional<QString>> chooseHistoryDay(std::optional<QString> viewedDate);
     virtual QCoro::Task<void> showCloudSearch(QString query);
 

@@ -32,7 +32,4 @@ inline const QString retry = QStringLiteral("重试");
 inline const QString emptyEmoji = QStringLiteral("📭");
 inline const QString pastDayEmptySuffix = QStringLiteral(" 没有日报内容");
 
-// Stands in for the history and cloud-search dialogs until they are built.
-inline const QString comingSoon = QStringLiteral("即将推出");
-
 } // namespace BriefPageTexts

@@ -1,0 +1,58 @@
+#include "widgets/dialog_frame.h"
+
+#include "style/button_look.h"
+#include "style/theme.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DialogFrame::DialogFrame(QDialog &dialog, QWidget *content)
+    : m_dialog(dialog), m_title(new QLabel(&dialog)), m_actions(new QHBoxLayout)
+{
+    QPalette surface = dialog.palette();
+    surface.setColor(QPalette::Window, Theme::cardBackground);
+    dialog.setPalette(surface);
+    dialog.setAutoFillBackground(true);
+
+    auto *column = new QVBoxLayout(&dialog);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_title->setObjectName(QStringLiteral("dialogTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    QFont font = m_title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    font.setWeight(QFont::DemiBold);
+    m_title->setFont(font);
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::heading.name()));
+    column->addWidget(m_title);
+
+    column->addWidget(content);
+
+    m_actions->setSpacing(8);
+    m_actions->addStretch(1);
+    column->addLayout(m_actions);
+}
+
+void DialogFrame::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    m_dialog.setWindowTitle(title);
+}
+
+QString DialogFrame::title() const
+{
+    return m_title->text();
+}
+
+QPushButton *DialogFrame::addTextAction(const QString &text)
+{
+    auto *button = new QPushButton(text, &m_dialog);
+    ButtonLook::makeText(*button);
+    m_actions->addWidget(button);
+    return button;
+}
