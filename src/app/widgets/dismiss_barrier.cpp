@@ -8,12 +8,21 @@ void DismissBarrier::open(QDialog *dialog)
     QWidget *window = dialog->parentWidget()->window();
     auto *barrier = new DismissBarrier(window, dialog);
     connect(dialog, &QDialog::finished, barrier, &QObject::deleteLater);
+    // When the dialog closes, the keyboard goes back to what had it before.
+    connect(dialog, &QDialog::finished, window, [window, opener = QPointer<QWidget>(window->focusWidget())] {
+        window->activateWindow();
+        if (opener && opener->isVisible() && opener->isEnabled())
+            opener->setFocus(Qt::OtherFocusReason);
+    });
     connect(dialog, &QObject::destroyed, barrier, &QObject::deleteLater);
     // The barrier keeps the mouse from the window; a modal dialog would keep it from the
     // barrier as well.
     dialog->setWindowModality(Qt::NonModal);
     barrier->show();
     dialog->show();
+    // Not every window manager gives a new window the keyboard; the dialog asks for it.
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 DismissBarrier::DismissBarrier(QWidget *window, QDialog *dialog) : QWidget(window), m_dialog(dialog)

@@ -7,7 +7,7 @@ class QDialog;
 
 // Lies over a window while one of its dialogs is open: nothing behind it takes the mouse, the
 // keyboard stays with the dialog, and a click on the barrier (press and release) closes the
-// dialog as Esc would. Dialogs that a click outside should close are opened through it instead
+// dialog as Esc would. When the dialog closes, the keyboard goes back to what had it before. Dialogs that a click outside should close are opened through it instead
 // of QDialog::open(). Covers only its own window; clicks in other programs do nothing to the
 // dialog.
 class DismissBarrier final : public QWidget

@@ -215,14 +215,15 @@ private slots:
         QCOMPARE(dialog->choice(), choice);
     }
 
-    void arrowKeysMoveBetweenDays()
+    void theKeyboardStartsOnTheViewedDayAndArrowsMoveBetweenDays()
     {
         backend->server.on("GET", "/daily-brief/history", ScriptedResponse::ok(summary(threeDays)));
-        HistoryDialog *dialog = open();
+        HistoryDialog *dialog = open(u"2026-12-10"_s);
         QVERIFY(dialog);
-        dialog->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-        cards(dialog).at(0)->setFocus();
+        QTRY_VERIFY(dialog->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), cards(dialog).at(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), cards(dialog).at(0));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), cards(dialog).at(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);

@@ -652,6 +652,25 @@ private slots:
         QTRY_COMPARE(briefRequests("2026-12-01"), 1);
     }
 
+    void closingTheHistoryGivesTheFocusBackToItsButton()
+    {
+        BriefPage plain(*api, nullptr, [](const QString &) {});
+        plain.setToday(todayBrief(), BriefLoadState::Ready, QString());
+        plain.show();
+        plain.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&plain));
+        auto *button = plain.findChild<QPushButton *>(QStringLiteral("historyButton"));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        auto *dialog = plain.findChild<HistoryDialog *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isActiveWindow());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!dialog->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        QCOMPARE(plain.viewedDate(), std::nullopt);
+    }
+
     void theCloudButtonSearchesTheArchiveForTheTrimmedFilter()
     {
         BriefPage plain(*api, nullptr, [](const QString &) {});

@@ -193,6 +193,8 @@ QCoro::Task<void> CloudSearchDialog::loadFirstPage()
     else
         m_error = failure;
     redraw();
+    if (!m_shown.isEmpty())
+        m_list->setFocus(); // arrows move through the hits, Enter opens one
 }
 
 QCoro::Task<void> CloudSearchDialog::loadMore()

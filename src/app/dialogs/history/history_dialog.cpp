@@ -132,6 +132,9 @@ void HistoryDialog::redraw()
         delete m_list->takeWidget();
         m_list->setWidget(buildList(*m_summary));
         m_content->setCurrentWidget(m_list);
+        // The keyboard starts on the day the brief page shows, else on the first day.
+        if (m_startCard)
+            m_startCard->setFocus();
     }
     emit redrawn();
 }
@@ -151,6 +154,8 @@ QWidget *HistoryDialog::buildList(const HistorySummary &summary)
             card->setObjectName(QStringLiteral("historyDayCard"));
             connect(card, &QAbstractButton::clicked, this, [this, date = day.date()] { choose(date); });
             layout->addWidget(card);
+            if (!m_startCard || (card->isCurrent() && !m_startCard->isCurrent()))
+                m_startCard = card;
         }
         auto *hint = mutedLine(T::hint, column, 0.85);
         hint->setObjectName(QStringLiteral("historyHint"));

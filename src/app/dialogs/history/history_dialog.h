@@ -6,10 +6,12 @@
 #include <qcoro/qcorotask.h>
 
 #include <QDialog>
+#include <QPointer>
 
 #include <optional>
 
 class BackendApi;
+class HistoryDayCard;
 class PlaceholderView;
 class QScrollArea;
 class QStackedWidget;
@@ -66,4 +68,5 @@ private:
     DialogFrame m_frame;
     PlaceholderView *m_errorView = nullptr;
     QScrollArea *m_list = nullptr;
+    QPointer<HistoryDayCard> m_startCard; // of the list shown
 };
