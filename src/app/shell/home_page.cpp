@@ -1,6 +1,7 @@
 #include "shell/home_page.h"
 
 #include "pages/brief/brief_page.h"
+#include "pages/topics/topic_page.h"
 #include "platform/windows_fullscreen.h"
 #include "shell/home_texts.h"
 #include "style/theme.h"
@@ -157,7 +158,7 @@ QWidget *HomePage::buildPage(int index)
         m_briefPage->setToday(m_brief, m_loadState, m_error);
         return m_briefPage;
     }
-    case kTopicsIndex: return makePlaceholder(IconShape::Tune, HomeTexts::topicsComingSoon, this);
+    case kTopicsIndex: return new TopicPage(m_api, this);
     default: return makePlaceholder(IconShape::Person, HomeTexts::mineComingSoon, this);
     }
 }

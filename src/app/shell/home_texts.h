@@ -20,7 +20,6 @@ inline const QString enterFullscreen = QStringLiteral("全屏 (F11)");
 inline const QString exitFullscreen = QStringLiteral("退出全屏 (F11)");
 inline const QString refreshBrief = QStringLiteral("刷新日报");
 
-inline const QString topicsComingSoon = QStringLiteral("订阅管理即将推出");
 inline const QString mineComingSoon = QStringLiteral("账号与偏好设置即将推出");
 
 } // namespace HomeTexts

@@ -31,6 +31,21 @@ NavRailItem::NavRailItem(const QString &label, IconShape icon, QWidget *parent) 
     QFont labelFont = font();
     labelFont.setPixelSize(15);
     setFont(labelFont);
+    // A screen reader's toggle flips the check mark directly: it is put back, and counts as
+    // a press, so the mark always follows the page shown.
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        if (m_settingSelection)
+            return;
+        setSelected(!on);
+        emit clicked(isChecked());
+    });
+}
+
+void NavRailItem::setSelected(bool selected)
+{
+    m_settingSelection = true;
+    setChecked(selected);
+    m_settingSelection = false;
 }
 
 QSize NavRailItem::sizeHint() const

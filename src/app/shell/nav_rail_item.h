@@ -6,7 +6,7 @@
 
 // One destination of the navigation rail: icon and label side by side on a pill that is
 // tinted while the destination is selected. Selection is set by the rail; pressing the item
-// (mouse, Space, Enter) only reports the press through clicked().
+// (mouse, Space, Enter, a screen reader's toggle) only reports the press through clicked().
 class NavRailItem final : public QAbstractButton
 {
     Q_OBJECT
@@ -15,7 +15,7 @@ public:
     NavRailItem(const QString &label, IconShape icon, QWidget *parent = nullptr);
 
     bool isSelected() const { return isChecked(); }
-    void setSelected(bool selected) { setChecked(selected); }
+    void setSelected(bool selected);
 
     QSize sizeHint() const override;
 
@@ -30,4 +30,5 @@ protected:
 private:
     IconShape m_icon;
     bool m_showFocusRing = false;
+    bool m_settingSelection = false;
 };

@@ -238,6 +238,33 @@ QPainterPath openInNew()
     return strokeOf(box).united(strokeOf(arrow));
 }
 
+QPainterPath add()
+{
+    QPainterPath path = line(12, 5, 12, 19);
+    path.addPath(line(5, 12, 19, 12));
+    return strokeOf(path);
+}
+
+// A bin with a lid and two grooves.
+QPainterPath bin()
+{
+    QPainterPath path;
+    path.moveTo(6.5, 8);
+    path.lineTo(7.5, 19);
+    path.quadTo(7.6, 20, 8.6, 20);
+    path.lineTo(15.4, 20);
+    path.quadTo(16.4, 20, 16.5, 19);
+    path.lineTo(17.5, 8);
+    path.addPath(line(4.5, 6.5, 19.5, 6.5));
+    path.moveTo(9.5, 6.5);
+    path.lineTo(10, 4);
+    path.lineTo(14, 4);
+    path.lineTo(14.5, 6.5);
+    path.addPath(line(10.5, 10.5, 10.5, 16.5));
+    path.addPath(line(13.5, 10.5, 13.5, 16.5));
+    return strokeOf(path);
+}
+
 QPainterPath pathOf(IconShape shape, bool filled)
 {
     switch (shape) {
@@ -257,6 +284,8 @@ QPainterPath pathOf(IconShape shape, bool filled)
     case IconShape::Today: return today();
     case IconShape::ChevronRight: return chevronRight();
     case IconShape::OpenInNew: return openInNew();
+    case IconShape::Add: return add();
+    case IconShape::Delete: return bin();
     }
     return {};
 }

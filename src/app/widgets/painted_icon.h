@@ -25,6 +25,8 @@ enum class IconShape {
     Today,
     ChevronRight,
     OpenInNew,
+    Add,
+    Delete,
 };
 
 // Draws the icons as vector paths on a 24-unit grid, so they stay sharp at any size and

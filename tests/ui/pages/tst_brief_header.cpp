@@ -62,6 +62,9 @@ void BriefHeaderTest::showsBackendCountsChipAndDisclaimer()
         QCOMPARE(header.personalizedChip()->text(), u"已按订阅个性化"_s);
     QCOMPARE(header.disclaimerLabel() ? header.disclaimerLabel()->text() : QString(), disclaimer);
     QCOMPARE(header.findChildren<CompactChip *>().size(), chip ? 1 : 0);
+    // Screen readers hear the chip with the counts.
+    QCOMPARE(BriefHeader::accessibleText(brief),
+             header.countsLabel()->text() + (chip ? u" · 已按订阅个性化"_s : QString()));
 }
 
 void BriefHeaderTest::countsComeFromStatsNotFromItems()

@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/backend_api.h"
 #include "pages/brief/brief_page.h"
+#include "pages/topics/topic_page.h"
 #include "shell/app_bar.h"
 #include "shell/nav_rail.h"
 #include "shell/nav_rail_item.h"
@@ -104,10 +105,10 @@ void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("refresh");
-    QTest::addColumn<QString>("pageText"); // heading of a placeholder page; empty for the brief
+    QTest::addColumn<QString>("pageText"); // heading of a placeholder page; empty for a real page
 
     QTest::newRow("brief") << 0 << QStringLiteral("今日日报") << true << QString();
-    QTest::newRow("subscriptions") << 1 << QStringLiteral("订阅管理") << false << QStringLiteral("订阅管理即将推出");
+    QTest::newRow("subscriptions") << 1 << QStringLiteral("订阅管理") << false << QString();
     QTest::newRow("mine") << 2 << QStringLiteral("我的") << false << QStringLiteral("账号与偏好设置即将推出");
 }
 
@@ -133,9 +134,13 @@ void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage()
         QCOMPARE(home.rail()->item(i)->isSelected(), i == index);
 
     QCOMPARE(home.findChildren<BriefPage *>().size(), index == 0 ? 1 : 0);
+    QCOMPARE(home.findChildren<TopicPage *>().size(), index == 1 ? 1 : 0);
     const auto placeholders = home.findChildren<PlaceholderView *>(Qt::FindDirectChildrenOnly);
     if (index == 0) {
         QCOMPARE(home.currentPage(), home.findChild<BriefPage *>());
+        QVERIFY(placeholders.isEmpty());
+    } else if (index == 1) {
+        QCOMPARE(home.currentPage(), home.findChild<TopicPage *>());
         QVERIFY(placeholders.isEmpty());
     } else {
         QCOMPARE(placeholders.size(), 1);

@@ -56,6 +56,15 @@ void NavRailTest::destinationsAnnounceTheirLabelAndSelection()
     QCOMPARE(f.rail.selectedIndex(), 1);
     QVERIFY(f.rail.item(1)->isSelected());
     QVERIFY(!f.rail.item(2)->isSelected());
+
+    // A screen reader's toggle chooses as a press does; the check mark stays with the page.
+    QAccessibleInterface *third = QAccessible::queryAccessibleInterface(f.rail.item(2));
+    QVERIFY(third->actionInterface());
+    third->actionInterface()->doAction(third->actionInterface()->actionNames().constFirst());
+    QCOMPARE(chosen.size(), 2);
+    QCOMPARE(chosen.at(1).at(0).toInt(), 2);
+    QVERIFY(!f.rail.item(2)->isSelected());
+    QVERIFY(f.rail.item(1)->isSelected());
 }
 
 void NavRailTest::keyboardMovesFocusAndChooses_data()

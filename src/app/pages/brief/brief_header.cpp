@@ -64,3 +64,9 @@ QString BriefHeader::countsLine(const DailyBrief &brief)
     return brief.briefDate() + BriefCardTexts::headerSeparator + QString::number(brief.itemCount())
            + BriefCardTexts::headerItemsSuffix + QString::number(brief.verifiedCount());
 }
+
+QString BriefHeader::accessibleText(const DailyBrief &brief)
+{
+    return brief.personalized() ? countsLine(brief) + BriefCardTexts::headerSeparator + BriefCardTexts::personalized
+                                : countsLine(brief);
+}

@@ -19,6 +19,9 @@ public:
 
     // date + " · " + item count + " 条 · 已核实 " + verified count, from the backend's counts.
     static QString countsLine(const DailyBrief &brief);
+    // What a screen reader hears of the header: the counts line, then "已按订阅个性化" when
+    // the brief is personalised.
+    static QString accessibleText(const DailyBrief &brief);
 
     QLabel *countsLabel() const { return m_counts; }
     // None when the brief is not personalised.

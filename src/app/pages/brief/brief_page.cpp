@@ -386,7 +386,7 @@ void BriefPage::redrawList(const DailyBrief &shown, const QList<qsizetype> &rows
     const bool reset = m_model->setContent(shown.items(), rows);
     const bool newLead = reset || lead != m_lead || !m_leadBrief || !sameHeader(*m_leadBrief, shown);
     m_model->setLeadText(lead == Lead::NoMatch ? (m_viewedDate ? T::noMatchPastDay : T::noMatchToday)
-                                               : BriefHeader::countsLine(shown));
+                                               : BriefHeader::accessibleText(shown));
     if (newLead) {
         QWidget *widget = nullptr;
         if (lead == Lead::NoMatch) {

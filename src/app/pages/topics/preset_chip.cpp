@@ -1,0 +1,59 @@
+#include "pages/topics/preset_chip.h"
+
+#include "style/theme.h"
+#include "widgets/painted_icon.h"
+#include "widgets/progress_ring.h"
+
+namespace {
+
+constexpr int kIcon = 16;
+constexpr int kPaddingLeft = 10;
+
+} // namespace
+
+PresetChip::PresetChip(const PresetIndustryItem &preset, QWidget *parent)
+    : QPushButton(preset.name(), parent), m_preset(preset),
+      m_plus(PaintedIcon::icon(IconShape::Add, Theme::seed)), m_ring(new ProgressRing(kIcon, this))
+{
+    setObjectName(QStringLiteral("presetChip"));
+    setAccessibleName(preset.name());
+    setIcon(m_plus);
+    setIconSize(QSize(kIcon, kIcon));
+    setCursor(Qt::PointingHandCursor);
+    setAutoDefault(false);
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
+                                 " padding: 5px 12px 5px %5px; }"
+                                 "QPushButton:hover { background: %6; }"
+                                 "QPushButton:focus { border-color: %7; }"
+                                 "QPushButton:disabled { color: %8; }")
+                      .arg(Theme::cardBackground.name(), Theme::heading.name(), Theme::border.name())
+                      .arg(Theme::chipRadius + 8)
+                      .arg(kPaddingLeft)
+                      .arg(Theme::chipBackground.name(), Theme::seed.name(), Theme::secondaryText.name()));
+    m_ring->hide();
+}
+
+void PresetChip::setBusy(bool busy)
+{
+    setEnabled(!busy);
+    // The ring stands where the plus was; an empty icon of the same size keeps the label still.
+    if (busy) {
+        QPixmap blank(iconSize());
+        blank.fill(Qt::transparent);
+        setIcon(QIcon(blank));
+    } else {
+        setIcon(m_plus);
+    }
+    m_ring->setVisible(busy);
+}
+
+bool PresetChip::isBusy() const
+{
+    return m_ring->isVisibleTo(this);
+}
+
+void PresetChip::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    m_ring->move(kPaddingLeft + 1, (height() - kIcon) / 2);
+}

@@ -1,0 +1,144 @@
+#include "pages/topics/topic_card.h"
+
+#include "pages/topics/clamped_label.h"
+#include "pages/topics/topic_texts.h"
+#include "style/theme.h"
+#include "widgets/painted_icon.h"
+#include "widgets/progress_ring.h"
+#include "widgets/toggle_switch.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace T = TopicTexts;
+
+namespace {
+
+// The tag's colours: dark blue on light blue.
+const QColor tagText{0x0D, 0x47, 0xA1};
+const QColor tagGround{0xE3, 0xF2, 0xFD};
+
+void colour(QWidget *widget, const QColor &text)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TopicCard::TopicCard(const TopicItem &topic, QWidget *parent)
+    : QWidget(parent), m_name(new QLabel(this)), m_tag(new QLabel(T::presetTag, this)),
+      m_subtitle(new ClampedLabel(2, this)), m_switch(new ToggleSwitch(this)), m_ring(new ProgressRing(20, this)),
+      m_delete(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("topicCard"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 8, 12);
+    row->setSpacing(12);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *title = new QHBoxLayout;
+    title->setSpacing(8);
+    m_name->setObjectName(QStringLiteral("topicName"));
+    m_name->setTextFormat(Qt::PlainText);
+    QFont bold = m_name->font();
+    bold.setWeight(QFont::DemiBold);
+    m_name->setFont(bold);
+    colour(m_name, Theme::heading);
+    m_tag->setObjectName(QStringLiteral("presetTag"));
+    QFont small = m_tag->font();
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+    m_tag->setFont(small);
+    m_tag->setContentsMargins(6, 1, 6, 1);
+    m_tag->setAutoFillBackground(true);
+    QPalette tagPalette = m_tag->palette();
+    tagPalette.setColor(QPalette::WindowText, tagText);
+    tagPalette.setColor(QPalette::Window, tagGround);
+    m_tag->setPalette(tagPalette);
+    title->addWidget(m_name);
+    title->addWidget(m_tag);
+    title->addStretch(1);
+    texts->addLayout(title);
+
+    m_subtitle->setObjectName(QStringLiteral("topicSubtitle"));
+    QFont subtitleFont = m_subtitle->font();
+    subtitleFont.setPointSizeF(subtitleFont.pointSizeF() * 0.9);
+    m_subtitle->setFont(subtitleFont);
+    colour(m_subtitle, Theme::secondaryText);
+    texts->addWidget(m_subtitle);
+    row->addLayout(texts, 1);
+
+    m_switch->setObjectName(QStringLiteral("topicSwitch"));
+    connect(m_switch, &ToggleSwitch::toggleRequested, this, &TopicCard::toggleRequested);
+    m_ring->setObjectName(QStringLiteral("topicBusy"));
+    m_ring->setFixedSize(m_switch->sizeHint());
+    m_ring->hide();
+    row->addWidget(m_switch);
+    row->addWidget(m_ring);
+
+    m_delete->setObjectName(QStringLiteral("topicDelete"));
+    m_delete->setIcon(PaintedIcon::icon(IconShape::Delete, Theme::secondaryText));
+    m_delete->setIconSize(QSize(20, 20));
+    m_delete->setToolTip(T::deleteTip);
+    m_delete->setAutoRaise(true);
+    m_delete->setCursor(Qt::PointingHandCursor);
+    m_delete->setFocusPolicy(Qt::StrongFocus);
+    connect(m_delete, &QToolButton::clicked, this, &TopicCard::deleteRequested);
+    row->addWidget(m_delete);
+
+    setTopic(topic);
+}
+
+QString TopicCard::subtitleOf(const TopicItem &topic)
+{
+    if (!topic.keywords().isEmpty())
+        return topic.keywords().join(T::keywordSeparator);
+    return topic.description().value_or(T::noKeywords);
+}
+
+void TopicCard::setTopic(const TopicItem &topic)
+{
+    m_topic = topic;
+    m_name->setText(topic.name());
+    m_tag->setVisible(topic.isPreset());
+    m_subtitle->setText(subtitleOf(topic));
+    m_switch->setOn(topic.enabled());
+    // Screen readers hear whose switch and delete button these are.
+    m_switch->setAccessibleName(topic.name() + u' ' + (topic.enabled() ? T::switchedOn : T::switchedOff));
+    m_delete->setAccessibleName(T::deleteTip + u' ' + topic.name());
+    setAccessibleName(topic.name());
+    setAccessibleDescription(m_subtitle->text());
+}
+
+void TopicCard::setBusy(bool busy)
+{
+    // The ring takes the switch's place; the keyboard waits on the delete button meanwhile and
+    // goes back to the switch when it returns.
+    if (busy && m_switch->hasFocus()) {
+        m_delete->setFocus();
+        m_focusBackToSwitch = true;
+    }
+    m_switch->setVisible(!busy);
+    m_ring->setVisible(busy);
+    if (!busy && std::exchange(m_focusBackToSwitch, false) && m_delete->hasFocus())
+        m_switch->setFocus();
+}
+
+void TopicCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cardRadius, Theme::cardRadius);
+    painter.fillPath(card, Theme::cardBackground);
+    painter.setPen(QPen(Theme::border, 1));
+    painter.drawPath(card);
+}

@@ -1,0 +1,437 @@
+#include "pages/topics/topic_page.h"
+
+#include "api/backend_api.h"
+#include "core/detached_task.h"
+#include "core/tidewell_exception.h"
+#include "pages/topics/custom_topic_dialog.h"
+#include "pages/topics/preset_chip.h"
+#include "pages/topics/topic_card.h"
+#include "pages/topics/topic_texts.h"
+#include "style/button_look.h"
+#include "style/theme.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dismiss_barrier.h"
+#include "widgets/flow_layout.h"
+#include "widgets/message_bar.h"
+#include "widgets/painted_icon.h"
+#include "widgets/placeholder_view.h"
+#include "widgets/progress_ring.h"
+#include "widgets/pull_to_refresh.h"
+#include "widgets/signal_or_destroyed.h"
+#include "widgets/toggle_switch.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace T = TopicTexts;
+
+namespace {
+
+constexpr qint64 kDefaultTopicLimit = 20;
+
+// Awaits `task`; a failure gives none and, when it is the first of a group, its text form.
+template<typename V>
+QCoro::Task<std::optional<V>> orFailure(QCoro::Task<V> task, std::optional<QString> &firstFailure)
+{
+    try {
+        V value = co_await std::move(task);
+        co_return std::optional<V>(std::move(value));
+    } catch (const std::exception &error) {
+        if (!firstFailure)
+            firstFailure = errorTextForm(error);
+    }
+    co_return std::nullopt;
+}
+
+// Shows `dialog` beside its page until it closes; true when it was accepted.
+template<typename D>
+QCoro::Task<bool> accepted(D *dialog)
+{
+    QPointer<D> open(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    DismissBarrier::open(dialog);
+    const bool finished = co_await SignalOrDestroyed(dialog, &QDialog::finished);
+    co_return finished && open && open->result() == QDialog::Accepted;
+}
+
+QLabel *label(const QString &text, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+TopicPage::TopicPage(BackendApi &api, QWidget *parent) : QWidget(parent), m_api(api)
+{
+    setObjectName(QStringLiteral("topicPage"));
+    m_views = new QStackedWidget(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_views);
+
+    auto *loading = new QWidget;
+    auto *centre = new QVBoxLayout(loading);
+    auto *ring = new ProgressRing(40, loading);
+    ring->setObjectName(QStringLiteral("topicsLoading"));
+    centre->addWidget(ring, 0, Qt::AlignCenter);
+    m_views->addWidget(loading);
+
+    m_errorView = new PlaceholderView;
+    m_errorView->setObjectName(QStringLiteral("topicsError"));
+    m_errorView->setHeading(T::loadFailed);
+    QPushButton *retry = m_errorView->addFilledButton(T::tryAgain);
+    retry->setObjectName(QStringLiteral("topicsRetry"));
+    connect(retry, &QPushButton::clicked, this, [this] { detached(load()); });
+    m_views->addWidget(m_errorView);
+
+    m_views->addWidget(buildNormalView());
+
+    redraw();
+    detached(load());
+}
+
+TopicPage::~TopicPage() = default;
+
+QWidget *TopicPage::buildNormalView()
+{
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("topicsList"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->verticalScrollBar()->setSingleStep(24);
+    m_scroll->viewport()->setAutoFillBackground(false);
+
+    auto *column = new QWidget;
+    column->setAutoFillBackground(false);
+    auto *rows = new QVBoxLayout(column);
+    rows->setContentsMargins(0, 0, 8, 16);
+    rows->setSpacing(12);
+
+    auto *header = new QHBoxLayout;
+    m_count = label(QString(), Theme::heading, column);
+    m_count->setObjectName(QStringLiteral("topicCount"));
+    QFont countFont = m_count->font();
+    countFont.setWeight(QFont::DemiBold);
+    m_count->setFont(countFont);
+    m_addCustom = new QPushButton(PaintedIcon::icon(IconShape::Add, Theme::seed), T::addCustom, column);
+    m_addCustom->setObjectName(QStringLiteral("addCustomTopic"));
+    ButtonLook::makeOutlined(*m_addCustom);
+    connect(m_addCustom, &QPushButton::clicked, this, [this] { detached(addCustom()); });
+    header->addWidget(m_count);
+    header->addStretch(1);
+    header->addWidget(m_addCustom);
+    rows->addLayout(header);
+
+    m_noTopics = label(T::noTopics, Theme::secondaryText, column);
+    m_noTopics->setObjectName(QStringLiteral("noTopics"));
+    m_noTopics->setAlignment(Qt::AlignCenter);
+    m_noTopics->setWordWrap(true);
+    m_noTopics->setContentsMargins(0, 16, 0, 16);
+    rows->addWidget(m_noTopics);
+    m_cardColumn = new QVBoxLayout;
+    m_cardColumn->setSpacing(10);
+    rows->addLayout(m_cardColumn);
+
+    auto *divider = new QWidget(column);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette dividerPalette = divider->palette();
+    dividerPalette.setColor(QPalette::Window, Theme::border);
+    divider->setPalette(dividerPalette);
+    rows->addSpacing(4);
+    rows->addWidget(divider);
+
+    auto *heading = label(T::presetsHeading, Theme::heading, column);
+    heading->setObjectName(QStringLiteral("presetsHeading"));
+    QFont headingFont = heading->font();
+    headingFont.setWeight(QFont::DemiBold);
+    heading->setFont(headingFont);
+    rows->addWidget(heading);
+
+    m_chipArea = new QWidget(column);
+    m_chipArea->setObjectName(QStringLiteral("presetChips"));
+    m_chipArea->setAccessibleName(T::presetsHeading);
+    m_chipFlow = new FlowLayout(m_chipArea, 8);
+    m_chipFlow->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(m_chipArea);
+    rows->addStretch(1);
+
+    m_scroll->setWidget(column);
+    m_pull = new PullToRefresh(m_scroll);
+    connect(m_pull, &PullToRefresh::refreshRequested, this, [this] { detached(pullRefresh()); });
+    return m_scroll;
+}
+
+QCoro::Task<void> TopicPage::load()
+{
+    QPointer<TopicPage> self(this);
+    m_loading = true;
+    m_error.reset();
+    redraw();
+
+    // Both requests run at once; the page goes on when both have ended.
+    std::optional<QString> failure;
+    auto topicsTask = orFailure(m_api.fetchTopics(), failure);
+    auto presetsTask = orFailure(m_api.fetchPresets(), failure);
+    std::optional<QList<TopicItem>> topics = co_await std::move(topicsTask);
+    std::optional<PresetBundle> presets = co_await std::move(presetsTask);
+    if (!self)
+        co_return;
+    if (topics && presets) {
+        showLists(std::move(*topics), std::move(*presets));
+        co_return;
+    }
+    // The lists of an earlier load stay for the next success to replace.
+    m_loading = false;
+    m_error = failure;
+    redraw();
+}
+
+void TopicPage::showLists(QList<TopicItem> topics, PresetBundle presets)
+{
+    m_topics = std::move(topics);
+    m_presetBundle = std::move(presets);
+    m_loading = false;
+    m_error.reset();
+    redraw();
+}
+
+QCoro::Task<void> TopicPage::pullRefresh()
+{
+    QPointer<TopicPage> self(this);
+    co_await load();
+    if (self)
+        m_pull->setRefreshing(false);
+}
+
+QCoro::Task<void> TopicPage::toggle(TopicItem topic, bool enabled)
+{
+    QPointer<TopicPage> self(this);
+    const QString id = topic.id();
+    m_busyKeys.insert(id);
+    redraw();
+
+    std::optional<TopicItem> updated;
+    QString failure;
+    try {
+        updated = co_await m_api.updateTopic(id, enabled);
+    } catch (const std::exception &error) {
+        failure = errorTextForm(error);
+    }
+    if (!self)
+        co_return;
+    if (updated) {
+        for (TopicItem &shown : m_topics) {
+            if (shown.id() == updated->id())
+                shown = *updated;
+        }
+    } else {
+        snack(T::saveFailed + failure);
+    }
+    m_busyKeys.remove(id);
+    redraw();
+}
+
+QCoro::Task<void> TopicPage::addPreset(PresetIndustryItem preset)
+{
+    QPointer<TopicPage> self(this);
+    m_busyKeys.insert(preset.key());
+    redraw();
+
+    std::optional<QString> failure;
+    try {
+        co_await m_api.createPresetTopic(preset.key());
+    } catch (const std::exception &error) {
+        failure = errorTextForm(error);
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        snack(T::subscribeFailed + *failure);
+    } else {
+        co_await load();
+        if (!self)
+            co_return;
+        snack(T::subscribedPrefixMessage + preset.name() + T::quoteEnd);
+    }
+    m_busyKeys.remove(preset.key());
+    redraw();
+}
+
+QCoro::Task<void> TopicPage::addCustom()
+{
+    QPointer<TopicPage> self(this);
+    auto *dialog = new CustomTopicDialog(this);
+    QPointer<CustomTopicDialog> asked(dialog);
+    const bool yes = co_await accepted(dialog);
+    // The dialog still exists while it reports its end; its texts are taken now.
+    if (!self || !yes || !asked)
+        co_return;
+    const QString name = asked->name();
+    const QStringList keywords = asked->keywords();
+    if (name.isEmpty()) {
+        snack(T::nameRequired);
+        co_return;
+    }
+
+    std::optional<QString> failure;
+    try {
+        co_await m_api.createCustomTopic(name, keywords);
+    } catch (const std::exception &error) {
+        failure = errorTextForm(error);
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        snack(T::addFailed + *failure);
+        co_return;
+    }
+    co_await load();
+    if (self)
+        snack(T::addedPrefix + name + T::quoteEnd);
+}
+
+QCoro::Task<void> TopicPage::deleteTopic(TopicItem topic)
+{
+    QPointer<TopicPage> self(this);
+    const bool yes = co_await accepted(new ConfirmDialog(
+        T::deleteTitle, T::deleteQuestionPrefix + topic.name() + T::deleteQuestionSuffix, T::deleteConfirm, this));
+    if (!self || !yes)
+        co_return;
+    const QString id = topic.id();
+    m_busyKeys.insert(id);
+    redraw();
+
+    std::optional<QString> failure;
+    try {
+        co_await m_api.deleteTopic(id);
+    } catch (const std::exception &error) {
+        failure = errorTextForm(error);
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        snack(T::deleteFailed + *failure);
+    } else {
+        m_topics.removeIf([&id](const TopicItem &shown) { return shown.id() == id; });
+        snack(T::deletedPrefix + topic.name() + T::quoteEnd);
+    }
+    m_busyKeys.remove(id);
+    redraw();
+}
+
+void TopicPage::snack(const QString &text)
+{
+    MessageBar::show(this, text);
+}
+
+QList<PresetIndustryItem> TopicPage::offeredPresets() const
+{
+    if (!m_presetBundle)
+        return {};
+    QSet<QString> subscribed;
+    for (const TopicItem &topic : m_topics) {
+        if (topic.isPreset())
+            subscribed.insert(topic.name());
+    }
+    QList<PresetIndustryItem> offered;
+    for (const PresetIndustryItem &preset : m_presetBundle->presets()) {
+        if (!subscribed.contains(preset.name()))
+            offered.append(preset);
+    }
+    return offered;
+}
+
+qint64 TopicPage::topicLimit() const
+{
+    return m_presetBundle ? m_presetBundle->maxTopics() : kDefaultTopicLimit;
+}
+
+void TopicPage::redraw()
+{
+    if (m_loading) {
+        m_views->setCurrentIndex(0);
+    } else if (m_error) {
+        m_errorView->setMessage(*m_error);
+        m_views->setCurrentWidget(m_errorView);
+    } else {
+        m_count->setText(T::subscribedPrefix + QString::number(m_topics.size()) + T::subscribedSeparator
+                         + QString::number(topicLimit()));
+        renderTopics();
+        renderPresets();
+        m_views->setCurrentWidget(m_scroll);
+    }
+    emit redrawn();
+}
+
+void TopicPage::renderTopics()
+{
+    m_noTopics->setVisible(m_topics.isEmpty());
+
+    // The same topics in the same order are updated in place, so the keyboard and the scroll
+    // position stay where they are; any other list is built anew.
+    bool same = m_cards.size() == m_topics.size();
+    for (qsizetype i = 0; same && i < m_topics.size(); ++i)
+        same = m_cards.at(i)->topicId() == m_topics.at(i).id();
+    if (!same) {
+        const bool hadFocus = m_scroll->widget()->isAncestorOf(QApplication::focusWidget());
+        // Taken out at once, deleted later: the change may come from one of their own signals.
+        for (TopicCard *card : std::as_const(m_cards)) {
+            m_cardColumn->removeWidget(card);
+            card->hide();
+            card->deleteLater();
+        }
+        m_cards.clear();
+        for (const TopicItem &topic : std::as_const(m_topics)) {
+            auto *card = new TopicCard(topic, m_scroll->widget());
+            connect(card, &TopicCard::toggleRequested, this,
+                    [this, card](bool on) { detached(toggle(card->topic(), on)); });
+            connect(card, &TopicCard::deleteRequested, this, [this, card] { detached(deleteTopic(card->topic())); });
+            m_cardColumn->addWidget(card);
+            m_cards.append(card);
+        }
+        if (hadFocus && !m_scroll->widget()->isAncestorOf(QApplication::focusWidget()))
+            m_addCustom->setFocus();
+    }
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        m_cards.at(i)->setTopic(m_topics.at(i));
+        m_cards.at(i)->setBusy(m_busyKeys.contains(m_topics.at(i).id()));
+    }
+}
+
+void TopicPage::renderPresets()
+{
+    const QList<PresetIndustryItem> offered = offeredPresets();
+    bool same = m_chips.size() == offered.size();
+    for (qsizetype i = 0; same && i < offered.size(); ++i)
+        same = m_chips.at(i)->preset() == offered.at(i);
+    if (!same) {
+        for (PresetChip *chip : std::as_const(m_chips)) {
+            m_chipFlow->removeWidget(chip);
+            chip->hide();
+            chip->deleteLater();
+        }
+        m_chips.clear();
+        for (const PresetIndustryItem &preset : offered) {
+            auto *chip = new PresetChip(preset, m_chipArea);
+            connect(chip, &QPushButton::clicked, this, [this, chip] { detached(addPreset(chip->preset())); });
+            m_chipFlow->addWidget(chip);
+            m_chips.append(chip);
+        }
+    }
+    for (PresetChip *chip : std::as_const(m_chips))
+        chip->setBusy(m_busyKeys.contains(chip->preset().key()));
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "models/topic_item.h"
+#include "models/topic_preset_bundle.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <optional>
+
+class BackendApi;
+class FlowLayout;
+class PlaceholderView;
+class PresetChip;
+class PullToRefresh;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class TopicCard;
+
+// The subscriptions tab: the user's topics with a switch and a delete button each, the preset
+// industries not yet subscribed as chips, and a custom topic of one's own. Nothing changes on
+// screen before the backend has agreed; a control whose change runs shows a small ring. The
+// page is dropped when another tab is chosen, and answers that arrive after that change
+// nothing and say nothing.
+class TopicPage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TopicPage(BackendApi &api, QWidget *parent = nullptr);
+    ~TopicPage() override;
+
+    // Fetches the topics and the presets together; shows both, or the first failure.
+    QCoro::Task<void> load();
+    QCoro::Task<void> toggle(TopicItem topic, bool enabled);
+    QCoro::Task<void> addPreset(PresetIndustryItem preset);
+    // Asks for a custom topic's name and keywords and subscribes to it.
+    QCoro::Task<void> addCustom();
+    // Asks first; then unsubscribes.
+    QCoro::Task<void> deleteTopic(TopicItem topic);
+    // Shows a transient message in the window's message bar.
+    void snack(const QString &text);
+
+    // Shows lists received (what a successful load ends with).
+    void showLists(QList<TopicItem> topics, PresetBundle presets);
+
+    const QList<TopicItem> &topics() const { return m_topics; }
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString> &error() const { return m_error; }
+    const QSet<QString> &busyKeys() const { return m_busyKeys; }
+    // The presets not subscribed yet: those no preset topic is named after.
+    QList<PresetIndustryItem> offeredPresets() const;
+    qint64 topicLimit() const;
+
+signals:
+    // The page shows a new state.
+    void redrawn();
+
+private:
+    QWidget *buildNormalView();
+    void redraw();
+    void renderTopics();
+    void renderPresets();
+    QCoro::Task<void> pullRefresh();
+
+    BackendApi &m_api;
+
+    QList<TopicItem> m_topics;
+    std::optional<PresetBundle> m_presetBundle;
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    QSet<QString> m_busyKeys;
+
+    QStackedWidget *m_views = nullptr;
+    PlaceholderView *m_errorView = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    PullToRefresh *m_pull = nullptr;
+    QLabel *m_count = nullptr;
+    QPushButton *m_addCustom = nullptr;
+    QLabel *m_noTopics = nullptr;
+    QVBoxLayout *m_cardColumn = nullptr;
+    QList<TopicCard *> m_cards;
+    QWidget *m_chipArea = nullptr;
+    FlowLayout *m_chipFlow = nullptr;
+    QList<PresetChip *> m_chips;
+};

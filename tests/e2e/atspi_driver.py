@@ -1,0 +1,95 @@
+"""What the end-to-end drivers share: finding the running Tidewell and its controls on the
+accessibility bus, waiting for what should appear, pressing, and screenshots."""
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+DEADLINE = 30
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def wait_for(what, probe, seconds=DEADLINE):
+    """Polls the tree until probe() gives something."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            found = probe()
+        except Exception:  # the tree changes under the walk
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    fail("no " + what + " within %d s" % seconds)
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == "tidewell":
+            return app
+    return None
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def find(root, role, name=None, pattern=None):
+    for node in walk(root):
+        if node.getRole() != role:
+            continue
+        if name is not None and node.name != name:
+            continue
+        if pattern is not None and not re.fullmatch(pattern, node.name):
+            continue
+        if showing(node):
+            return node
+    return None
+
+
+def find_all(root, role, pattern):
+    return [n for n in walk(root) if n.getRole() == role and re.fullmatch(pattern, n.name) and showing(n)]
+
+
+def text_fields(root):
+    return [n for n in walk(root) if n.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT)
+            and n.getState().contains(pyatspi.STATE_EDITABLE) and showing(n)]
+
+
+def window(app, pattern):
+    for role in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW):
+        found = find(app, role, pattern=pattern)
+        if found:
+            return found
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for wanted in ("Press", "press", "click", "Toggle", "toggle"):
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return
+    fail("%r has no press action (%s)" % (node.name, names))
+
+
+def screenshot(path):
+    time.sleep(0.3)  # let the last change paint
+    subprocess.run(["import", "-window", "root", path], check=True)

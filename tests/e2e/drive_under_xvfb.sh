@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# End to end: the real tidewell executable against the stand-in backend under Xvfb, driven
+# over the accessibility bus by a Python driver (tests/e2e/drive_*.py) as a screen-reader user
+# would. The driver's screenshots are kept in BUILD_DIR/e2e-NAME and must not be blank.
+#
+#   drive_under_xvfb.sh SOURCE_DIR BUILD_DIR NAME DRIVER [DRIVER_ARGUMENTS...]
+set -euo pipefail
+src=$1 build=$2 name=$3 driver=$4
+shift 4
+run=$build/e2e-$name
+rm -rf "$run"
+mkdir -p "$run/home"
+source "$src/scripts/lib/dev-backend.sh"
+
+# A fresh device in fresh folders; the window goes to the X server whatever the caller set.
+export HOME=$run/home XDG_DATA_HOME=$run/home/share XDG_CONFIG_HOME=$run/home/config
+unset APPDATA LOCALAPPDATA
+export QT_QPA_PLATFORM=xcb
+
+start_dev_backend "$src" "$build/bin" "$run"
+trap 'kill "$backend_pid" 2>/dev/null || true' EXIT
+
+xvfb-run -a -s "-screen 0 1400x900x24" dbus-run-session -- bash -c '
+  source "$1/scripts/lib/dev-backend.sh"
+  program=$2 run=$3 driver=$4
+  shift 4
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 TIDEWELL_ANNOUNCE_BRIEF_SHOWN=1 "$program" 2>"$run/tidewell.log" &
+  app=$!
+  status=0
+  wait_for_brief "$run/tidewell.log" "$app" 60 && /usr/bin/python3 "$driver" "$run" "$@" || status=1
+  kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
+  exit $status
+' _ "$src" "$build/bin/tidewell" "$run" "$src/tests/e2e/$driver" "$@" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2)
+
+shots=("$run"/*.png)
+[ -e "${shots[0]}" ] || { echo "no screenshots in $run" >&2; exit 1; }
+for shot in "${shots[@]}"; do
+  spread=$(convert "$shot" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "$shot looks blank ($spread)" >&2; exit 1; }
+done
+echo "1 passed, 0 failed: $name driven end to end; screenshots in $run"
