@@ -17,7 +17,19 @@ QStringList ClampedLabel::shownLines() const
 
 int ClampedLabel::heightForWidth(int width) const
 {
-    return ClampedText(text(), font(), width, m_maxLines).height();
+    if (width != m_measuredWidth || text() != m_measuredText) {
+        m_measuredHeight = ClampedText(text(), font(), width, m_maxLines).height();
+        m_measuredWidth = width;
+        m_measuredText = text();
+    }
+    return m_measuredHeight;
+}
+
+void ClampedLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_measuredWidth = -1;
+    QLabel::changeEvent(event);
 }
 
 QSize ClampedLabel::sizeHint() const

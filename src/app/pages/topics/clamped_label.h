@@ -21,7 +21,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     int m_maxLines;
+    // A layout asks for the same width again and again; the last answer is kept.
+    mutable QString m_measuredText;
+    mutable int m_measuredWidth = -1;
+    mutable int m_measuredHeight = 0;
 };

@@ -21,16 +21,20 @@ PresetChip::PresetChip(const PresetIndustryItem &preset, QWidget *parent)
     setIconSize(QSize(kIcon, kIcon));
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
-                                 " padding: 5px 12px 5px %5px; }"
-                                 "QPushButton:hover { background: %6; }"
-                                 "QPushButton:focus { border-color: %7; }"
-                                 "QPushButton:disabled { color: %8; }")
-                      .arg(Theme::cardBackground.name(), Theme::heading.name(), Theme::border.name())
-                      .arg(Theme::chipRadius + 8)
-                      .arg(kPaddingLeft)
-                      .arg(Theme::chipBackground.name(), Theme::seed.name(), Theme::secondaryText.name()));
     m_ring->hide();
+}
+
+QString PresetChip::styleSheet()
+{
+    return QStringLiteral("PresetChip { background: %1; color: %2; border: 1px solid %3; border-radius: %4px;"
+                          " padding: 5px 12px 5px %5px; }"
+                          "PresetChip:hover { background: %6; }"
+                          "PresetChip:focus { border-color: %7; }"
+                          "PresetChip:disabled { color: %8; }")
+        .arg(Theme::cardBackground.name(), Theme::heading.name(), Theme::border.name())
+        .arg(Theme::chipRadius + 8)
+        .arg(kPaddingLeft)
+        .arg(Theme::chipBackground.name(), Theme::seed.name(), Theme::secondaryText.name());
 }
 
 void PresetChip::setBusy(bool busy)

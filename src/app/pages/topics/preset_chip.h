@@ -19,6 +19,10 @@ public:
     void setBusy(bool busy);
     bool isBusy() const;
 
+    // The chips' look, set once on the widget that holds them all: one style sheet parsed
+    // for all chips instead of one per chip.
+    static QString styleSheet();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

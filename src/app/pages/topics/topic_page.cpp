@@ -164,6 +164,7 @@ QWidget *TopicPage::buildNormalView()
     m_chipArea = new QWidget(column);
     m_chipArea->setObjectName(QStringLiteral("presetChips"));
     m_chipArea->setAccessibleName(T::presetsHeading);
+    m_chipArea->setStyleSheet(PresetChip::styleSheet());
     m_chipFlow = new FlowLayout(m_chipArea, 8);
     m_chipFlow->setContentsMargins(0, 0, 0, 0);
     rows->addWidget(m_chipArea);
