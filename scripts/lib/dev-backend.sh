@@ -24,6 +24,13 @@ start_dev_backend() {
   export TIDEWELL_DEPLOYMENT=$run/deployment.json
 }
 
+# xvfb_display_search_start: a display number for xvfb-run -a to start its search at. Starting
+# at a random one keeps a run from meeting the server of the run before it while that one is
+# still going away (xvfb-run -a alone always tries :99 first).
+xvfb_display_search_start() {
+  echo $((100 + RANDOM % 800))
+}
+
 # wait_for_brief LOG PID [SECONDS]: waits until the program PID writing LOG says that today's
 # brief is shown.
 wait_for_brief() {
@@ -43,7 +50,7 @@ wait_for_brief() {
 shoot_brief_under_xvfb() {
   # xvfb-run is a POSIX shell script that drops exported shell functions: the inner bash
   # sources this file again.
-  xvfb-run -a -s "-screen 0 1400x900x24" bash -c '
+  xvfb-run -a -n "$(xvfb_display_search_start)" -s "-screen 0 1400x900x24" bash -c '
     source "$1/scripts/lib/dev-backend.sh"
     program=$2 run=$3 limit=$4
     TIDEWELL_ANNOUNCE_BRIEF_SHOWN=1 "$program" 2>"$run/tidewell.log" &

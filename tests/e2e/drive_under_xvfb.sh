@@ -20,7 +20,7 @@ export QT_QPA_PLATFORM=xcb
 start_dev_backend "$src" "$build/bin" "$run"
 trap 'kill "$backend_pid" 2>/dev/null || true' EXIT
 
-xvfb-run -a -s "-screen 0 1400x900x24" dbus-run-session -- bash -c '
+xvfb-run -a -n "$(xvfb_display_search_start)" -s "-screen 0 1400x900x24" dbus-run-session -- bash -c '
   source "$1/scripts/lib/dev-backend.sh"
   program=$2 run=$3 driver=$4
   shift 4
