@@ -5,6 +5,7 @@
 #include "api/network_exception.h"
 #include "api/request_phase_timer.h"
 #include "api/response_envelope.h"
+#include "api/socket_errors.h"
 #include "api/transport_exception.h"
 
 #include <qcoro/qcorosignal.h>
@@ -24,28 +25,6 @@ struct ReplyDeleter
 {
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
 };
-
-// Errors of the connection itself, as opposed to TLS, protocol, HTTP status or cancellation.
-bool isSocketLevel(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::UnknownProxyError:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The body as strict UTF-8, whatever charset the response declares. A byte order mark is
 // kept as a character, like any other.
@@ -109,6 +88,8 @@ void ApiClient::dispose()
 QCoro::Task<QSslConfiguration> ApiClient::tlsConfiguration()
 {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    if (!m_extraCaWatcher)
+        co_return tls;
     if (!m_extraCaWatcher->isFinished())
         co_await qCoro(m_extraCaWatcher, &QFutureWatcherBase::finished);
     if (m_disposed)

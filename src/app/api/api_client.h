@@ -74,6 +74,10 @@ public:
     ~ApiClient() override;
 
     QString baseUrl() const { return m_baseUrl; }
+    // Qt's TLS settings plus the deployment's extra CA certificates: how every request to this
+    // backend is checked. Waits while a worker still reads the certificates; fails as requests
+    // do when they cannot be used.
+    QCoro::Task<QSslConfiguration> tlsConfiguration();
     std::chrono::milliseconds timeout() const { return m_timeout; }
 
     std::optional<QString> token() const { return m_token; }
@@ -107,10 +111,6 @@ private:
     QCoro::Task<QJsonValue> requestData(QString method, QString path, RequestOptions options);
     QCoro::Task<RawResponse> exchange(QString method, QString path, std::optional<OrderedJsonObject> body);
     QCoro::Task<void> runUnauthorizedCallback();
-    // Qt's TLS settings plus the extra certificates (only when there are some); waits while a
-    // worker still reads them.
-    QCoro::Task<QSslConfiguration> tlsConfiguration();
-
     QString m_baseUrl;
     std::chrono::milliseconds m_timeout;
     ExtraCaCertificates m_extraCaCertificates;
