@@ -1,17 +1,33 @@
-// The Linux halves of the platform layer, with real processes: xdg-open and notify-send are
-// replaced by a script of ours, first on PATH, that records its arguments.
+// The Linux halves of the platform layer, with real processes: xdg-open is replaced by a
+// script of ours, first on PATH, that records its arguments; notifications go over a private
+// D-Bus daemon to a notification service of ours.
 #include "platform/notification_script.h"
 #include "platform/windows_fullscreen.h"
 #include "platform/windows_notify.h"
 #include "platform/windows_shell.h"
 
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
+#include <string_view>
+
 namespace {
+
+const QString kNotificationService = QStringLiteral("org.freedesktop.Notifications");
+
+// The test program started with this argument only shows the notification and answers with its
+// exit code. Qt and libdbus settle on a session bus once per process, so each bus situation
+// needs a fresh process.
+constexpr std::string_view kNotifyProbe = "--notify-probe";
 
 // Lines that the recording script wrote, one per argument, once its file is complete.
 QStringList recorded(const QString &path)
@@ -24,7 +40,42 @@ QStringList recorded(const QString &path)
     return text.split(QLatin1Char('\n'));
 }
 
+// A bus that only this test uses; no service files, so nothing is started on demand.
+const char kBusConfig[] =
+    "<busconfig>\n"
+    "  <type>session</type>\n"
+    "  <listen>unix:dir=%1</listen>\n"
+    "  <auth>EXTERNAL</auth>\n"
+    "  <policy context='default'>\n"
+    "    <allow send_destination='*' eavesdrop='true'/>\n"
+    "    <allow eavesdrop='true'/>\n"
+    "    <allow own='*'/>\n"
+    "  </policy>\n"
+    "</busconfig>\n";
+
 } // namespace
+
+// The desktop's notification service as far as Notify goes: records what it was given and
+// takes it, or refuses it.
+class FakeNotifications final : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QList<QStringList> received; // app name, icon, summary, body per call
+    bool refuse = false;
+
+public slots:
+    uint Notify(const QString &appName, uint replacesId, const QString &icon, const QString &summary,
+                const QString &body, const QStringList &actions, const QVariantMap &hints, int expireTimeout)
+    {
+        received.append({appName, icon, summary, body});
+        if (refuse)
+            sendErrorReply(QDBusError::Failed, QStringLiteral("notifications are switched off"));
+        return 7;
+    }
+};
 
 class PlatformLinuxTest final : public QObject
 {
@@ -35,28 +86,51 @@ private slots:
     void openExternalStartsTheLauncherWithTheTrimmedAddress();
     void unsafeAddressStartsNothing();
     void missingLauncherGivesFalse();
-    void notificationStartsNotifySendWithTitleAndText();
+    void notificationGoesToTheDesktopService_data();
+    void notificationGoesToTheDesktopService();
     void fullscreenTogglesTheShownWindow();
+    void cleanupTestCase();
 
 private:
     QTemporaryDir m_bin;
     QString record(const QString &name) const { return m_bin.filePath(name + QStringLiteral(".txt")); }
+
+    QTemporaryDir m_busDir;
+    QProcess m_bus;
+    QString m_busAddress;
 };
 
 void PlatformLinuxTest::initTestCase()
 {
     QVERIFY(m_bin.isValid());
-    for (const QString &name : {QStringLiteral("xdg-open"), QStringLiteral("notify-send")}) {
-        QFile script(m_bin.filePath(name));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        // Written under another name first, so the test never reads half a record.
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1.part\" && mv \"%1.part\" \"%1\"\n")
-                         .arg(record(name))
-                         .toUtf8());
-        script.close();
-        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
-    }
+    QFile script(m_bin.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    // Written under another name first, so the test never reads half a record.
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1.part\" && mv \"%1.part\" \"%1\"\n")
+                     .arg(record(QStringLiteral("xdg-open")))
+                     .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
     qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH"));
+
+    QVERIFY(m_busDir.isValid());
+    QFile config(m_busDir.filePath(QStringLiteral("bus.conf")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(QString::fromUtf8(kBusConfig).arg(m_busDir.path()).toUtf8());
+    config.close();
+    m_bus.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                 QStringLiteral("--print-address")});
+    QVERIFY2(m_bus.waitForStarted(), "dbus-daemon cannot be started");
+    QTRY_VERIFY(m_bus.canReadLine());
+    m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
+    QVERIFY(!m_busAddress.isEmpty());
+}
+
+void PlatformLinuxTest::cleanupTestCase()
+{
+    m_bus.kill();
+    m_bus.waitForFinished();
 }
 
 void PlatformLinuxTest::openExternalStartsTheLauncherWithTheTrimmedAddress()
@@ -79,14 +153,65 @@ void PlatformLinuxTest::unsafeAddressStartsNothing()
 void PlatformLinuxTest::missingLauncherGivesFalse()
 {
     QVERIFY(!openExternal(ExternalLauncher{"tidewell-no-such-launcher", {}}, "https://example.com"));
-    QVERIFY(!WindowsNotify::show("tidewell-no-such-notify-send"));
 }
 
-void PlatformLinuxTest::notificationStartsNotifySendWithTitleAndText()
+void PlatformLinuxTest::notificationGoesToTheDesktopService_data()
 {
-    QVERIFY(WindowsNotify::show());
-    QTRY_COMPARE(recorded(record(QStringLiteral("notify-send"))),
-                 (QStringList{QStringLiteral("Tidewell"), QStringLiteral("系统通知已开启。每日摘要会在早间提醒你。")}));
+    QTest::addColumn<bool>("bus");
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("no session bus") << false << false << false << false;
+    QTest::newRow("bus without the service") << true << false << false << false;
+    QTest::newRow("service refuses") << true << true << true << false;
+    QTest::newRow("service takes it") << true << true << false << true;
+}
+
+void PlatformLinuxTest::notificationGoesToTheDesktopService()
+{
+    QFETCH(bool, bus);
+    QFETCH(bool, service);
+    QFETCH(bool, refuse);
+    QFETCH(bool, shown);
+
+    FakeNotifications notifications;
+    notifications.refuse = refuse;
+    QDBusConnection serviceSide = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("fake-notifications"));
+    QVERIFY(serviceSide.isConnected());
+    const auto unregister = qScopeGuard([&] {
+        serviceSide.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        serviceSide.unregisterService(kNotificationService);
+    });
+    if (service) {
+        QVERIFY(serviceSide.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
+                                           QDBusConnection::ExportAllSlots));
+        QVERIFY(serviceSide.registerService(kNotificationService));
+    }
+
+    // No address and no place where libdbus would look for one: no session bus at all.
+    QTemporaryDir emptyRuntimeDir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), emptyRuntimeDir.path());
+    if (bus)
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+    else
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+
+    QProcess probe;
+    probe.setProcessEnvironment(environment);
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QSignalSpy finished(&probe, &QProcess::finished);
+    probe.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kNotifyProbe)});
+    // Waits in the event loop: the fake service answers from this thread.
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode() == 0, shown);
+
+    const QStringList expected{QStringLiteral("Tidewell"), QString(), QStringLiteral("Tidewell"),
+                               QStringLiteral("系统通知已开启。每日摘要会在早间提醒你。")};
+    QCOMPARE(notifications.received, service ? QList<QStringList>{expected} : QList<QStringList>());
 }
 
 void PlatformLinuxTest::fullscreenTogglesTheShownWindow()
@@ -104,5 +229,16 @@ void PlatformLinuxTest::fullscreenTogglesTheShownWindow()
     QTRY_VERIFY(!(window.windowState() & Qt::WindowFullScreen));
 }
 
-QTEST_MAIN(PlatformLinuxTest)
+int main(int argc, char *argv[])
+{
+    if (argc == 2 && argv[1] == kNotifyProbe) {
+        QCoreApplication app(argc, argv);
+        return WindowsNotify::show() ? 0 : 1;
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    PlatformLinuxTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_platform_linux.moc"
