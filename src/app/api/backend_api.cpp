@@ -69,7 +69,10 @@ QCoro::Task<std::optional<QString>> BackendApi::ensureSession()
 
     try {
         const Session session = co_await deviceLogin(identity->deviceId(), identity->deviceSecret());
-        m_client.setToken(requireToken(session));
+        const QString token = requireToken(session);
+        // An e-mail sign-in that ended meanwhile is newer than this start: its token stays.
+        if (!m_session)
+            m_client.setToken(token);
     } catch (const ApiException &error) {
         co_return error.message();
     } catch (const NetworkException &error) {
@@ -83,7 +86,9 @@ QCoro::Task<std::optional<QString>> BackendApi::tryMigrateLegacy(DeviceIdentity 
 {
     try {
         const Session session = co_await migrateLegacyDevice(identity.deviceId(), identity.deviceSecret());
-        m_client.setToken(requireToken(session));
+        const QString token = requireToken(session);
+        if (!m_session) // an e-mail sign-in meanwhile keeps its token
+            m_client.setToken(token);
     } catch (const NetworkException &error) {
         co_return error.message(); // tried again at the next session start
     } catch (const ApiException &error) {
@@ -145,26 +150,35 @@ QCoro::Task<bool> BackendApi::restoreSession()
     const std::optional<AuthSession> stored = co_await sessionStore().load();
     if (!stored || stored->token().isEmpty())
         co_return false;
-    m_client.setToken(stored->token());
-    m_session = stored;
+    // A sign-in, sign-out or re-sign-in while the file was read has the last word.
+    if (m_session || m_client.hasToken())
+        co_return m_session.has_value();
+    const AuthSession restored = *stored;
+    m_client.setToken(restored.token());
+    m_session = restored;
 
+    std::optional<QString> confirmedEmail;
     bool rejected = false;
     try {
         const UserSettings settings = co_await fetchSettings(false);
-        const QString email = settings.email().isEmpty() ? stored->email() : settings.email();
-        m_session = m_session->copyWith(email);
+        confirmedEmail = settings.email().isEmpty() ? restored.email() : settings.email();
     } catch (const ApiException &error) {
-        if (error.status() != 401)
-            co_return true; // backend trouble: stay signed in, offline
-        rejected = true;
+        rejected = error.status() == 401; // otherwise backend trouble: stay signed in, offline
     } catch (const NetworkException &) {
-        co_return true; // offline start
+        // offline start: stay signed in
     }
+    // Only while the restored session is still the one in force does the answer apply to it.
+    if (m_session != restored)
+        co_return m_session.has_value();
     if (rejected) {
         co_await clearSessionQuietly();
         co_return false;
     }
-    co_await saveSessionQuietly(*m_session);
+    if (confirmedEmail) {
+        const AuthSession confirmed = restored.copyWith(*confirmedEmail);
+        m_session = confirmed;
+        co_await saveSessionQuietly(confirmed);
+    }
     co_return true;
 }
 

@@ -329,6 +329,60 @@ private slots:
             QCOMPARE(QFileInfo(dataDir() + "/auth_session.json").lastModified(), writtenAt);
     }
 
+    void whatHappensDuringTheRestoreHasTheLastWord_data()
+    {
+        QTest::addColumn<bool>("signIn"); // else a sign-out
+        QTest::newRow("a sign-in") << true;
+        QTest::newRow("a sign-out") << false;
+    }
+
+    void whatHappensDuringTheRestoreHasTheLastWord()
+    {
+        QFETCH(bool, signIn);
+        await(FileAuthSessionStore(dataDir()).save(AuthSession("old-tok", "u-1", "old@b.c")));
+        ScriptedResponse slowMe = ScriptedResponse::ok(QJsonObject{{"email", "confirmed@b.c"}});
+        slowMe.delayBeforeHeadMs = 150;
+        server->on("GET", "/auth/me", slowMe);
+        server->on("POST", "/auth/login", signedIn("new-tok", "new@b.c"));
+
+        // The restore's question is on its way when the account changes.
+        auto restoring = api->restoreSession();
+        QTRY_COMPARE(server->requestsTo("GET", "/auth/me").size(), 1);
+        if (signIn)
+            QCOMPARE(await(api->login(QStringLiteral("new@b.c"), QStringLiteral("abcdefg1"))), std::nullopt);
+        else
+            await(api->logout());
+        QCOMPARE(await(std::move(restoring)), signIn);
+
+        if (signIn) {
+            QCOMPARE(api->session(), AuthSession("new-tok", "u-1", "new@b.c"));
+            QCOMPARE(client->token(), QStringLiteral("new-tok"));
+            QCOMPARE(storedSession(), AuthSession("new-tok", "u-1", "new@b.c"));
+        } else {
+            QCOMPARE(api->session(), std::nullopt);
+            QVERIFY(!client->hasToken());
+            QCOMPARE(storedSession(), std::nullopt);
+        }
+    }
+
+    void anEmailSignInDuringTheDeviceSignInKeepsItsToken()
+    {
+        storeIdentity(false);
+        ScriptedResponse slowDevice = signedIn("device-tok");
+        slowDevice.delayBeforeHeadMs = 150;
+        server->on("POST", "/auth/device", slowDevice);
+        server->on("POST", "/auth/login", signedIn("mail-tok", "a@b.c"));
+
+        auto starting = api->ensureSession();
+        QTRY_COMPARE(server->requestsTo("POST", "/auth/device").size(), 1);
+        QCOMPARE(await(api->login(QStringLiteral("a@b.c"), QStringLiteral("abcdefg1"))), std::nullopt);
+        QCOMPARE(await(std::move(starting)), std::nullopt);
+
+        // The device's answer came last; the e-mail account stays in force.
+        QCOMPARE(client->token(), QStringLiteral("mail-tok"));
+        QCOMPARE(api->session()->email(), QStringLiteral("a@b.c"));
+    }
+
     void restoreSessionWithDeviceTokenInForceReadsNothing()
     {
         await(FileAuthSessionStore(dataDir()).save(AuthSession("mail-tok", "u-1", "old@b.c")));
