@@ -24,6 +24,9 @@ run=$build_dir/startup-run
 rm -rf "$run"
 export HOME=$run/home XDG_DATA_HOME=$run/home/share XDG_CONFIG_HOME=$run/home/config
 unset APPDATA LOCALAPPDATA
+# A returning user: the welcome tutorial has been seen.
+mkdir -p "$XDG_DATA_HOME/Tidewell"
+touch "$XDG_DATA_HOME/Tidewell/onboarding_seen"
 start_dev_backend "$root" "$build_dir/bin" "$run"
 trap 'kill "$backend_pid" 2>/dev/null || true' EXIT
 

@@ -1,16 +1,18 @@
 # Shared by the run command and the end-to-end test: sourced, not run.
 
-# start_dev_backend SOURCE_DIR BIN_DIR RUN_DIR: starts BIN_DIR/tidewell-backend over HTTPS on a
-# free loopback port with the development CA, writes RUN_DIR/deployment.json for the program and
-# exports TIDEWELL_DEPLOYMENT. Sets backend_pid and origin.
+# start_dev_backend SOURCE_DIR BIN_DIR RUN_DIR [BACKEND_OPTIONS...]: starts BIN_DIR/tidewell-backend
+# over HTTPS on a free loopback port with the development CA (and any further options), writes
+# RUN_DIR/deployment.json for the program and exports TIDEWELL_DEPLOYMENT. Sets backend_pid and
+# origin.
 start_dev_backend() {
   local src=$1 bin=$2 run=$3
+  shift 3
   mkdir -p "$run"
   "$src/scripts/make-dev-certs.sh" "$run/certs" >/dev/null
   "$src/scripts/make-dev-deployment.sh" "$run/deployment.json"
   "$bin/tidewell-backend" --listen 127.0.0.1:0 --data "$run/backend-data" \
     --tls-cert "$run/certs/server.pem" --tls-key "$run/certs/server.key" \
-    --deployment "$run/deployment.json" >"$run/backend.log" 2>&1 &
+    --deployment "$run/deployment.json" "$@" >"$run/backend.log" 2>&1 &
   backend_pid=$!
   origin=
   for _ in $(seq 1 100); do

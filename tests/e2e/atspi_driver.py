@@ -68,7 +68,7 @@ def find_all(root, role, pattern):
 
 
 def text_fields(root):
-    return [n for n in walk(root) if n.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT)
+    return [n for n in walk(root) if n.getRole() in (pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT, pyatspi.ROLE_PASSWORD_TEXT)
             and n.getState().contains(pyatspi.STATE_EDITABLE) and showing(n)]
 
 

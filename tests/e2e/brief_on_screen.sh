@@ -13,6 +13,9 @@ source "$src/scripts/lib/dev-backend.sh"
 # The program's own files go to a fresh data and config folder.
 export HOME=$run/home XDG_DATA_HOME=$run/home/share XDG_CONFIG_HOME=$run/home/config
 unset APPDATA LOCALAPPDATA
+# A returning user: the welcome tutorial has been seen.
+mkdir -p "$XDG_DATA_HOME/Tidewell"
+touch "$XDG_DATA_HOME/Tidewell/onboarding_seen"
 
 start_dev_backend "$src" "$build/bin" "$run"
 trap 'kill "$backend_pid" 2>/dev/null || true' EXIT

@@ -3,6 +3,9 @@
 #include "api/deployment_settings.h"
 #include "api/extra_ca_certificates.h"
 #include "core/data_dir.h"
+#include "core/onboarding_prefs.h"
+#include "dialogs/welcome/welcome_dialog.h"
+#include "dialogs/welcome/welcome_on_first_frame.h"
 #include "shell/home_page.h"
 #include "style/theme.h"
 #include "shell/tidewell_app.h"
@@ -82,10 +85,15 @@ QWidget *createApplicationRoot(const QStringList &arguments)
     auto *home = new HomePage(
         app->api(), [app] { return app->load(); }, [app](const QString &itemId) { app->markRead(itemId); },
         [app] { return app->onAccountChanged(); });
+    home->setTutorial([home, dataDirectory = options.dataDirectory] {
+        return showWelcomeDialog(home, OnboardingPrefs(dataDirectory));
+    });
     app->setFrame(home);
     const auto redraw = [app, home] { home->setState(app->brief(), app->loadState(), app->error()); };
     QObject::connect(app, &TidewellApp::stateChanged, home, redraw);
     redraw();
     announceFirstBrief(app);
+    // At the first start, the tutorial opens over the frame once the frame is on screen.
+    WelcomeOnFirstFrame::install(app, OnboardingPrefs(options.dataDirectory));
     return app;
 }

@@ -1,6 +1,7 @@
 #include "shell/home_page.h"
 
 #include "pages/brief/brief_page.h"
+#include "pages/settings/settings_page.h"
 #include "pages/topics/topic_page.h"
 #include "platform/windows_fullscreen.h"
 #include "shell/home_texts.h"
@@ -8,7 +9,6 @@
 #include "shell/app_bar.h"
 #include "shell/nav_rail.h"
 #include "widgets/painted_icon.h"
-#include "widgets/placeholder_view.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -46,15 +46,6 @@ QWidget *makeDivider(QWidget *parent)
     palette.setColor(QPalette::Window, Theme::border);
     divider->setPalette(palette);
     return divider;
-}
-
-// The page of a destination that has none yet.
-QWidget *makePlaceholder(IconShape icon, const QString &text, QWidget *parent)
-{
-    auto *page = new PlaceholderView(parent);
-    page->setIcon(PaintedIcon::icon(icon, Theme::seed));
-    page->setHeading(text);
-    return page;
 }
 
 } // namespace
@@ -159,7 +150,7 @@ QWidget *HomePage::buildPage(int index)
         return m_briefPage;
     }
     case kTopicsIndex: return new TopicPage(m_api, this);
-    default: return makePlaceholder(IconShape::Person, HomeTexts::mineComingSoon, this);
+    default: return new SettingsPage(m_api, m_onAccountChanged, SettingsPage::Desktop{m_showTutorial, {}, {}}, this);
     }
 }
 
@@ -187,4 +178,9 @@ void HomePage::showEvent(QShowEvent *event)
     QWidget *focused = window()->focusWidget();
     if (focused != this && !isAncestorOf(focused))
         setFocus(Qt::OtherFocusReason);
+}
+
+void HomePage::setTutorial(AsyncAction showTutorial)
+{
+    m_showTutorial = std::move(showTutorial);
 }

@@ -47,6 +47,9 @@ public:
     bool isFullscreen() const { return m_fullscreen; }
     void toggleFullscreen();
 
+    // Opens the welcome tutorial; the preferences page offers it.
+    void setTutorial(AsyncAction showTutorial);
+
     QWidget *currentPage() const { return m_page; }
     NavRail *rail() const { return m_rail; }
     AppBar *appBar() const { return m_appBar; }
@@ -61,6 +64,7 @@ private:
     AsyncAction m_onRefresh;
     std::function<void(const QString &)> m_onMarkRead;
     AsyncAction m_onAccountChanged; // for the preferences page
+    AsyncAction m_showTutorial;     // for the preferences page
 
     std::optional<DailyBrief> m_brief;
     BriefLoadState m_loadState = BriefLoadState::Idle;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Every text of the home frame: rail, app bar and the pages still to come.
+// Every text of the home frame: rail and app bar.
 namespace HomeTexts {
 
 inline const QString tagline = QStringLiteral("每日行业信息 · 多源核实");
@@ -19,7 +19,5 @@ inline const QString mineTitle = QStringLiteral("我的");
 inline const QString enterFullscreen = QStringLiteral("全屏 (F11)");
 inline const QString exitFullscreen = QStringLiteral("退出全屏 (F11)");
 inline const QString refreshBrief = QStringLiteral("刷新日报");
-
-inline const QString mineComingSoon = QStringLiteral("账号与偏好设置即将推出");
 
 } // namespace HomeTexts

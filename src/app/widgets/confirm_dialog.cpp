@@ -23,12 +23,12 @@ QLabel *questionLabel(const QString &text, QWidget *parent)
 } // namespace
 
 ConfirmDialog::ConfirmDialog(const QString &title, const QString &question, const QString &confirmLabel,
-                             QWidget *parent)
+                             QWidget *parent, const QString &declineLabel)
     : QDialog(parent), m_frame(*this, questionLabel(question, this))
 {
     setObjectName(QStringLiteral("confirmDialog"));
     m_frame.setTitle(title);
-    QPushButton *cancel = m_frame.addTextAction(QStringLiteral("取消"));
+    QPushButton *cancel = m_frame.addTextAction(declineLabel);
     cancel->setObjectName(QStringLiteral("confirmCancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     QPushButton *confirm = m_frame.addTextAction(confirmLabel);

@@ -4,16 +4,16 @@
 
 #include <QDialog>
 
-// Asks before a step that can't be taken back: a title, the question, "取消" (rejects) and
-// a button that confirms (accepts). Open it with DismissBarrier::open; Esc and a click beside
-// it count as "取消".
+// Asks before a step: a title, the question, a button that declines ("取消" unless told
+// otherwise; rejects) and one that confirms (accepts). Open it with DismissBarrier::open; Esc
+// and a click beside it count as declining.
 class ConfirmDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
     ConfirmDialog(const QString &title, const QString &question, const QString &confirmLabel,
-                  QWidget *parent = nullptr);
+                  QWidget *parent = nullptr, const QString &declineLabel = QStringLiteral("取消"));
 
 private:
     DialogFrame m_frame;

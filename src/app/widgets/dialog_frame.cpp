@@ -3,6 +3,7 @@
 #include "style/button_look.h"
 #include "style/theme.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,4 +56,9 @@ QPushButton *DialogFrame::addTextAction(const QString &text)
     ButtonLook::makeText(*button);
     m_actions->addWidget(button);
     return button;
+}
+
+void DialogFrame::addAction(QAbstractButton *button)
+{
+    m_actions->addWidget(button);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -20,6 +21,8 @@ public:
     void setTitle(const QString &title);
     QString title() const;
     QPushButton *addTextAction(const QString &text);
+    // Any other button at the end of the row (a filled main action, say).
+    void addAction(QAbstractButton *button);
 
 private:
     QDialog &m_dialog;

@@ -265,6 +265,120 @@ QPainterPath bin()
     return strokeOf(path);
 }
 
+// A sheet with two checked lines: facts checked one by one.
+QPainterPath factCheck()
+{
+    QPainterPath sheet;
+    sheet.addRoundedRect(QRectF(3.5, 4, 17, 16), 2.5, 2.5);
+    QPainterPath marks;
+    for (const qreal y : {9.5, 15.0}) {
+        marks.moveTo(6.8, y);
+        marks.lineTo(8.3, y + 1.5);
+        marks.lineTo(11, y - 1.2);
+        marks.addPath(line(13.5, y, 17, y));
+    }
+    return strokeOf(sheet).united(strokeOf(marks));
+}
+
+// A box at the top branching into two boxes below: a structure, not a list.
+QPainterPath hierarchy()
+{
+    QPainterPath boxes;
+    boxes.addRoundedRect(QRectF(9, 3, 6, 5.5), 1.2, 1.2);
+    boxes.addRoundedRect(QRectF(3, 15.5, 6, 5.5), 1.2, 1.2);
+    boxes.addRoundedRect(QRectF(15, 15.5, 6, 5.5), 1.2, 1.2);
+    QPainterPath branches = line(12, 8.5, 12, 12);
+    branches.moveTo(6, 15.5);
+    branches.lineTo(6, 12);
+    branches.lineTo(18, 12);
+    branches.lineTo(18, 15.5);
+    return strokeOf(boxes).united(strokeOf(branches));
+}
+
+// A shield with a tick: an account that is signed in.
+QPainterPath verifiedUser()
+{
+    QPainterPath shield;
+    shield.moveTo(12, 3.5);
+    shield.lineTo(19, 6.5);
+    shield.lineTo(19, 11.5);
+    shield.cubicTo(19, 15.8, 16, 19.2, 12, 20.5);
+    shield.cubicTo(8, 19.2, 5, 15.8, 5, 11.5);
+    shield.lineTo(5, 6.5);
+    shield.closeSubpath();
+    QPainterPath tick;
+    tick.moveTo(8.8, 12);
+    tick.lineTo(11, 14.2);
+    tick.lineTo(15.4, 9.6);
+    return strokeOf(shield).united(strokeOf(tick));
+}
+
+// A padlock.
+QPainterPath lock()
+{
+    QPainterPath body;
+    body.addRoundedRect(QRectF(5.5, 10.5, 13, 9.5), 2, 2);
+    QPainterPath shackle;
+    shackle.moveTo(8.5, 10.5);
+    shackle.lineTo(8.5, 8);
+    shackle.arcTo(QRectF(8.5, 4.5, 7, 7), 180, -180);
+    shackle.lineTo(15.5, 10.5);
+    QPainterPath keyhole;
+    keyhole.addEllipse(QPointF(12, 15), 1.3, 1.3);
+    return strokeOf(body).united(strokeOf(shackle)).united(keyhole);
+}
+
+// A clock face at ten past.
+QPainterPath clock()
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(12, 12), 8, 8);
+    path.addPath(line(12, 12, 12, 7.5));
+    path.addPath(line(12, 12, 15.2, 13.8));
+    return strokeOf(path);
+}
+
+// A globe: its outline, the equator and one meridian.
+QPainterPath globe()
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(12, 12), 8, 8);
+    path.addEllipse(QPointF(12, 12), 3.6, 8);
+    path.addPath(line(4, 12, 20, 12));
+    return strokeOf(path);
+}
+
+// A loudspeaker with two sound waves.
+QPainterPath speaker()
+{
+    QPainterPath cone;
+    cone.moveTo(4.5, 9.5);
+    cone.lineTo(7.5, 9.5);
+    cone.lineTo(11.5, 6);
+    cone.lineTo(11.5, 18);
+    cone.lineTo(7.5, 14.5);
+    cone.lineTo(4.5, 14.5);
+    cone.closeSubpath();
+    QPainterPath waves;
+    waves.arcMoveTo(QRectF(9.5, 8.5, 7, 7), 45);
+    waves.arcTo(QRectF(9.5, 8.5, 7, 7), 45, -90);
+    waves.arcMoveTo(QRectF(8, 5, 12, 14), 50);
+    waves.arcTo(QRectF(8, 5, 12, 14), 50, -100);
+    return strokeOf(cone).united(strokeOf(waves));
+}
+
+// A speedometer: an arc with its needle leaning right.
+QPainterPath speed()
+{
+    QPainterPath path;
+    path.arcMoveTo(QRectF(4, 5, 16, 16), 200);
+    path.arcTo(QRectF(4, 5, 16, 16), 200, -220);
+    path.addPath(line(12, 13, 16, 9));
+    QPainterPath hub;
+    hub.addEllipse(QPointF(12, 13), 1.4, 1.4);
+    return strokeOf(path).united(hub);
+}
+
 QPainterPath pathOf(IconShape shape, bool filled)
 {
     switch (shape) {
@@ -286,6 +400,14 @@ QPainterPath pathOf(IconShape shape, bool filled)
     case IconShape::OpenInNew: return openInNew();
     case IconShape::Add: return add();
     case IconShape::Delete: return bin();
+    case IconShape::FactCheck: return factCheck();
+    case IconShape::Hierarchy: return hierarchy();
+    case IconShape::VerifiedUser: return verifiedUser();
+    case IconShape::Lock: return lock();
+    case IconShape::Clock: return clock();
+    case IconShape::Globe: return globe();
+    case IconShape::Speaker: return speaker();
+    case IconShape::Speed: return speed();
     }
     return {};
 }

@@ -27,6 +27,14 @@ enum class IconShape {
     OpenInNew,
     Add,
     Delete,
+    FactCheck,
+    Hierarchy,
+    VerifiedUser,
+    Lock,
+    Clock,
+    Globe,
+    Speaker,
+    Speed,
 };
 
 // Draws the icons as vector paths on a 24-unit grid, so they stay sharp at any size and

@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/backend_api.h"
 #include "pages/brief/brief_page.h"
+#include "pages/settings/settings_page.h"
 #include "pages/topics/topic_page.h"
 #include "shell/app_bar.h"
 #include "shell/nav_rail.h"
@@ -105,11 +106,10 @@ void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("refresh");
-    QTest::addColumn<QString>("pageText"); // heading of a placeholder page; empty for a real page
 
-    QTest::newRow("brief") << 0 << QStringLiteral("今日日报") << true << QString();
-    QTest::newRow("subscriptions") << 1 << QStringLiteral("订阅管理") << false << QString();
-    QTest::newRow("mine") << 2 << QStringLiteral("我的") << false << QStringLiteral("账号与偏好设置即将推出");
+    QTest::newRow("brief") << 0 << QStringLiteral("今日日报") << true;
+    QTest::newRow("subscriptions") << 1 << QStringLiteral("订阅管理") << false;
+    QTest::newRow("mine") << 2 << QStringLiteral("我的") << false;
 }
 
 void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage()
@@ -117,7 +117,6 @@ void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage()
     QFETCH(int, index);
     QFETCH(QString, title);
     QFETCH(bool, refresh);
-    QFETCH(QString, pageText);
 
     m_fixture = std::make_unique<Fixture>();
     HomePage &home = m_fixture->home;
@@ -135,19 +134,11 @@ void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage()
 
     QCOMPARE(home.findChildren<BriefPage *>().size(), index == 0 ? 1 : 0);
     QCOMPARE(home.findChildren<TopicPage *>().size(), index == 1 ? 1 : 0);
-    const auto placeholders = home.findChildren<PlaceholderView *>(Qt::FindDirectChildrenOnly);
-    if (index == 0) {
-        QCOMPARE(home.currentPage(), home.findChild<BriefPage *>());
-        QVERIFY(placeholders.isEmpty());
-    } else if (index == 1) {
-        QCOMPARE(home.currentPage(), home.findChild<TopicPage *>());
-        QVERIFY(placeholders.isEmpty());
-    } else {
-        QCOMPARE(placeholders.size(), 1);
-        QCOMPARE(home.currentPage(), placeholders.first());
-        QCOMPARE(placeholders.first()->heading(), pageText);
-        QVERIFY(placeholders.first()->isVisible());
-    }
+    QCOMPARE(home.findChildren<SettingsPage *>().size(), index == 2 ? 1 : 0);
+    const QList<QWidget *> pages{home.findChild<BriefPage *>(), home.findChild<TopicPage *>(),
+                                 home.findChild<SettingsPage *>()};
+    QCOMPARE(home.currentPage(), pages.at(index));
+    QVERIFY(home.currentPage()->isVisible());
 }
 
 void HomePageTest::switchingDestinationsRebuildsThePage()

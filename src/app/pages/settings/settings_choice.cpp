@@ -1,0 +1,52 @@
+#include "pages/settings/settings_choice.h"
+
+#include "pages/settings/settings_texts.h"
+#include "style/theme.h"
+
+#include <QActionGroup>
+#include <QMenu>
+
+SettingsChoice::SettingsChoice(QStringList options, QWidget *parent)
+    : QPushButton(parent), m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("settingsChoice"));
+    setToolTip(SettingsTexts::choose);
+    setCursor(Qt::PointingHandCursor);
+    setAutoDefault(false);
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                                 " padding: 4px 10px; text-align: left; }"
+                                 "QPushButton:hover { background: %4; }"
+                                 "QPushButton:focus { border-color: %5; }")
+                      .arg(Theme::cardBackground.name(), Theme::bodyText.name(), Theme::border.name(),
+                           Theme::chipBackground.name(), Theme::seed.name()));
+    connect(this, &QPushButton::clicked, this, &SettingsChoice::openMenu);
+}
+
+void SettingsChoice::setLabel(const QString &label)
+{
+    m_label = label;
+    setAccessibleName(m_label + u' ' + m_value);
+}
+
+void SettingsChoice::setValue(const QString &value)
+{
+    m_value = value;
+    // The arrow follows the (possibly elided) value.
+    setText(fontMetrics().elidedText(value, Qt::ElideRight, maxTextWidth) + QStringLiteral("  ▾"));
+    setAccessibleName(m_label + u' ' + m_value);
+}
+
+void SettingsChoice::openMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto *group = new QActionGroup(menu);
+    for (const QString &option : std::as_const(m_options)) {
+        QAction *action = menu->addAction(option);
+        action->setCheckable(true);
+        action->setChecked(option == m_value);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, option] { emit chosen(option); });
+    }
+    menu->popup(mapToGlobal(QPoint(0, height())));
+}

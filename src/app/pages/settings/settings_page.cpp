@@ -1,0 +1,584 @@
+#include "pages/settings/settings_page.h"
+
+#include "api/api_client.h"
+#include "api/api_exception.h"
+#include "api/backend_api.h"
+#include "api/update_check_exception.h"
+#include "api/update_checker.h"
+#include "core/detached_task.h"
+#include "core/tidewell_exception.h"
+#include "pages/settings/auth_dialog.h"
+#include "pages/settings/change_password_dialog.h"
+#include "pages/settings/settings_choice.h"
+#include "pages/settings/settings_row.h"
+#include "pages/settings/settings_texts.h"
+#include "pages/settings/time_picker_dialog.h"
+#include "platform/windows_notify.h"
+#include "platform/windows_shell.h"
+#include "style/button_look.h"
+#include "style/theme.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/dismiss_barrier.h"
+#include "widgets/message_bar.h"
+#include "widgets/painted_icon.h"
+#include "widgets/placeholder_view.h"
+#include "widgets/progress_ring.h"
+#include "widgets/signal_or_destroyed.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace T = SettingsTexts;
+
+namespace {
+
+constexpr double kMinSpeed = 0.5;
+constexpr double kMaxSpeed = 2.0;
+constexpr int kSpeedSteps = 10; // slider positions per 1.0x
+
+// A white card with a thin border holding rows.
+class Card final : public QWidget
+{
+public:
+    explicit Card(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 4, 0, 4);
+        column->setSpacing(0);
+    }
+
+    void addRow(QWidget *row)
+    {
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        if (column->count() > 0) {
+            auto *divider = new QWidget(this);
+            divider->setFixedHeight(1);
+            divider->setAutoFillBackground(true);
+            QPalette palette = divider->palette();
+            palette.setColor(QPalette::Window, Theme::border);
+            divider->setPalette(palette);
+            column->addWidget(divider);
+        }
+        column->addWidget(row);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath card;
+        card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cardRadius, Theme::cardRadius);
+        painter.fillPath(card, Theme::cardBackground);
+        painter.setPen(QPen(Theme::border, 1));
+        painter.drawPath(card);
+    }
+};
+
+// Shows `dialog` beside the page until it closes; true when it was accepted.
+template<typename D>
+QCoro::Task<bool> accepted(D *dialog)
+{
+    QPointer<D> open(dialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    DismissBarrier::open(dialog);
+    const bool finished = co_await SignalOrDestroyed(dialog, &QDialog::finished);
+    co_return finished && open && open->result() == QDialog::Accepted;
+}
+
+int sliderPosition(double speed)
+{
+    return int(std::lround(std::clamp(speed, kMinSpeed, kMaxSpeed) * kSpeedSteps));
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(BackendApi &api, AsyncAction onAccountChanged, Desktop desktop, QWidget *parent)
+    : QWidget(parent), m_api(api), m_onAccountChanged(std::move(onAccountChanged)), m_desktop(std::move(desktop))
+{
+    setObjectName(QStringLiteral("settingsPage"));
+    if (!m_desktop.sendTestNotification)
+        m_desktop.sendTestNotification = [] { return WindowsNotify::show(); };
+    if (!m_desktop.openLink)
+        m_desktop.openLink = [](const QString &url) { return openExternal(url.toStdString()); };
+
+    m_views = new QStackedWidget(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_views);
+
+    auto *loading = new QWidget;
+    auto *centre = new QVBoxLayout(loading);
+    auto *ring = new ProgressRing(40, loading);
+    ring->setObjectName(QStringLiteral("settingsLoading"));
+    centre->addWidget(ring, 0, Qt::AlignCenter);
+    m_views->addWidget(loading);
+
+    m_errorView = new PlaceholderView;
+    m_errorView->setObjectName(QStringLiteral("settingsError"));
+    m_errorView->setHeading(T::loadFailed);
+    QPushButton *retry = m_errorView->addFilledButton(T::tryAgain);
+    retry->setObjectName(QStringLiteral("settingsRetry"));
+    connect(retry, &QPushButton::clicked, this, [this] { detached(load()); });
+    m_views->addWidget(m_errorView);
+
+    m_views->addWidget(buildNormalView());
+    redraw();
+    detached(load());
+}
+
+SettingsPage::~SettingsPage() = default;
+
+QWidget *SettingsPage::buildNormalView()
+{
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("settingsList"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->verticalScrollBar()->setSingleStep(24);
+    m_scroll->viewport()->setAutoFillBackground(false);
+
+    auto *column = new QWidget;
+    column->setAutoFillBackground(false);
+    auto *cards = new QVBoxLayout(column);
+    cards->setContentsMargins(0, 0, 8, 16);
+    cards->setSpacing(14);
+    m_accountSlot = new QVBoxLayout;
+    m_accountSlot->setContentsMargins(0, 0, 0, 0);
+    cards->addLayout(m_accountSlot);
+    cards->addWidget(buildPreferencesCard());
+    cards->addWidget(buildEntry(T::testNotification, T::testNotificationHint, [this] { detached(testNotification()); },
+                                QStringLiteral("testNotificationRow")));
+    cards->addWidget(buildEntry(T::tutorial, T::tutorialHint,
+                                [this] {
+                                    if (m_desktop.showTutorial)
+                                        detached(m_desktop.showTutorial());
+                                },
+                                QStringLiteral("tutorialRow")));
+    cards->addWidget(buildEntry(T::checkUpdate, T::versionPrefix + UpdateChecker::runningVersion(), [this] { detached(checkUpdate()); },
+                                QStringLiteral("checkUpdateRow")));
+
+    auto *disclaimer = new QLabel(T::disclaimer, column);
+    disclaimer->setObjectName(QStringLiteral("disclaimer"));
+    disclaimer->setTextFormat(Qt::PlainText);
+    disclaimer->setWordWrap(true);
+    QFont small = disclaimer->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    disclaimer->setFont(small);
+    QPalette muted = disclaimer->palette();
+    muted.setColor(QPalette::WindowText, Theme::secondaryText);
+    disclaimer->setPalette(muted);
+    disclaimer->setContentsMargins(4, 0, 4, 0);
+    cards->addWidget(disclaimer);
+    cards->addStretch(1);
+
+    m_scroll->setWidget(column);
+    return m_scroll;
+}
+
+QWidget *SettingsPage::buildAccountCard()
+{
+    auto *card = new Card;
+    card->setObjectName(QStringLiteral("accountCard"));
+    const std::optional<AuthSession> &session = m_api.session();
+
+    QString title = T::deviceAccount;
+    if (session) {
+        title = !session->email().isEmpty()                  ? session->email()
+                : m_settings && !m_settings->email().isEmpty() ? m_settings->email()
+                                                               : T::signedInFallback;
+    }
+    auto *account = new SettingsRow(session ? IconShape::VerifiedUser : IconShape::Person, title, card);
+    account->setObjectName(QStringLiteral("accountRow"));
+    account->setTappable(false);
+    account->setSubtitle(session ? T::signedInHint : T::deviceAccountHint);
+    if (m_accountBusy) {
+        auto *ring = new ProgressRing(22, account);
+        ring->setObjectName(QStringLiteral("accountBusy"));
+        account->setTrailing(ring);
+    } else if (session) {
+        auto *signOut = new QPushButton(T::signOut, account);
+        signOut->setObjectName(QStringLiteral("signOut"));
+        ButtonLook::makeOutlined(*signOut);
+        connect(signOut, &QPushButton::clicked, this, [this] { detached(logout()); });
+        account->setTrailing(signOut);
+    } else {
+        auto *signIn = new QPushButton(T::signIn, account);
+        signIn->setObjectName(QStringLiteral("signIn"));
+        ButtonLook::makeFilled(*signIn);
+        connect(signIn, &QPushButton::clicked, this, [this] { detached(openAuthDialog()); });
+        account->setTrailing(signIn);
+    }
+    card->addRow(account);
+
+    if (session) {
+        const bool password = m_settings && m_settings->canChangePassword();
+        auto *change = new SettingsRow(IconShape::Lock, T::changePassword, card);
+        change->setObjectName(QStringLiteral("changePasswordRow"));
+        change->setSubtitle(password ? T::changePasswordHint : T::noPasswordChange);
+        change->setChevron(true);
+        connect(change, &QAbstractButton::clicked, this, [this] {
+            if (m_settings && m_settings->canChangePassword())
+                detached(openChangePassword());
+            else
+                showHuaweiPasswordUnsupported();
+        });
+        card->addRow(change);
+    }
+    return card;
+}
+
+QWidget *SettingsPage::buildPreferencesCard()
+{
+    auto *card = new Card;
+    card->setObjectName(QStringLiteral("preferencesCard"));
+
+    m_pushTimeRow = new SettingsRow(IconShape::Clock, T::pushTime, card);
+    m_pushTimeRow->setObjectName(QStringLiteral("pushTimeRow"));
+    m_pushTimeRow->setSubtitle(T::pushTimeHint);
+    connect(m_pushTimeRow, &QAbstractButton::clicked, this, [this] { detached(pickTime()); });
+    card->addRow(m_pushTimeRow);
+
+    // A choice that differs from what is stored is saved; the stored one again is nothing.
+    const auto choiceRow = [this, card](IconShape icon, const QString &title, const QStringList &options,
+                                        const QString &objectName) {
+        auto *row = new SettingsRow(icon, title, card);
+        row->setObjectName(objectName + QStringLiteral("Row"));
+        row->setTappable(false);
+        auto *choice = new SettingsChoice(options, row);
+        choice->setObjectName(objectName);
+        choice->setLabel(title);
+        row->setTrailing(choice);
+        card->addRow(row);
+        return choice;
+    };
+    m_timezone = choiceRow(IconShape::Globe, T::timezone, T::timezones, QStringLiteral("timezoneChoice"));
+    connect(m_timezone, &SettingsChoice::chosen, this, [this](const QString &zone) {
+        if (m_settings && zone != m_settings->timezone())
+            detached(save(std::nullopt, zone, std::nullopt, std::nullopt));
+    });
+    m_voice = choiceRow(IconShape::Speaker, T::voice, T::voices, QStringLiteral("voiceChoice"));
+    connect(m_voice, &SettingsChoice::chosen, this, [this](const QString &voice) {
+        if (m_settings && voice != m_settings->ttsVoice())
+            detached(save(std::nullopt, std::nullopt, voice, std::nullopt));
+    });
+
+    m_speedRow = new SettingsRow(IconShape::Speed, T::speed, card);
+    m_speedRow->setObjectName(QStringLiteral("speedRow"));
+    m_speedRow->setTappable(false);
+    m_speed = new QSlider(Qt::Horizontal, m_speedRow);
+    m_speed->setObjectName(QStringLiteral("speedSlider"));
+    m_speed->setAccessibleName(T::speed);
+    m_speed->setRange(int(kMinSpeed * kSpeedSteps), int(kMaxSpeed * kSpeedSteps));
+    m_speed->setSingleStep(1);
+    m_speed->setPageStep(1);
+    m_speed->setTickPosition(QSlider::TicksBelow);
+    m_speed->setTickInterval(1);
+    m_speed->setMaximumWidth(360);
+    m_speed->installEventFilter(this);
+    connect(m_speed, &QSlider::valueChanged, this, &SettingsPage::speedDragged);
+    connect(m_speed, &QSlider::sliderReleased, this, &SettingsPage::saveSpeed);
+    m_speedRow->setSubtitleWidget(m_speed);
+    card->addRow(m_speedRow);
+    return card;
+}
+
+QWidget *SettingsPage::buildEntry(const QString &title, const QString &subtitle, std::function<void()> action,
+                                  const QString &objectName)
+{
+    auto *card = new Card;
+    auto *row = new SettingsRow(std::nullopt, title, card);
+    row->setObjectName(objectName);
+    row->setSubtitle(subtitle);
+    row->setChevron(true);
+    connect(row, &QAbstractButton::clicked, this, std::move(action));
+    card->addRow(row);
+    return card;
+}
+
+QCoro::Task<void> SettingsPage::load(bool retryOnUnauthorized)
+{
+    QPointer<SettingsPage> self(this);
+    m_loading = true;
+    m_error.reset();
+    redraw();
+
+    std::optional<UserSettings> settings;
+    std::optional<QString> failure;
+    bool unauthorized = false;
+    try {
+        settings = co_await m_api.fetchSettings();
+    } catch (const ApiException &error) {
+        unauthorized = error.status() == 401;
+        failure = error.message();
+    } catch (const std::exception &error) {
+        failure = errorTextForm(error);
+    }
+    if (!self)
+        co_return;
+    if (unauthorized && retryOnUnauthorized) {
+        // The root has signed in again meanwhile; one silent retry.
+        co_await load(false);
+        co_return;
+    }
+    m_loading = false;
+    if (settings)
+        m_settings = std::move(settings);
+    else
+        m_error = failure;
+    redraw();
+}
+
+QCoro::Task<void> SettingsPage::save(std::optional<QString> pushTime, std::optional<QString> timezone,
+                                     std::optional<QString> ttsVoice, std::optional<double> ttsSpeed)
+{
+    if (!m_settings)
+        co_return;
+    QPointer<SettingsPage> self(this);
+    const UserSettings previous = *m_settings;
+    const qint64 seq = ++m_saveSeq;
+    m_settings = previous.copyWith(pushTime, timezone, ttsVoice, ttsSpeed);
+    redraw();
+
+    std::optional<UserSettings> saved;
+    QString failure;
+    try {
+        saved = co_await m_api.saveSettings(pushTime, timezone, ttsVoice, ttsSpeed);
+    } catch (const std::exception &error) {
+        failure = errorTextForm(error);
+    }
+    // A newer save owns the preferences on screen.
+    if (!self || seq != m_saveSeq)
+        co_return;
+    if (saved) {
+        m_settings = std::move(saved);
+        redraw();
+        co_return;
+    }
+    m_settings = previous;
+    redraw();
+    snack(T::saveFailed + failure);
+}
+
+QTime SettingsPage::pickerTime(const QString &pushTime)
+{
+    const QStringList parts = pushTime.split(u':');
+    if (parts.size() < 2)
+        return QTime(8, 0);
+    bool hourOk = false;
+    bool minuteOk = false;
+    const int hour = parts.at(0).toInt(&hourOk, 10);
+    const int minute = parts.at(1).toInt(&minuteOk, 10);
+    const QTime time(hourOk ? hour : 8, minuteOk ? minute : 0);
+    // Numbers past the clock (25:70) have no place on the picker; it opens at 8:00 instead.
+    return time.isValid() ? time : QTime(8, 0);
+}
+
+QString SettingsPage::speedText(double speed)
+{
+    return QString::number(speed, 'f', 1) + u'x';
+}
+
+QCoro::Task<void> SettingsPage::pickTime()
+{
+    if (!m_settings)
+        co_return;
+    QPointer<SettingsPage> self(this);
+    auto *picker = new TimePickerDialog(pickerTime(m_settings->pushTime()), this);
+    QPointer<TimePickerDialog> asked(picker);
+    const bool yes = co_await accepted(picker);
+    if (!self || !yes || !asked)
+        co_return;
+    const QString time = asked->time().toString(QStringLiteral("HH:mm"));
+    co_await save(time, std::nullopt, std::nullopt, std::nullopt);
+}
+
+QCoro::Task<void> SettingsPage::openAuthDialog()
+{
+    if (m_accountBusy)
+        co_return;
+    QPointer<SettingsPage> self(this);
+    const bool signedIn = co_await accepted(new AuthDialog(m_api, this));
+    if (!self || !signedIn)
+        co_return;
+    m_accountBusy = true;
+    redraw();
+    // The root's reload runs to its end even when the page goes meanwhile.
+    if (m_onAccountChanged)
+        co_await m_onAccountChanged();
+    if (self)
+        co_await load();
+    if (!self)
+        co_return;
+    snack(T::signedIn);
+    m_accountBusy = false;
+    redraw();
+}
+
+QCoro::Task<void> SettingsPage::logout()
+{
+    if (m_accountBusy)
+        co_return;
+    QPointer<SettingsPage> self(this);
+    const bool yes = co_await accepted(new ConfirmDialog(T::signOut, T::signOutQuestion, T::signOut, this));
+    if (!self || !yes)
+        co_return;
+    m_accountBusy = true;
+    redraw();
+    co_await m_api.logout();
+    if (m_onAccountChanged)
+        co_await m_onAccountChanged();
+    if (self)
+        co_await load();
+    if (!self)
+        co_return;
+    snack(T::signedOut);
+    m_accountBusy = false;
+    redraw();
+}
+
+QCoro::Task<void> SettingsPage::openChangePassword()
+{
+    QPointer<SettingsPage> self(this);
+    const bool changed = co_await accepted(new ChangePasswordDialog(m_api, this));
+    if (self && changed)
+        snack(T::passwordChanged);
+}
+
+void SettingsPage::showHuaweiPasswordUnsupported()
+{
+    snack(T::noPasswordChangeMessage);
+}
+
+QCoro::Task<void> SettingsPage::testNotification()
+{
+    const bool sent = m_desktop.sendTestNotification();
+    snack(sent ? T::notificationSent : T::notificationFailed);
+    co_return;
+}
+
+QCoro::Task<void> SettingsPage::checkUpdate()
+{
+    QPointer<SettingsPage> self(this);
+    std::optional<WindowsUpdate> update;
+    std::optional<QString> failure;
+    try {
+        // The backend's web server is trusted as the API client trusts it.
+        const QSslConfiguration tls = co_await m_api.client().tlsConfiguration();
+        update = co_await UpdateChecker::checkWindowsUpdate(m_api.origin(), tls);
+    } catch (const UpdateCheckException &error) {
+        failure = error.message();
+    } catch (const std::exception &) {
+        failure = UpdateChecker::failedMessage(); // the deployment's certificates are unusable
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        snack(*failure);
+        co_return;
+    }
+    if (!update) {
+        snack(T::upToDate);
+        co_return;
+    }
+    const QString question =
+        update->notes().isEmpty() ? T::openDownloadPage : update->notes() + QStringLiteral("\n\n") + T::openDownloadPage;
+    const bool download = co_await accepted(
+        new ConfirmDialog(T::newVersionPrefix + update->version(), question, T::download, this, T::later));
+    if (self && download)
+        m_desktop.openLink(update->url()); // what the browser makes of it is not followed
+}
+
+void SettingsPage::snack(const QString &text)
+{
+    MessageBar::show(this, text);
+}
+
+void SettingsPage::redraw()
+{
+    if (m_loading) {
+        m_views->setCurrentIndex(0);
+    } else if (m_error) {
+        m_errorView->setMessage(*m_error);
+        m_views->setCurrentWidget(m_errorView);
+    } else {
+        const bool hadFocus = m_accountCard && m_accountCard->isAncestorOf(QApplication::focusWidget());
+        if (m_accountCard)
+            m_accountCard->deleteLater();
+        m_accountCard = buildAccountCard();
+        m_accountSlot->addWidget(m_accountCard);
+        if (hadFocus) {
+            if (auto *button = m_accountCard->findChild<QPushButton *>())
+                button->setFocus();
+        }
+        if (m_settings) {
+            m_pushTimeRow->setValue(m_settings->pushTime());
+            m_timezone->setValue(T::timezones.contains(m_settings->timezone()) ? m_settings->timezone()
+                                                                              : T::timezones.constFirst());
+            m_voice->setValue(T::voices.contains(m_settings->ttsVoice()) ? m_settings->ttsVoice()
+                                                                        : T::voices.constFirst());
+            if (!m_speed->isSliderDown()) {
+                const QSignalBlocker quiet(m_speed);
+                m_speed->setValue(sliderPosition(m_settings->ttsSpeed()));
+            }
+            m_speedRow->setValue(speedText(m_settings->ttsSpeed()));
+            m_speed->setAccessibleDescription(speedText(m_settings->ttsSpeed()));
+        }
+        m_views->setCurrentWidget(m_scroll);
+    }
+    emit redrawn();
+}
+
+void SettingsPage::speedDragged(int position)
+{
+    if (!m_settings)
+        return;
+    // Only shown while it moves; the drag's end (or the key's release) saves it.
+    m_settings = m_settings->copyWith(std::nullopt, std::nullopt, std::nullopt, double(position) / kSpeedSteps);
+    if (!m_speed->isSliderDown())
+        m_speedKeyed = true;
+    m_speedRow->setValue(speedText(m_settings->ttsSpeed()));
+    m_speed->setAccessibleDescription(speedText(m_settings->ttsSpeed()));
+    if (m_speed->isSliderDown()) {
+        QStyleOptionSlider option;
+        option.initFrom(m_speed);
+        option.orientation = Qt::Horizontal;
+        option.minimum = m_speed->minimum();
+        option.maximum = m_speed->maximum();
+        option.sliderPosition = position;
+        const QRect handle =
+            m_speed->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, m_speed);
+        QToolTip::showText(m_speed->mapToGlobal(handle.topLeft()), speedText(m_settings->ttsSpeed()), m_speed);
+    }
+}
+
+void SettingsPage::saveSpeed()
+{
+    QToolTip::hideText();
+    m_speedKeyed = false;
+    if (m_settings)
+        detached(save(std::nullopt, std::nullopt, std::nullopt, m_settings->ttsSpeed()));
+}
+
+bool SettingsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_speed && event->type() == QEvent::KeyRelease && m_speedKeyed
+        && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        saveSpeed();
+    return QWidget::eventFilter(watched, event);
+}

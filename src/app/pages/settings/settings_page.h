@@ -1,0 +1,110 @@
+#pragma once
+
+#include "api/user_settings.h"
+#include "core/async_action.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class BackendApi;
+class PlaceholderView;
+class QLabel;
+class QScrollArea;
+class QSlider;
+class QStackedWidget;
+class QVBoxLayout;
+class SettingsChoice;
+class SettingsRow;
+
+// The "我的" tab: which account is in use (sign in, register, sign out, change the password),
+// the preferences the backend keeps for it (push time, time zone, voice, speed; each change is
+// saved at once, the newest save wins and a failed one is rolled back), and four fixed
+// entries: a test notification, the tutorial, the update check and the disclaimer. The page
+// is dropped when another tab is chosen; answers after that change nothing and say nothing.
+class SettingsPage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What the page asks of the desktop. Empty members take the program's own (the system
+    // notification, the browser); tests answer instead.
+    struct Desktop
+    {
+        AsyncAction showTutorial;
+        std::function<bool()> sendTestNotification;
+        std::function<bool(const QString &url)> openLink;
+    };
+
+    // `onAccountChanged` is the root's: it drops today's brief, signs in again and reloads, and
+    // ends when that is done.
+    SettingsPage(BackendApi &api, AsyncAction onAccountChanged, Desktop desktop, QWidget *parent = nullptr);
+    ~SettingsPage() override;
+
+    QCoro::Task<void> load(bool retryOnUnauthorized = true);
+    // Saves the given preferences (the page passes one at a time) and shows them at once.
+    QCoro::Task<void> save(std::optional<QString> pushTime, std::optional<QString> timezone,
+                           std::optional<QString> ttsVoice, std::optional<double> ttsSpeed);
+    QCoro::Task<void> pickTime();
+    QCoro::Task<void> openAuthDialog();
+    QCoro::Task<void> logout();
+    QCoro::Task<void> openChangePassword();
+    void showHuaweiPasswordUnsupported();
+    QCoro::Task<void> testNotification();
+    QCoro::Task<void> checkUpdate();
+
+    const std::optional<UserSettings> &settings() const { return m_settings; }
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString> &error() const { return m_error; }
+    bool isAccountBusy() const { return m_accountBusy; }
+
+    // The push time the picker opens at: hour and minute of "H:M", 8:00 where unreadable.
+    static QTime pickerTime(const QString &pushTime);
+    // "1.5x": the speed itself, unclamped, with one decimal.
+    static QString speedText(double speed);
+
+signals:
+    // The page shows a new state.
+    void redrawn();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildNormalView();
+    QWidget *buildAccountCard();
+    QWidget *buildPreferencesCard();
+    QWidget *buildEntry(const QString &title, const QString &subtitle, std::function<void()> action,
+                        const QString &objectName);
+    void redraw();
+    void snack(const QString &text);
+    void speedDragged(int position);
+    void saveSpeed();
+
+    BackendApi &m_api;
+    AsyncAction m_onAccountChanged;
+    Desktop m_desktop;
+
+    std::optional<UserSettings> m_settings;
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    bool m_accountBusy = false;
+    qint64 m_saveSeq = 0;
+    // The keyboard moved the speed slider; the key's release saves it, as a drag's end does.
+    bool m_speedKeyed = false;
+
+    QStackedWidget *m_views = nullptr;
+    PlaceholderView *m_errorView = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_accountSlot = nullptr;
+    QPointer<QWidget> m_accountCard;
+    SettingsRow *m_pushTimeRow = nullptr;
+    SettingsChoice *m_timezone = nullptr;
+    SettingsChoice *m_voice = nullptr;
+    SettingsRow *m_speedRow = nullptr;
+    QSlider *m_speed = nullptr;
+};
