@@ -18,12 +18,11 @@
 #include "style/button_look.h"
 #include "style/theme.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/dismiss_barrier.h"
+#include "widgets/dialog_beside.h"
 #include "widgets/message_bar.h"
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
-#include "widgets/signal_or_destroyed.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -88,17 +87,6 @@ protected:
         painter.drawPath(card);
     }
 };
-
-// Shows `dialog` beside the page until it closes; true when it was accepted.
-template<typename D>
-QCoro::Task<bool> accepted(D *dialog)
-{
-    QPointer<D> open(dialog);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    DismissBarrier::open(dialog);
-    const bool finished = co_await SignalOrDestroyed(dialog, &QDialog::finished);
-    co_return finished && open && open->result() == QDialog::Accepted;
-}
 
 int sliderPosition(double speed)
 {
@@ -401,7 +389,7 @@ QCoro::Task<void> SettingsPage::pickTime()
     QPointer<SettingsPage> self(this);
     auto *picker = new TimePickerDialog(pickerTime(m_settings->pushTime()), this);
     QPointer<TimePickerDialog> asked(picker);
-    const bool yes = co_await accepted(picker);
+    const bool yes = co_await acceptedBeside(picker);
     if (!self || !yes || !asked)
         co_return;
     const QString time = asked->time().toString(QStringLiteral("HH:mm"));
@@ -413,11 +401,17 @@ QCoro::Task<void> SettingsPage::openAuthDialog()
     if (m_accountBusy)
         co_return;
     QPointer<SettingsPage> self(this);
-    const bool signedIn = co_await accepted(new AuthDialog(m_api, this));
+    const bool signedIn = co_await acceptedBeside(new AuthDialog(m_api, this));
     if (!self || !signedIn)
         co_return;
     m_accountBusy = true;
     redraw();
+    co_await followAccountChange(T::signedIn);
+}
+
+QCoro::Task<void> SettingsPage::followAccountChange(QString done)
+{
+    QPointer<SettingsPage> self(this);
     // The root's reload runs to its end even when the page goes meanwhile.
     if (m_onAccountChanged)
         co_await m_onAccountChanged();
@@ -425,7 +419,7 @@ QCoro::Task<void> SettingsPage::openAuthDialog()
         co_await load();
     if (!self)
         co_return;
-    snack(T::signedIn);
+    snack(done);
     m_accountBusy = false;
     redraw();
 }
@@ -435,27 +429,19 @@ QCoro::Task<void> SettingsPage::logout()
     if (m_accountBusy)
         co_return;
     QPointer<SettingsPage> self(this);
-    const bool yes = co_await accepted(new ConfirmDialog(T::signOut, T::signOutQuestion, T::signOut, this));
+    const bool yes = co_await acceptedBeside(new ConfirmDialog(T::signOut, T::signOutQuestion, T::signOut, this));
     if (!self || !yes)
         co_return;
     m_accountBusy = true;
     redraw();
     co_await m_api.logout();
-    if (m_onAccountChanged)
-        co_await m_onAccountChanged();
-    if (self)
-        co_await load();
-    if (!self)
-        co_return;
-    snack(T::signedOut);
-    m_accountBusy = false;
-    redraw();
+    co_await followAccountChange(T::signedOut);
 }
 
 QCoro::Task<void> SettingsPage::openChangePassword()
 {
     QPointer<SettingsPage> self(this);
-    const bool changed = co_await accepted(new ChangePasswordDialog(m_api, this));
+    const bool changed = co_await acceptedBeside(new ChangePasswordDialog(m_api, this));
     if (self && changed)
         snack(T::passwordChanged);
 }
@@ -498,7 +484,7 @@ QCoro::Task<void> SettingsPage::checkUpdate()
     }
     const QString question =
         update->notes().isEmpty() ? T::openDownloadPage : update->notes() + QStringLiteral("\n\n") + T::openDownloadPage;
-    const bool download = co_await accepted(
+    const bool download = co_await acceptedBeside(
         new ConfirmDialog(T::newVersionPrefix + update->version(), question, T::download, this, T::later));
     if (self && download)
         m_desktop.openLink(update->url()); // what the browser makes of it is not followed

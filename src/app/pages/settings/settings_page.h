@@ -82,6 +82,8 @@ private:
                         const QString &objectName);
     void redraw();
     void snack(const QString &text);
+    // After a sign-in or sign-out: the root's reload, then the page's, then `done` is said.
+    QCoro::Task<void> followAccountChange(QString done);
     void speedDragged(int position);
     void saveSpeed();
 

@@ -10,14 +10,13 @@
 #include "style/button_look.h"
 #include "style/theme.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/dismiss_barrier.h"
+#include "widgets/dialog_beside.h"
 #include "widgets/flow_layout.h"
 #include "widgets/message_bar.h"
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
 #include "widgets/pull_to_refresh.h"
-#include "widgets/signal_or_destroyed.h"
 #include "widgets/toggle_switch.h"
 
 #include <QApplication>
@@ -48,17 +47,6 @@ QCoro::Task<std::optional<V>> orFailure(QCoro::Task<V> task, std::optional<QStri
             firstFailure = errorTextForm(error);
     }
     co_return std::nullopt;
-}
-
-// Shows `dialog` beside its page until it closes; true when it was accepted.
-template<typename D>
-QCoro::Task<bool> accepted(D *dialog)
-{
-    QPointer<D> open(dialog);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    DismissBarrier::open(dialog);
-    const bool finished = co_await SignalOrDestroyed(dialog, &QDialog::finished);
-    co_return finished && open && open->result() == QDialog::Accepted;
 }
 
 QLabel *label(const QString &text, const QColor &colour, QWidget *parent)
@@ -277,7 +265,7 @@ QCoro::Task<void> TopicPage::addCustom()
     QPointer<TopicPage> self(this);
     auto *dialog = new CustomTopicDialog(this);
     QPointer<CustomTopicDialog> asked(dialog);
-    const bool yes = co_await accepted(dialog);
+    const bool yes = co_await acceptedBeside(dialog);
     // The dialog still exists while it reports its end; its texts are taken now.
     if (!self || !yes || !asked)
         co_return;
@@ -308,7 +296,7 @@ QCoro::Task<void> TopicPage::addCustom()
 QCoro::Task<void> TopicPage::deleteTopic(TopicItem topic)
 {
     QPointer<TopicPage> self(this);
-    const bool yes = co_await accepted(new ConfirmDialog(
+    const bool yes = co_await acceptedBeside(new ConfirmDialog(
         T::deleteTitle, T::deleteQuestionPrefix + topic.name() + T::deleteQuestionSuffix, T::deleteConfirm, this));
     if (!self || !yes)
         co_return;
