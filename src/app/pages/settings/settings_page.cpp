@@ -19,9 +19,9 @@
 #include "style/theme.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_beside.h"
+#include "widgets/load_state_views.h"
 #include "widgets/message_bar.h"
 #include "widgets/painted_icon.h"
-#include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
 
 #include <QApplication>
@@ -33,7 +33,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QToolTip>
@@ -104,27 +103,11 @@ SettingsPage::SettingsPage(BackendApi &api, AsyncAction onAccountChanged, Deskto
     if (!m_desktop.openLink)
         m_desktop.openLink = [](const QString &url) { return openExternal(url.toStdString()); };
 
-    m_views = new QStackedWidget(this);
+    m_views = new LoadStateViews(QStringLiteral("settings"), T::loadFailed, T::tryAgain, buildNormalView(), this);
+    connect(m_views, &LoadStateViews::retryRequested, this, [this] { detached(load()); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_views);
-
-    auto *loading = new QWidget;
-    auto *centre = new QVBoxLayout(loading);
-    auto *ring = new ProgressRing(40, loading);
-    ring->setObjectName(QStringLiteral("settingsLoading"));
-    centre->addWidget(ring, 0, Qt::AlignCenter);
-    m_views->addWidget(loading);
-
-    m_errorView = new PlaceholderView;
-    m_errorView->setObjectName(QStringLiteral("settingsError"));
-    m_errorView->setHeading(T::loadFailed);
-    QPushButton *retry = m_errorView->addFilledButton(T::tryAgain);
-    retry->setObjectName(QStringLiteral("settingsRetry"));
-    connect(retry, &QPushButton::clicked, this, [this] { detached(load()); });
-    m_views->addWidget(m_errorView);
-
-    m_views->addWidget(buildNormalView());
     redraw();
     detached(load());
 }
@@ -498,10 +481,9 @@ void SettingsPage::snack(const QString &text)
 void SettingsPage::redraw()
 {
     if (m_loading) {
-        m_views->setCurrentIndex(0);
+        m_views->showLoading();
     } else if (m_error) {
-        m_errorView->setMessage(*m_error);
-        m_views->setCurrentWidget(m_errorView);
+        m_views->showFailure(*m_error);
     } else {
         const bool hadFocus = m_accountCard && m_accountCard->isAncestorOf(QApplication::focusWidget());
         if (m_accountCard)
@@ -525,7 +507,7 @@ void SettingsPage::redraw()
             m_speedRow->setValue(speedText(m_settings->ttsSpeed()));
             m_speed->setAccessibleDescription(speedText(m_settings->ttsSpeed()));
         }
-        m_views->setCurrentWidget(m_scroll);
+        m_views->showContent();
     }
     emit redrawn();
 }

@@ -12,11 +12,10 @@
 #include <optional>
 
 class BackendApi;
-class PlaceholderView;
+class LoadStateViews;
 class QLabel;
 class QScrollArea;
 class QSlider;
-class QStackedWidget;
 class QVBoxLayout;
 class SettingsChoice;
 class SettingsRow;
@@ -99,8 +98,7 @@ private:
     // The keyboard moved the speed slider; the key's release saves it, as a drag's end does.
     bool m_speedKeyed = false;
 
-    QStackedWidget *m_views = nullptr;
-    PlaceholderView *m_errorView = nullptr;
+    LoadStateViews *m_views = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_accountSlot = nullptr;
     QPointer<QWidget> m_accountCard;

@@ -12,10 +12,9 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_beside.h"
 #include "widgets/flow_layout.h"
+#include "widgets/load_state_views.h"
 #include "widgets/message_bar.h"
 #include "widgets/painted_icon.h"
-#include "widgets/placeholder_view.h"
-#include "widgets/progress_ring.h"
 #include "widgets/pull_to_refresh.h"
 #include "widgets/toggle_switch.h"
 
@@ -25,7 +24,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,27 +62,11 @@ QLabel *label(const QString &text, const QColor &colour, QWidget *parent)
 TopicPage::TopicPage(BackendApi &api, QWidget *parent) : QWidget(parent), m_api(api)
 {
     setObjectName(QStringLiteral("topicPage"));
-    m_views = new QStackedWidget(this);
+    m_views = new LoadStateViews(QStringLiteral("topics"), T::loadFailed, T::tryAgain, buildNormalView(), this);
+    connect(m_views, &LoadStateViews::retryRequested, this, [this] { detached(load()); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_views);
-
-    auto *loading = new QWidget;
-    auto *centre = new QVBoxLayout(loading);
-    auto *ring = new ProgressRing(40, loading);
-    ring->setObjectName(QStringLiteral("topicsLoading"));
-    centre->addWidget(ring, 0, Qt::AlignCenter);
-    m_views->addWidget(loading);
-
-    m_errorView = new PlaceholderView;
-    m_errorView->setObjectName(QStringLiteral("topicsError"));
-    m_errorView->setHeading(T::loadFailed);
-    QPushButton *retry = m_errorView->addFilledButton(T::tryAgain);
-    retry->setObjectName(QStringLiteral("topicsRetry"));
-    connect(retry, &QPushButton::clicked, this, [this] { detached(load()); });
-    m_views->addWidget(m_errorView);
-
-    m_views->addWidget(buildNormalView());
 
     redraw();
     detached(load());
@@ -352,16 +334,15 @@ qint64 TopicPage::topicLimit() const
 void TopicPage::redraw()
 {
     if (m_loading) {
-        m_views->setCurrentIndex(0);
+        m_views->showLoading();
     } else if (m_error) {
-        m_errorView->setMessage(*m_error);
-        m_views->setCurrentWidget(m_errorView);
+        m_views->showFailure(*m_error);
     } else {
         m_count->setText(T::subscribedPrefix + QString::number(m_topics.size()) + T::subscribedSeparator
                          + QString::number(topicLimit()));
         renderTopics();
         renderPresets();
-        m_views->setCurrentWidget(m_scroll);
+        m_views->showContent();
     }
     emit redrawn();
 }

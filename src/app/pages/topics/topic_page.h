@@ -14,13 +14,12 @@
 
 class BackendApi;
 class FlowLayout;
-class PlaceholderView;
+class LoadStateViews;
 class PresetChip;
 class PullToRefresh;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QVBoxLayout;
 class TopicCard;
 
@@ -78,8 +77,7 @@ private:
     std::optional<QString> m_error;
     QSet<QString> m_busyKeys;
 
-    QStackedWidget *m_views = nullptr;
-    PlaceholderView *m_errorView = nullptr;
+    LoadStateViews *m_views = nullptr;
     QScrollArea *m_scroll = nullptr;
     PullToRefresh *m_pull = nullptr;
     QLabel *m_count = nullptr;
