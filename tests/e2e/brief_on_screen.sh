@@ -13,6 +13,8 @@ source "$src/scripts/lib/dev-backend.sh"
 # The program's own files go to a fresh data and config folder.
 export HOME=$run/home XDG_DATA_HOME=$run/home/share XDG_CONFIG_HOME=$run/home/config
 unset APPDATA LOCALAPPDATA
+# The window goes to the X server whatever the caller set.
+export QT_QPA_PLATFORM=xcb
 # A returning user: the welcome tutorial has been seen.
 mkdir -p "$XDG_DATA_HOME/Tidewell"
 touch "$XDG_DATA_HOME/Tidewell/onboarding_seen"
