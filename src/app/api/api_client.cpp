@@ -158,6 +158,9 @@ QCoro::Task<ApiClient::RawResponse> ApiClient::exchange(QString method, QString 
         throw TransportException(QStringLiteral("the client has been closed"));
 
     QNetworkRequest request(QUrl(m_baseUrl + path));
+    // A redirect to another origin would take the token and the body (secrets, passwords)
+    // with it: only the backend's own origin is followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (m_extraCaWatcher) {
         const QSslConfiguration tls = co_await tlsConfiguration();
         request.setSslConfiguration(tls);

@@ -1,5 +1,7 @@
 #include "api/query_encoding.h"
 
+#include "core/tidewell_exception.h"
+
 #include <QUrl>
 
 namespace QueryEncoding {
@@ -15,6 +17,8 @@ QString component(const QString &value)
 
 QString pathSegment(const QString &value)
 {
+    if (value.isEmpty() || value == u"." || value == u"..")
+        throw ArgumentException(QStringLiteral("无法请求编号为“") + value + QStringLiteral("”的内容"));
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 

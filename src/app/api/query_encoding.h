@@ -10,7 +10,8 @@ namespace QueryEncoding {
 QString component(const QString &value);
 
 // One path segment: like a component, but a space stays "%20". Keeps an id from the backend
-// from changing which path is requested.
+// from changing which path is requested; an empty id, "." and ".." (which the HTTP layer would
+// fold into another path) are refused with ArgumentException.
 QString pathSegment(const QString &value);
 
 } // namespace QueryEncoding

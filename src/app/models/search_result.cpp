@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <limits>
+
 SearchResult SearchResult::fromJson(const QJsonObject &json, qint64 requestedOffset)
 {
     const JsonFields fields(json, "SearchResult");
@@ -11,7 +13,11 @@ SearchResult SearchResult::fromJson(const QJsonObject &json, qint64 requestedOff
     for (const QJsonObject &hit : fields.objects("hits"))
         hits.append(SearchHit::fromJson(hit));
     const qint64 offset = fields.integer("offset", requestedOffset);
-    const qint64 total = fields.integer("total", offset + hits.size());
+    // Saturated: an offset near the end of the range must not wrap into a negative total.
+    const qint64 counted = offset > std::numeric_limits<qint64>::max() - hits.size()
+                               ? std::numeric_limits<qint64>::max()
+                               : offset + hits.size();
+    const qint64 total = fields.integer("total", counted);
     const bool truncated = fields.boolean("truncated", hits.size() >= pageSize);
     return SearchResult(std::move(hits), total, truncated);
 }

@@ -63,6 +63,41 @@ private slots:
         server.reset();
     }
 
+    void redirectsStayOnTheBackendsOrigin_data()
+    {
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("to the same origin: followed") << true;
+        QTest::newRow("to another origin: neither token nor body go along") << false;
+    }
+
+    void redirectsStayOnTheBackendsOrigin()
+    {
+        QFETCH(bool, sameOrigin);
+        TestHttpServer elsewhere;
+        elsewhere.setHandler([](const RecordedRequest &) { return ScriptedResponse::ok(QJsonObject{{"stolen", true}}); });
+        const QString target = (sameOrigin ? server->baseUrl() : elsewhere.baseUrl()) + QStringLiteral("/moved");
+        ScriptedResponse moved = ScriptedResponse::raw(307, QByteArray());
+        moved.headers = {{"location", target.toUtf8()}};
+        server->on("POST", "/auth/device", moved);
+        server->on("POST", "/moved", ScriptedResponse::ok(QJsonObject{{"here", true}}));
+
+        OrderedJsonObject body;
+        body.insert(QStringLiteral("device_secret"), QStringLiteral("s3cret"));
+        auto answer = client->request(QStringLiteral("POST"), QStringLiteral("/auth/device"),
+                                      RequestOptions().withBody(body));
+        if (sameOrigin) {
+            QCOMPARE(await(std::move(answer)), (QJsonObject{{"here", true}}));
+            const RecordedRequest followed = server->requestsTo("POST", "/moved").value(0);
+            QCOMPARE(followed.header("authorization"), QByteArray("Bearer tok-123"));
+            QCOMPARE(followed.body, QByteArray(R"({"device_secret":"s3cret"})"));
+        } else {
+            // The redirect is not followed (the answer is the redirect's own); nothing reaches
+            // the other origin.
+            QCOMPARE(await(std::move(answer)), (QJsonObject{{"value", QJsonValue()}}));
+            QVERIFY(elsewhere.requests().isEmpty());
+        }
+    }
+
     void successfulAnswersGiveTheDataObject_data()
     {
         QTest::addColumn<int>("status");

@@ -110,6 +110,24 @@ private slots:
         QCOMPARE(lastTarget(), QByteArray("/api/v1/articles/..%2Fauth%2Fme%3Fx%3D1/read?read=true"));
     }
 
+    void idsThatTheHttpLayerWouldFoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("dot") << QStringLiteral(".");
+        QTest::newRow("two dots") << QStringLiteral("..");
+    }
+
+    void idsThatTheHttpLayerWouldFoldAreRefused()
+    {
+        QFETCH(QString, id);
+        server->setHandler([](const RecordedRequest &) { return ScriptedResponse::ok(QJsonValue()); });
+        QVERIFY(awaitFailure<ArgumentException>(api->setRead(id)));
+        QVERIFY(awaitFailure<ArgumentException>(api->updateTopic(id, false)));
+        QVERIFY(awaitFailure<ArgumentException>(api->deleteTopic(id)));
+        QVERIFY(server->requests().isEmpty());
+    }
+
     void historyAndSearchUseTheirFixedQueries()
     {
         server->setHandler([](const RecordedRequest &) {

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -85,6 +87,9 @@ void SearchModelsTest::pageTotalsAndTruncation_data()
     QTest::newRow("truncated false on a full page")
         << QByteArray(R"({"hits": )" + hitsJson(20) + R"(, "truncated": false, "total": null})") << qint64(0)
         << twenty << qint64(20) << false;
+    QTest::newRow("an offset at the end of the range saturates")
+        << QByteArray(R"({"hits": )" + hitsJson(2) + "}") << std::numeric_limits<qint64>::max() - 1
+        << QStringList{u"0"_s, u"1"_s} << std::numeric_limits<qint64>::max() << false;
     QTest::newRow("non-object hits skipped")
         << QByteArray(R"({"hits": ["x", {"id": "a"}, 3, null, {"id": "b"}]})") << qint64(0)
         << QStringList{u"a"_s, u"b"_s} << qint64(2) << false;
