@@ -218,7 +218,8 @@ void TestHttpServer::writeResponse(QTcpSocket *socket, const ScriptedResponse &r
     bool hasLength = false;
     for (const auto &[name, value] : response.headers) {
         head += name + ": " + value + "\r\n";
-        hasLength = hasLength || name.toLower() == "content-length";
+        // A chunked body carries its own lengths.
+        hasLength = hasLength || name.toLower() == "content-length" || name.toLower() == "transfer-encoding";
     }
     if (!hasLength)
         head += "content-length: " + QByteArray::number(response.body.size()) + "\r\n";

@@ -38,7 +38,7 @@ struct ScriptedResponse
 
     int status = 200;
     QByteArray body;
-    QList<std::pair<QByteArray, QByteArray>> headers; // content-length is added unless given
+    QList<std::pair<QByteArray, QByteArray>> headers; // content-length is added unless given (or chunked)
     int delayBeforeHeadMs = 0;
     Action action = Action::Respond;
     qsizetype bodyBytesBeforeStop = 0;

@@ -181,9 +181,25 @@ QCoro::Task<ApiClient::RawResponse> ApiClient::exchange(QString method, QString 
              : m_http->sendCustomRequest(request, method.toLatin1()));
     m_running.insert(reply.get());
     RequestPhaseTimer phases(reply.get(), m_timeout);
+    // A body past the limit, declared or arriving, ends the request at once.
+    bool tooLarge = false;
+    const qint64 limit = m_maxResponseBytes;
+    const auto guardSize = [&reply, &tooLarge, limit](qint64 bytes) {
+        if (bytes > limit && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+        }
+    };
+    QObject sizeWatch;
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &sizeWatch,
+                     [&reply, &guardSize] { guardSize(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &sizeWatch,
+                     [&guardSize](qint64 received, qint64) { guardSize(received); });
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
     m_running.remove(reply.get());
+    if (tooLarge)
+        throw TransportException(QStringLiteral("the response is larger than %1 bytes").arg(limit));
 
     using Phase = RequestPhaseTimer::Phase;
     if (const auto timedOut = phases.timedOutIn()) {

@@ -73,6 +73,11 @@ public:
               ExtraCaCertificates extraCaCertificates = {}, QObject *parent = nullptr);
     ~ApiClient() override;
 
+    // A response body past this size fails the request instead of being read on: far more
+    // than the longest brief, far less than what would hurt.
+    static constexpr qint64 kDefaultMaxResponseBytes = 64 * 1024 * 1024;
+    void setMaxResponseBytes(qint64 bytes) { m_maxResponseBytes = bytes; }
+
     QString baseUrl() const { return m_baseUrl; }
     // Qt's TLS settings plus the deployment's extra CA certificates: how every request to this
     // backend is checked. Waits while a worker still reads the certificates; fails as requests
@@ -113,6 +118,7 @@ private:
     QCoro::Task<void> runUnauthorizedCallback();
     QString m_baseUrl;
     std::chrono::milliseconds m_timeout;
+    qint64 m_maxResponseBytes = kDefaultMaxResponseBytes;
     ExtraCaCertificates m_extraCaCertificates;
     // Reports when the worker has read the extra certificates; also fired by dispose() so that
     // no request stays waiting for them.

@@ -21,12 +21,14 @@ DeploymentSettingsException invalid(const QString &path, const QString &reason)
     return DeploymentSettingsException(QStringLiteral("部署设置无效（") + path + QStringLiteral("）：") + reason);
 }
 
-QString requiredText(const QJsonObject &json, const QString &key, const QString &path)
+// A required text; trimmed unless it is a password, which is used as typed (the backend
+// compares it as it is).
+QString requiredText(const QJsonObject &json, const QString &key, const QString &path, bool trim = true)
 {
     const QJsonValue value = json.value(key);
     if (!value.isString() || value.toString().trimmed().isEmpty())
         throw invalid(path, QStringLiteral("缺少 ") + key);
-    return value.toString().trimmed();
+    return trim ? value.toString().trimmed() : value.toString();
 }
 
 bool isLoopback(const QString &host)
@@ -78,7 +80,7 @@ DeploymentSettings DeploymentSettings::load(const QString &path)
     settings.backendOrigin = checkedOrigin(requiredText(json, QStringLiteral("backend_origin"), path), path);
     settings.deviceAccountDomain = requiredText(json, QStringLiteral("device_account_domain"), path);
     settings.legacyDeviceEmail = requiredText(json, QStringLiteral("legacy_device_email"), path);
-    settings.legacyDevicePassword = requiredText(json, QStringLiteral("legacy_device_password"), path);
+    settings.legacyDevicePassword = requiredText(json, QStringLiteral("legacy_device_password"), path, false);
 
     const QJsonValue ca = json.value(QStringLiteral("extra_ca_file"));
     if (!ca.isUndefined() && !ca.isNull() && !ca.isString())

@@ -25,14 +25,17 @@ TidewellApp::TidewellApp(Options options, QWidget *parent)
 
 TidewellApp::~TidewellApp()
 {
-    // Requests still running are aborted; their coroutines see that the root is gone.
+    // The frame and its pages hold the client and the facade: they go first. Requests still
+    // running are then aborted; their coroutines see that the root is gone.
     m_shuttingDown = true;
+    delete m_frame.data();
     m_client.setOnUnauthorized(nullptr);
     m_client.dispose();
 }
 
 void TidewellApp::setFrame(QWidget *frame)
 {
+    m_frame = frame;
     layout()->addWidget(frame);
 }
 

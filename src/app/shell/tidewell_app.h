@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
@@ -80,4 +81,5 @@ private:
     std::shared_ptr<SessionAttempt> m_sessionAttempt;
     bool m_reauthenticating = false;
     bool m_shuttingDown = false;
+    QPointer<QWidget> m_frame;
 };

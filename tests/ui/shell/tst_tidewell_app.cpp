@@ -70,6 +70,25 @@ private slots:
         home.reset();
     }
 
+    void theFrameGoesBeforeTheClientItUses()
+    {
+        // A frame that looks at the client while it goes, as pages holding it may.
+        struct Frame final : QWidget
+        {
+            QPointer<ApiClient> client;
+            bool *clientAliveAtTheEnd;
+            ~Frame() override { *clientAliveAtTheEnd = client && !client->baseUrl().isEmpty(); }
+        };
+        bool clientAlive = false;
+        auto app = makeApp();
+        auto *frame = new Frame;
+        frame->client = &app->client();
+        frame->clientAliveAtTheEnd = &clientAlive;
+        app->setFrame(frame);
+        app.reset();
+        QVERIFY(clientAlive);
+    }
+
     void startShareOneSessionAttemptWithTheLoad()
     {
         auto app = makeApp();

@@ -98,6 +98,35 @@ private slots:
         }
     }
 
+    void aBodyPastTheLimitFailsTheRequest_data()
+    {
+        QTest::addColumn<bool>("declared"); // content-length given, or the body simply goes on
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("within the limit") << true << 900 << false;
+        QTest::newRow("declared past it") << true << 5000 << true;
+        QTest::newRow("arriving past it, undeclared") << false << 5000 << true;
+    }
+
+    void aBodyPastTheLimitFailsTheRequest()
+    {
+        QFETCH(bool, declared);
+        QFETCH(int, size);
+        QFETCH(bool, fails);
+        client->setMaxResponseBytes(1024);
+        const QByteArray body = "{\"code\":0,\"data\":{\"text\":\"" + QByteArray(size - 30, 'x') + "\"}}";
+        ScriptedResponse answer = ScriptedResponse::raw(200, body);
+        if (!declared)
+            answer.headers = {{"transfer-encoding", "chunked"}};
+        if (!declared)
+            answer.body = QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n";
+        server->on("GET", "/big", answer);
+        if (fails)
+            QVERIFY(awaitFailure<TransportException>(client->request("GET", "/big")));
+        else
+            QCOMPARE(await(client->request("GET", "/big")).value("text").toString().size(), size - 30);
+    }
+
     void successfulAnswersGiveTheDataObject_data()
     {
         QTest::addColumn<int>("status");

@@ -77,6 +77,15 @@ private slots:
         QCOMPARE(settings.legacyDevicePassword, QStringLiteral("Sharedpasswrd7"));
     }
 
+    void theLegacyPasswordIsKeptAsTyped()
+    {
+        const QString path = write("{\"backend_origin\":\" https://a.example \",\"device_account_domain\":\" device.test \","
+                                   "\"legacy_device_email\":\"shared@device.test\",\"legacy_device_password\":\" pass word \"}");
+        const DeploymentSettings settings = DeploymentSettings::load(path);
+        QCOMPARE(settings.deviceAccountDomain, QStringLiteral("device.test"));
+        QCOMPARE(settings.legacyDevicePassword, QStringLiteral(" pass word "));
+    }
+
     void unusableFilesGiveAChineseMessage_data()
     {
         QTest::addColumn<QByteArray>("content");
