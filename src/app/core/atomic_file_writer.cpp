@@ -40,18 +40,32 @@ bool syncToDisk(QFile &file)
 
 void writeTemporary(const QString &temporaryPath, const QByteArray &content)
 {
-    // Owner-only: the identity file holds the device secret in plain.
+    // What an interrupted save left goes first (a link is removed, not followed); the new file
+    // is then created exclusively, owner-only from the start: the identity file holds the
+    // device secret in plain.
+    QFile::remove(temporaryPath);
     QFile file(temporaryPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw FileSystemException(QStringLiteral("Cannot open %1 for writing: %2").arg(temporaryPath, file.errorString()));
+    const auto fail = [&file, &temporaryPath](const QString &what) {
+        const QString why = file.errorString();
+        file.close();
+        QFile::remove(temporaryPath);
+        return FileSystemException(what.arg(temporaryPath, why));
+    };
     if (file.write(content) != content.size() || !syncToDisk(file))
-        throw FileSystemException(QStringLiteral("Cannot write %1: %2").arg(temporaryPath, file.errorString()));
+        throw fail(QStringLiteral("Cannot write %1: %2"));
     file.close();
     if (file.error() != QFileDevice::NoError)
-        throw FileSystemException(QStringLiteral("Cannot close %1: %2").arg(temporaryPath, file.errorString()));
+        throw fail(QStringLiteral("Cannot close %1: %2"));
 }
 
 } // namespace
+
+QString AtomicFileWriter::temporaryPath(const QString &path)
+{
+    return path + QStringLiteral(".tmp");
+}
 
 void AtomicFileWriter::write(const QString &path, const QByteArray &content)
 {
@@ -59,7 +73,7 @@ void AtomicFileWriter::write(const QString &path, const QByteArray &content)
     if (!QDir().mkpath(directory))
         throw FileSystemException(QStringLiteral("Cannot create directory %1").arg(directory));
 
-    const QString temporaryPath = path + QStringLiteral(".tmp");
+    const QString temporaryPath = AtomicFileWriter::temporaryPath(path);
     writeTemporary(temporaryPath, content);
 
     const std::filesystem::path from = toFilesystemPath(temporaryPath);
@@ -75,11 +89,14 @@ void AtomicFileWriter::write(const QString &path, const QByteArray &content)
     if (std::filesystem::exists(std::filesystem::symlink_status(to, statusError))) {
         std::error_code removeError;
         std::filesystem::remove(to, removeError);
-        if (removeError)
+        if (removeError) {
+            QFile::remove(temporaryPath); // the old file stays as it was
             throw FileSystemException(QStringLiteral("Cannot replace %1: %2").arg(path, reason(removeError)));
+        }
     }
     error.clear();
     std::filesystem::rename(from, to, error);
+    // The old file is gone: the temporary file is kept, the only copy, for readers to take.
     if (error)
         throw FileSystemException(QStringLiteral("Cannot rename %1 to %2: %3").arg(temporaryPath, path, reason(error)));
 }

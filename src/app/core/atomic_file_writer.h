@@ -4,8 +4,12 @@
 #include <QString>
 
 // Replaces a file's content so that a crash leaves either the old or the new content: the text
-// goes to path + ".tmp", is flushed to disk and then renamed over the file. The temporary name
-// is fixed, so two overlapping writes of one file are not supported.
+// goes to temporaryPath(path), is flushed to disk and then renamed over the file. The temporary
+// file is created exclusively (never through a link put in its place) and owner-only from its
+// first byte. Should the system refuse the rename, the old file is deleted and the rename tried
+// again; a crash between the two leaves only the complete temporary file, which readers take
+// (JsonFile). The temporary name is fixed, so two overlapping writes of one file are not
+// supported.
 class AtomicFileWriter final
 {
 public:
@@ -14,4 +18,6 @@ public:
     // existing target is deleted and the rename tried once more. Throws FileSystemException
     // (naming the path and the reason, never the content) when a step fails.
     static void write(const QString &path, const QByteArray &content);
+
+    static QString temporaryPath(const QString &path);
 };

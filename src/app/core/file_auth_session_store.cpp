@@ -92,8 +92,12 @@ QCoro::Task<void> FileAuthSessionStore::save(const AuthSession &session)
 
 QCoro::Task<void> FileAuthSessionStore::clear()
 {
-    QFile session(file());
-    if (session.exists() && !session.remove())
-        throw FileSystemException(QStringLiteral("Cannot delete %1: %2").arg(session.fileName(), session.errorString()));
+    // The temporary file of an interrupted save goes first: once the file is gone, readers
+    // would take the session from it.
+    for (const QString &path : {AtomicFileWriter::temporaryPath(file()), file()}) {
+        QFile session(path);
+        if (session.exists() && !session.remove())
+            throw FileSystemException(QStringLiteral("Cannot delete %1: %2").arg(path, session.errorString()));
+    }
     co_return;
 }

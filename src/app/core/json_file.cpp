@@ -1,10 +1,14 @@
 #include "core/json_file.h"
 
+#include "core/atomic_file_writer.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-std::optional<QJsonObject> JsonFile::readObject(const QString &path)
+namespace {
+
+std::optional<QJsonObject> readFrom(const QString &path)
 {
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
@@ -17,4 +21,13 @@ std::optional<QJsonObject> JsonFile::readObject(const QString &path)
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
     return document.object();
+}
+
+} // namespace
+
+std::optional<QJsonObject> JsonFile::readObject(const QString &path)
+{
+    if (!QFile::exists(path))
+        return readFrom(AtomicFileWriter::temporaryPath(path));
+    return readFrom(path);
 }

@@ -1,13 +1,18 @@
+#include "core/atomic_file_writer.h"
 #include "core/data_dir.h"
 #include "core/file_auth_session_store.h"
 #include "core/file_device_identity_store.h"
 #include "core/tidewell_exception.h"
 #include "core/windows_dpapi.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -263,6 +268,58 @@ private slots:
         QCOMPARE(failureOf(store.save(identity)), QString());
         QCOMPARE(QCoro::waitFor(store.load()), identity);
         QVERIFY(!QFile::exists(store.file() + QStringLiteral(".tmp")));
+    }
+
+    void aLinkAtTheTemporaryPathIsNotFollowed()
+    {
+        FileDeviceIdentityStore store(m_dir->path());
+        const QString victim = m_dir->filePath(QStringLiteral("victim"));
+        writeAll(victim, "keep me");
+        QVERIFY(QFile::link(victim, AtomicFileWriter::temporaryPath(store.file())));
+
+        const DeviceIdentity identity = DeviceIdentity::generate();
+        QCOMPARE(failureOf(store.save(identity)), QString());
+        QCOMPARE(QCoro::waitFor(store.load()), identity);
+        QFile kept(victim);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep me"));
+        QCOMPARE(QFileInfo(store.file()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+
+    // A save stopped between deleting the old file and renaming the new one leaves only the
+    // complete temporary file: that is the identity, not a reason to make a new one.
+    void anInterruptedReplaceIsRecoveredFromTheTemporaryFile()
+    {
+        FileDeviceIdentityStore store(m_dir->path());
+        const DeviceIdentity identity = DeviceIdentity::generate();
+        QCOMPARE(failureOf(store.save(identity)), QString());
+        QVERIFY(QFile::rename(store.file(), AtomicFileWriter::temporaryPath(store.file())));
+        QCOMPARE(QCoro::waitFor(store.load()), identity);
+
+        // A signed-out session is not brought back that way.
+        FileAuthSessionStore sessions(m_dir->path());
+        QCOMPARE(failureOf(sessions.save(AuthSession(QStringLiteral("tok"), QStringLiteral("u"), QStringLiteral("a@b.c")))),
+                 QString());
+        QVERIFY(QFile::copy(sessions.file(), AtomicFileWriter::temporaryPath(sessions.file())));
+        QCOMPARE(failureOf(sessions.clear()), QString());
+        QCOMPARE(QCoro::waitFor(sessions.load()), std::nullopt);
+    }
+
+    void aSaveKilledAtAnyMomentLeavesTheOldOrTheNewIdentity()
+    {
+        const QString saver = QCoreApplication::applicationDirPath() + QStringLiteral("/tst_identity_saver");
+        QVERIFY2(QFile::exists(saver), qPrintable(saver));
+        const QStringList expected{QString(32, u'a'), QString(32, u'b')};
+        for (int round = 0; round < 40; ++round) {
+            QProcess process;
+            process.start(saver, {m_dir->path()});
+            QVERIFY(process.waitForReadyRead(10000)); // the first identity is on disk
+            QTest::qWait(QRandomGenerator::global()->bounded(15)); // a random moment of the loop
+            process.kill();                                       // SIGKILL
+            QVERIFY(process.waitForFinished(10000));
+            const std::optional<DeviceIdentity> loaded = QCoro::waitFor(FileDeviceIdentityStore(m_dir->path()).load());
+            QVERIFY2(loaded && expected.contains(loaded->deviceId()), qPrintable(QString::number(round)));
+        }
     }
 
     void saveFailures_data()
