@@ -161,6 +161,9 @@ QCoro::Task<ApiClient::RawResponse> ApiClient::exchange(QString method, QString 
     // A redirect to another origin would take the token and the body (secrets, passwords)
     // with it: only the backend's own origin is followed.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // HTTP/1.1 only: over HTTP/2 Qt reports no "request sent", so the connection wait and the
+    // wait for the head could not be told apart (a slow head would read as "not connected").
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (m_extraCaWatcher) {
         const QSslConfiguration tls = co_await tlsConfiguration();
         request.setSslConfiguration(tls);

@@ -13,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QPromise>
 #include <QTcpServer>
 #include <QtTest>
@@ -61,6 +62,33 @@ private slots:
     {
         client.reset();
         server.reset();
+    }
+
+    void requestsAskForHttp11AndSameOriginRedirects()
+    {
+        // The client's HTTP client is made by the factory: this one notes what it is asked.
+        struct Recording final : QNetworkAccessManager
+        {
+            QList<QNetworkRequest> asked;
+            QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+            {
+                asked.append(request);
+                return QNetworkAccessManager::createRequest(op, request, data);
+            }
+        };
+        Recording *recording = nullptr;
+        const ApiClient::HttpClientFactory original = ApiClient::httpClientFactory();
+        ApiClient::httpClientFactory() = [&recording] { return recording = new Recording; };
+        makeClient(server->baseUrl());
+        ApiClient::httpClientFactory() = original;
+        server->on("GET", "/open", ScriptedResponse::ok(QJsonObject{}));
+
+        await(client->request("GET", "/open"));
+        QCOMPARE(recording->asked.size(), 1);
+        const QNetworkRequest &asked = recording->asked.constFirst();
+        QCOMPARE(asked.attribute(QNetworkRequest::Http2AllowedAttribute), QVariant(false));
+        QCOMPARE(asked.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
+                 int(QNetworkRequest::SameOriginRedirectPolicy));
     }
 
     void redirectsStayOnTheBackendsOrigin_data()
