@@ -85,15 +85,18 @@ bool writeFully(int fd, const unsigned char *data, std::size_t size)
     return transferFully(::write, fd, data, size);
 }
 
-// A key file that is not a regular file of exactly the key's size is refused, never replaced:
-// replacing it would silently orphan whatever was protected under it.
+// A key file that is not a regular file of exactly the key's size, is a link, belongs to
+// someone else or can be read or written by anyone else is refused, never replaced: replacing
+// it would silently orphan whatever was protected under it, and a key others can see or plant
+// protects nothing.
 KeyRead readKey(const std::string &path, KeyBuffer &key)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return errno == ENOENT ? KeyRead::Missing : KeyRead::Refused;
     struct stat info {};
-    const bool fits = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+    const bool fits = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+                      && (info.st_mode & 077) == 0
                       && static_cast<std::size_t>(info.st_size) == key.bytes.size()
                       && readFully(fd, key.bytes.data(), key.bytes.size());
     ::close(fd);
@@ -109,6 +112,11 @@ bool createKey(const std::string &directory, const std::string &path, KeyBuffer 
     std::filesystem::create_directories(std::filesystem::path(directory).parent_path(), error);
     if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
+    // The folder is the user's alone, whoever made it before.
+    struct stat folder {};
+    if (::lstat(directory.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != ::geteuid()
+        || ::chmod(directory.c_str(), 0700) != 0)
+        return false;
 
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
@@ -121,8 +129,14 @@ bool createKey(const std::string &directory, const std::string &path, KeyBuffer 
     const bool linked = written && closed && ::link(temporary.c_str(), path.c_str()) == 0;
     const int linkError = errno;
     ::unlink(temporary.c_str());
-    if (linked)
-        return true;
+    if (linked) {
+        // The new name reaches the disk too, not only the key's bytes.
+        const int folderFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = folderFd >= 0 && ::fsync(folderFd) == 0;
+        if (folderFd >= 0)
+            ::close(folderFd);
+        return synced;
+    }
     if (written && closed && linkError == EEXIST)
         return readKey(path, key) == KeyRead::Loaded;
     return false;

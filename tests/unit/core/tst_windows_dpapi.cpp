@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The Linux stand-in of the per-user protection, and the codecs it shares with the Windows build.
 class WindowsDpapiTest final : public QObject
@@ -89,6 +90,54 @@ private slots:
 
         useConfigHome(m_config.path());
         QCOMPARE(WindowsDpapi::unprotect(*mine), std::string("secret-token"));
+    }
+
+    void keyFilesOthersCouldPlantOrReadAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to a key") << "link";
+        QTest::newRow("readable by others") << "readable";
+        QTest::newRow("someone else's") << "foreign";
+    }
+
+    void keyFilesOthersCouldPlantOrReadAreRefused()
+    {
+        QFETCH(QString, kind);
+        const std::optional<std::string> mine = WindowsDpapi::protect("secret-token");
+        QVERIFY(mine);
+        const QString realKey = m_config.filePath(QStringLiteral("tidewell/token.key"));
+
+        QTemporaryDir other;
+        QVERIFY(QDir(other.path()).mkdir(QStringLiteral("tidewell")));
+        const QString key = other.filePath(QStringLiteral("tidewell/token.key"));
+        if (kind == u"link") {
+            QVERIFY(QFile::link(realKey, key));
+        } else {
+            QVERIFY(QFile::copy(realKey, key));
+            const QByteArray name = QFile::encodeName(key);
+            if (kind == u"readable")
+                QCOMPARE(::chmod(name.constData(), 0644), 0);
+            else if (::geteuid() != 0)
+                QSKIP("giving a file to another user needs root");
+            else
+                QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+        }
+        useConfigHome(other.path());
+        QCOMPARE(WindowsDpapi::unprotect(*mine), std::nullopt);
+        QCOMPARE(WindowsDpapi::protect("other"), std::nullopt);
+    }
+
+    void theKeysFolderIsMadeOwnerOnly()
+    {
+        QTemporaryDir other;
+        QVERIFY(QDir(other.path()).mkdir(QStringLiteral("tidewell")));
+        const QByteArray folder = QFile::encodeName(other.filePath(QStringLiteral("tidewell")));
+        QCOMPARE(::chmod(folder.constData(), 0755), 0);
+        useConfigHome(other.path());
+        QVERIFY(WindowsDpapi::protect("secret-token"));
+        struct stat info {};
+        QCOMPARE(::stat(folder.constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, 0700u);
     }
 
     void keyFileOfWrongSizeIsRefusedNotReplaced()
