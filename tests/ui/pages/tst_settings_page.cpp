@@ -203,9 +203,13 @@ private slots:
 
     void theSpeedIsSavedWhenTheSliderIsLetGo()
     {
-        server().on("PUT", "/auth/me/settings", ScriptedResponse::ok(me({{"tts_speed", 1.7}})));
         QVERIFY(open());
+        // The backend keeps what it is sent.
+        server().setHandler([](const RecordedRequest &request) {
+            return ScriptedResponse::ok(me({{"tts_speed", QJsonDocument::fromJson(request.body)["tts_speed"]}}));
+        });
         QSlider *slider = find<QSlider>(u"speedSlider"_s);
+        QSignalSpy redrawn(page.get(), &SettingsPage::redrawn);
         slider->setSliderDown(true);
         slider->setValue(16);
         slider->setValue(17);
@@ -213,6 +217,7 @@ private slots:
         QVERIFY(server().requestsTo("PUT", "/auth/me/settings").isEmpty());
         slider->setSliderDown(false);
         QTRY_COMPARE(savedBodies(), QList<QJsonObject>({QJsonObject{{"tts_speed", 1.7}}}));
+        QTRY_COMPARE(redrawn.size(), 2); // shown at once, then the answer
 
         // The keyboard: the key's release saves.
         slider->setFocus();
@@ -221,6 +226,17 @@ private slots:
         QTest::keyRelease(slider, Qt::Key_Left);
         QTRY_COMPARE(savedBodies().size(), 2);
         QCOMPARE(savedBodies().constLast(), (QJsonObject{{"tts_speed", 1.6}}));
+        QTRY_COMPARE(redrawn.size(), 4);
+
+        // The wheel has no release: a moment of rest saves.
+        const QPointF centre = slider->rect().center();
+        QWheelEvent wheel(centre, slider->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &wheel);
+        QCOMPARE(find<SettingsRow>(u"speedRow"_s)->value(), u"1.7x"_s);
+        QCOMPARE(savedBodies().size(), 2);
+        QTRY_COMPARE(savedBodies().size(), 3);
+        QCOMPARE(savedBodies().constLast(), (QJsonObject{{"tts_speed", 1.7}}));
     }
 
     void thePickerOpensAtTheStoredTime_data()

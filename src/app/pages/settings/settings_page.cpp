@@ -262,6 +262,12 @@ QWidget *SettingsPage::buildPreferencesCard()
     m_speed->setTickInterval(1);
     m_speed->setMaximumWidth(360);
     m_speed->installEventFilter(this);
+    m_speedSettle.setSingleShot(true);
+    m_speedSettle.setInterval(600);
+    connect(&m_speedSettle, &QTimer::timeout, this, [this] {
+        if (m_speedKeyed)
+            saveSpeed();
+    });
     connect(m_speed, &QSlider::valueChanged, this, &SettingsPage::speedDragged);
     connect(m_speed, &QSlider::sliderReleased, this, &SettingsPage::saveSpeed);
     m_speedRow->setSubtitleWidget(m_speed);
@@ -518,8 +524,10 @@ void SettingsPage::speedDragged(int position)
         return;
     // Only shown while it moves; the drag's end (or the key's release) saves it.
     m_settings = m_settings->copyWith(std::nullopt, std::nullopt, std::nullopt, double(position) / kSpeedSteps);
-    if (!m_speed->isSliderDown())
+    if (!m_speed->isSliderDown()) {
         m_speedKeyed = true;
+        m_speedSettle.start();
+    }
     m_speedRow->setValue(speedText(m_settings->ttsSpeed()));
     m_speed->setAccessibleDescription(speedText(m_settings->ttsSpeed()));
     if (m_speed->isSliderDown()) {
@@ -538,6 +546,7 @@ void SettingsPage::speedDragged(int position)
 void SettingsPage::saveSpeed()
 {
     QToolTip::hideText();
+    m_speedSettle.stop();
     m_speedKeyed = false;
     if (m_settings)
         detached(save(std::nullopt, std::nullopt, std::nullopt, m_settings->ttsSpeed()));

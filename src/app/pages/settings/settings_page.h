@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -95,8 +96,10 @@ private:
     std::optional<QString> m_error;
     bool m_accountBusy = false;
     qint64 m_saveSeq = 0;
-    // The keyboard moved the speed slider; the key's release saves it, as a drag's end does.
+    // The keyboard or the wheel moved the speed slider: the key's release saves it, as a drag's
+    // end does, and so does a moment of rest (a wheel has no release).
     bool m_speedKeyed = false;
+    QTimer m_speedSettle;
 
     LoadStateViews *m_views = nullptr;
     QScrollArea *m_scroll = nullptr;
