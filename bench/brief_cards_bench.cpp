@@ -3,13 +3,12 @@
 // must stay well inside one 60 Hz frame (16 ms). Also reports how much memory the list's
 // measured rows hold. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "style/theme.h"
 #include "pages/brief/brief_card_tile.h"
 #include "pages/brief/brief_item_role.h"
+#include "widget_bench_support.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QListView>
 #include <QPainter>
@@ -18,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -94,15 +92,6 @@ public:
 private:
     const QList<BriefItem> &m_items;
 };
-
-long residentKiB()
-{
-    QFile statm(u"/proc/self/statm"_s);
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 
 void layoutOfOneCard(benchmark::State &state)
 {
@@ -223,12 +212,5 @@ BENCHMARK(pageToTheEnd)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -6,32 +6,21 @@
 
 #include "dialogs/cloud_search/cloud_search_dialog.h"
 #include "dialogs/history/history_dialog.h"
-#include "style/theme.h"
 
 #include "backend_on_test_server.h"
 #include "coro_test.h"
+#include "widget_bench_support.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-long residentKiB()
-{
-    QFile statm(u"/proc/self/statm"_s);
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 
 HistorySummary month()
 {
@@ -127,12 +116,5 @@ BENCHMARK(appendPageToThousandHits)->Unit(benchmark::kMillisecond)->Iterations(2
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

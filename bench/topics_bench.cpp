@@ -6,32 +6,21 @@
 
 #include "pages/topics/topic_page.h"
 #include "shell/home_page.h"
-#include "style/theme.h"
 
 #include "backend_on_test_server.h"
+#include "widget_bench_support.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QSignalSpy>
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-long residentKiB()
-{
-    QFile statm(u"/proc/self/statm"_s);
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 
 QJsonArray topicsJson(int count)
 {
@@ -124,12 +113,5 @@ BENCHMARK(switchTabs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Theme::apply(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -17,6 +17,7 @@
 #include "platform/windows_shell.h"
 #include "style/button_look.h"
 #include "style/theme.h"
+#include "widgets/column_scroll_area.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_beside.h"
 #include "widgets/load_state_views.h"
@@ -31,7 +32,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -116,13 +116,7 @@ SettingsPage::~SettingsPage() = default;
 
 QWidget *SettingsPage::buildNormalView()
 {
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("settingsList"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->verticalScrollBar()->setSingleStep(24);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = makeColumnScrollArea(QStringLiteral("settingsList"));
 
     auto *column = new QWidget;
     column->setAutoFillBackground(false);

@@ -9,6 +9,7 @@
 #include "pages/topics/topic_texts.h"
 #include "style/button_look.h"
 #include "style/theme.h"
+#include "widgets/column_scroll_area.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_beside.h"
 #include "widgets/flow_layout.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -76,13 +76,7 @@ TopicPage::~TopicPage() = default;
 
 QWidget *TopicPage::buildNormalView()
 {
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("topicsList"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->verticalScrollBar()->setSingleStep(24);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll = makeColumnScrollArea(QStringLiteral("topicsList"));
 
     auto *column = new QWidget;
     column->setAutoFillBackground(false);
