@@ -46,7 +46,9 @@ if [ "${1:-}" = "--inside" ]; then
 
   run dpapi dpapi_test.exe
   run fullscreen fullscreen_test.exe
-  run launch launch_test.exe
+  # The launch test puts its capture program in place of the system folder's rundll32.exe and
+  # powershell.exe; Wine runs those files only when told they are native.
+  run launch launch/launch_test.exe "WINEDLLOVERRIDES=$WINEDLLOVERRIDES;rundll32.exe,powershell.exe=n"
   run resources resources_test.exe
   run host_exe host_exe_test.exe console
   run host_window host/host_window_test.exe "WINEDLLOVERRIDES=$WINEDLLOVERRIDES;dwmapi=n"
@@ -75,8 +77,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tidewell-wine.XXXXXX")
 cleanup() { WINEPREFIX="$work/prefix" wineserver -k >/dev/null 2>&1 || true; rm -rf "$work"; }
 trap cleanup EXIT
 mkdir -p "$work/home" "$work/tmp"
+# No Wine browser either: a web address that reached Wine's own rundll32 would otherwise be
+# handed to a browser of this machine.
 export WINEPREFIX="$work/prefix" HOME="$work/home" TMPDIR="$work/tmp" WINEDEBUG=-all \
-  WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" LANG=C.UTF-8 LC_ALL=C.UTF-8
+  WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winebrowser.exe=d" LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 
 # Nothing the tests start may reach another host: a network namespace of its own when the

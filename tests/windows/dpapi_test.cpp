@@ -20,6 +20,7 @@ const std::string kChinese = "令牌：每日摘要-token_0123456789abcdefABCDEF
 // LocalAlloc and LocalFree through a log; the allocation numbered failAt (1-based) fails.
 std::vector<void *> g_allocated;
 std::vector<void *> g_freed;
+std::vector<bool> g_freedWiped; // per freed block: were all its bytes zero
 int g_failAt = 0;
 bool g_cryptFails = false;
 
@@ -36,7 +37,14 @@ void *TIDEWELL_WINAPI loggedAlloc(unsigned int flags, std::size_t bytes)
 
 void *TIDEWELL_WINAPI loggedFree(void *memory)
 {
+    // Our own blocks are checked whole; the system's output bytes as far as the output blob
+    // (our third block, still there when they go) counts them: the system may have allocated
+    // more, such as the padding it removed.
+    const bool ours = std::find(g_allocated.begin(), g_allocated.end(), memory) != g_allocated.end();
+    const std::size_t size = ours ? LocalSize(memory) : static_cast<WindowsDataBlob *>(g_allocated.at(2))->cbData;
+    const auto *bytes = static_cast<const unsigned char *>(memory);
     g_freed.push_back(memory);
+    g_freedWiped.push_back(std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; }));
     return LocalFree(memory);
 }
 
@@ -62,6 +70,7 @@ WindowsDpapiCalls logged(int failAt = 0, bool cryptFails = false)
 {
     g_allocated.clear();
     g_freed.clear();
+    g_freedWiped.clear();
     g_failAt = failAt;
     g_cryptFails = cryptFails;
     return WindowsDpapiCalls({loggedAlloc, loggedFree, protectData, unprotectData});
@@ -144,6 +153,22 @@ TEST_CASE(everyBlockIsReleasedInOrderAfterFailure)
         CHECK_EQ(g_freed.size(), std::size_t(failAt - 1));
         CHECK(g_freed == oursNewestFirst());
     }
+}
+
+TEST_CASE(plainTextIsWipedBeforeItsBlocksAreReleased)
+{
+    // Protect: the plain text is in our input buffer, released last.
+    const WindowsDpapiCalls protecting = logged();
+    const std::optional<std::string> protectedText = protecting.protect(kChinese);
+    REQUIRE(protectedText.has_value());
+    REQUIRE(g_freedWiped.size() == 4);
+    CHECK(g_freedWiped[3]);
+
+    // Unprotect: the plain text is in the bytes the system handed back, released first.
+    const WindowsDpapiCalls unprotecting = logged();
+    CHECK_EQ(unprotecting.unprotect(*protectedText).value_or("<none>"), kChinese);
+    REQUIRE(g_freedWiped.size() == 4);
+    CHECK(g_freedWiped[0]);
 }
 
 WINTEST_MAIN()

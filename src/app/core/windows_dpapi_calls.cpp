@@ -12,8 +12,23 @@ namespace {
 constexpr unsigned int localAllocZeroInit = 0x40; // LPTR: fixed and zero-filled
 constexpr unsigned long cryptProtectUiForbidden = 0x1;
 
+// Zeroes bytes that are about to be released, through a volatile pointer so that the stores
+// are not dropped as dead (what SecureZeroMemory does).
+void wipe(void *memory, std::size_t bytes) noexcept
+{
+    volatile unsigned char *byte = static_cast<volatile unsigned char *>(memory);
+    while (bytes-- > 0)
+        *byte++ = 0;
+}
+
+void wipe(std::string &text) noexcept
+{
+    wipe(text.data(), text.size());
+}
+
 // The three blocks of one call. They are released in one fixed order on every path: the
-// system's output bytes, the output blob, the input blob, the input buffer.
+// system's output bytes, the output blob, the input blob, the input buffer. The two that hold
+// data (the plain text on one side of the call or the other) are wiped before they go.
 class DpapiAllocations final
 {
 public:
@@ -23,14 +38,18 @@ public:
 
     ~DpapiAllocations()
     {
-        if (output != nullptr && output->pbData != nullptr)
+        if (output != nullptr && output->pbData != nullptr) {
+            wipe(output->pbData, output->cbData);
             m_functions.localFree(output->pbData);
+        }
         if (output != nullptr)
             m_functions.localFree(output);
         if (input != nullptr)
             m_functions.localFree(input);
-        if (buffer != nullptr)
+        if (buffer != nullptr) {
+            wipe(buffer, bufferSize);
             m_functions.localFree(buffer);
+        }
     }
 
     void *allocate(std::size_t bytes) const
@@ -42,6 +61,7 @@ public:
     }
 
     unsigned char *buffer = nullptr;
+    std::size_t bufferSize = 0;
     WindowsDataBlob *input = nullptr;
     WindowsDataBlob *output = nullptr;
 
@@ -74,8 +94,12 @@ std::optional<std::string> WindowsDpapiCalls::unprotect(std::string_view base64T
         if (!protectedBytes || protectedBytes->empty())
             return std::nullopt;
         std::optional<std::string> text = transform(Direction::Unprotect, *protectedBytes);
-        if (!text || !StrictUtf8::isValid(*text))
+        if (!text)
             return std::nullopt;
+        if (!StrictUtf8::isValid(*text)) {
+            wipe(*text);
+            return std::nullopt;
+        }
         return text;
     } catch (...) {
         return std::nullopt;
@@ -90,6 +114,7 @@ std::optional<std::string> WindowsDpapiCalls::transform(Direction direction, std
 
     DpapiAllocations blocks(m_functions);
     blocks.buffer = static_cast<unsigned char *>(blocks.allocate(bytes.size()));
+    blocks.bufferSize = bytes.size();
     std::memcpy(blocks.buffer, bytes.data(), bytes.size());
     blocks.input = static_cast<WindowsDataBlob *>(blocks.allocate(sizeof(WindowsDataBlob)));
     blocks.input->cbData = static_cast<std::uint32_t>(bytes.size());

@@ -202,8 +202,10 @@ std::optional<std::string> WindowsDpapi::unprotect(std::string_view base64Text) 
                                        sealed->size() - nonceSize, nonce, key.bytes.data())
             != 0)
             return std::nullopt;
-        if (!StrictUtf8::isValid(text))
+        if (!StrictUtf8::isValid(text)) {
+            sodium_memzero(text.data(), text.size());
             return std::nullopt;
+        }
         return text;
     } catch (...) {
         return std::nullopt;

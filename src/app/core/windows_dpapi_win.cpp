@@ -24,12 +24,13 @@ Function resolve(HMODULE module, const char *name)
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
 }
 
-// Opened by name on first use and kept for the life of the process; the libraries are never
-// freed. None when a library or function is missing.
+// Opened on first use from the system folder only, so that a crypt32.dll beside the
+// executable or in the current folder is never the one handed the token; kept for the life
+// of the process, the libraries are never freed. None when a library or function is missing.
 std::optional<WindowsDpapiFunctions> resolveSystemFunctions()
 {
-    const HMODULE crypt32 = LoadLibraryW(L"crypt32.dll");
-    const HMODULE kernel32 = LoadLibraryW(L"kernel32.dll");
+    const HMODULE crypt32 = LoadLibraryExW(L"crypt32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const HMODULE kernel32 = LoadLibraryExW(L"kernel32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (crypt32 == nullptr || kernel32 == nullptr)
         return std::nullopt;
     WindowsDpapiFunctions functions{

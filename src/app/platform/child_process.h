@@ -14,8 +14,8 @@ public:
         Detached, // no standard streams from this process; outlives it
     };
 
-    // The program is found by the system's normal executable search. The arguments are
-    // UTF-8. True once the process has started; false when it cannot be started. The child
+    // Windows: the program is a full path (anything else is refused), started without any
+    // search. Linux: found by the normal executable search. The arguments are UTF-8. True once the process has started; false when it cannot be started. The child
     // is not waited for and its output is not read. Never throws.
     static bool start(std::string_view program, const std::vector<std::string> &arguments, Mode mode) noexcept;
 };

@@ -1,5 +1,7 @@
 #include "platform/windows_command_line.h"
 
+#include <stdexcept>
+
 std::string WindowsCommandLine::quoteArgument(std::string_view argument)
 {
     // Blanks and tabs split arguments; a quote or a newline would be taken apart as well.
@@ -30,7 +32,10 @@ std::string WindowsCommandLine::quoteArgument(std::string_view argument)
 
 std::string WindowsCommandLine::build(std::string_view program, const std::vector<std::string> &arguments)
 {
-    std::string line = quoteArgument(program);
+    // The program name is split off by the next quote alone, backslashes included.
+    if (program.find('"') != std::string_view::npos)
+        throw std::invalid_argument("a program name cannot contain a double quote");
+    std::string line = '"' + std::string(program) + '"';
     for (const std::string &argument : arguments) {
         line += ' ';
         line += quoteArgument(argument);

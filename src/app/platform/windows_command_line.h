@@ -14,6 +14,9 @@ public:
     // quotes, with the backslashes that precede a quote (or the closing quote) doubled.
     static std::string quoteArgument(std::string_view argument);
 
-    // The program followed by each argument, quoted, separated by single blanks.
+    // The program in double quotes (a path with blanks is never split, and a program name
+    // has no escapes), followed by each argument, quoted as above, separated by single blanks.
+    // Throws std::invalid_argument for a program that contains a double quote, which no
+    // Windows file name can.
     static std::string build(std::string_view program, const std::vector<std::string> &arguments);
 };

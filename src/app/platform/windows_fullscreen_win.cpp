@@ -9,12 +9,12 @@
 
 namespace {
 
-// Each library is opened once, on first need, by its file name. A failed attempt throws and
-// is tried again by the next call.
+// Each library is opened once, on first need, from the system folder only (never from the
+// application's or the current folder). A failed attempt throws and is tried again by the next call.
 HMODULE user32()
 {
     static const HMODULE module = [] {
-        HMODULE handle = LoadLibraryW(L"user32.dll");
+        HMODULE handle = LoadLibraryExW(L"user32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (handle == nullptr)
             throw std::runtime_error("user32.dll cannot be loaded");
         return handle;
@@ -25,7 +25,7 @@ HMODULE user32()
 HMODULE kernel32()
 {
     static const HMODULE module = [] {
-        HMODULE handle = LoadLibraryW(L"kernel32.dll");
+        HMODULE handle = LoadLibraryExW(L"kernel32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (handle == nullptr)
             throw std::runtime_error("kernel32.dll cannot be loaded");
         return handle;

@@ -14,7 +14,7 @@ public:
     static bool show();
 
 #ifdef _WIN32
-    // The same with another program in place of PowerShell.
+    // The same with another program in place of PowerShell, given by its full path.
     static bool show(std::string_view program);
 #endif
 };

@@ -2,10 +2,12 @@
 
 #include "platform/child_process.h"
 #include "platform/notification_script.h"
+#include "platform/windows_system_folder.h"
 
 bool WindowsNotify::show()
 {
-    return show("powershell.exe");
+    // By its full path, never through a search that a planted powershell.exe could win.
+    return show(WindowsSystemFolder::program("WindowsPowerShell\\v1.0\\powershell.exe"));
 }
 
 bool WindowsNotify::show(std::string_view program)

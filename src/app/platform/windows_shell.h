@@ -14,7 +14,8 @@ struct ExternalLauncher
     std::vector<std::string> leadingArguments;
 };
 
-// rundll32.exe url.dll,FileProtocolHandler on Windows, xdg-open on Linux.
+// rundll32.exe url.dll,FileProtocolHandler on Windows (by its full path in the system folder),
+// xdg-open on Linux.
 ExternalLauncher defaultExternalLauncher();
 
 // Only http and https addresses with a host are ever handed to the shell.

@@ -42,6 +42,11 @@ int RunHost(const engine::EngineProject &project)
 
 int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t *, int)
 {
+    // Libraries loaded from here on come from the executable's folder and the system folder,
+    // never from the current folder or PATH, where anyone may have left a DLL of the same name.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    SetDllDirectoryW(L"");
+
     // Started from a console: write to it. Under a debugger without one: open one.
     if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent())
         OpenDebugConsole();

@@ -61,7 +61,7 @@ int Scale(int source, double scale_factor)
 // in Windows 10 1607; older systems skip it.
 void EnableFullDpiSupportIfAvailable(HWND window)
 {
-    HMODULE user32 = LoadLibraryA("User32.dll");
+    HMODULE user32 = LoadLibraryExW(L"user32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (user32 == nullptr)
         return;
     using EnableNonClientDpiScalingFunction = BOOL(WINAPI *)(HWND);

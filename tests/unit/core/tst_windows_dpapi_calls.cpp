@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -23,7 +24,9 @@ struct FakeSystem
 
     int allocations = 0;
     std::map<void *, std::string> names;
+    std::map<void *, std::size_t> sizes;
     std::vector<std::string> events;
+    QStringList releasedUnwiped; // data blocks that still held a non-zero byte when freed
     std::string seenInput;
     const void *seenInputAddress = nullptr;
 
@@ -31,6 +34,7 @@ struct FakeSystem
     {
         void *memory = std::calloc(1, bytes);
         names[memory] = name;
+        sizes[memory] = bytes;
         return memory;
     }
 };
@@ -50,6 +54,12 @@ void *localAlloc(unsigned int flags, std::size_t bytes)
 void *localFree(void *memory)
 {
     fake.events.push_back("free " + fake.names.at(memory));
+    // The blobs hold only a count and a pointer; the buffer and the output bytes hold data.
+    const std::string &name = fake.names.at(memory);
+    const auto *bytes = static_cast<const unsigned char *>(memory);
+    if ((name == "buffer" || name == "output data")
+        && std::any_of(bytes, bytes + fake.sizes.at(memory), [](unsigned char byte) { return byte != 0; }))
+        fake.releasedUnwiped.append(QString::fromStdString(name));
     std::free(memory);
     return nullptr;
 }
@@ -175,6 +185,40 @@ private slots:
         if (callsSystem)
             QCOMPARE(fake.seenInput, std::string("cipher"));
         QVERIFY(fake.events.empty() || fake.events.back() == "free buffer");
+    }
+
+    // The plain text sits in our input buffer (protect) or in the system's output bytes
+    // (unprotect); neither may go back to the heap readable, on any path.
+    void dataBlocksAreWipedBeforeRelease_data()
+    {
+        QTest::addColumn<bool>("protect");
+        QTest::addColumn<FakeSystem::Outcome>("outcome");
+        QTest::addColumn<QByteArray>("systemResult");
+
+        using O = FakeSystem::Outcome;
+        QTest::newRow("protect") << true << O::Succeed << QByteArray("protected");
+        QTest::newRow("protect fails leaving data") << true << O::FailLeavingData << QByteArray("protected");
+        QTest::newRow("unprotect") << false << O::Succeed << QByteArray("令牌-token");
+        QTest::newRow("unprotect gives no UTF-8") << false << O::Succeed << QByteArray("token\xff");
+        QTest::newRow("unprotect fails leaving data") << false << O::FailLeavingData << QByteArray("令牌-token");
+    }
+
+    void dataBlocksAreWipedBeforeRelease()
+    {
+        QFETCH(bool, protect);
+        QFETCH(FakeSystem::Outcome, outcome);
+        QFETCH(QByteArray, systemResult);
+        fake.outcome = outcome;
+        fake.result = systemResult.toStdString();
+
+        if (protect)
+            calls.protect("令牌-token");
+        else
+            calls.unprotect(Base64::encode("cipher"));
+
+        QVERIFY(std::find(fake.events.begin(), fake.events.end(), "free output data") != fake.events.end());
+        QVERIFY(std::find(fake.events.begin(), fake.events.end(), "free buffer") != fake.events.end());
+        QCOMPARE(fake.releasedUnwiped, QStringList());
     }
 
     void protectOfEmptyTextCallsNothing()

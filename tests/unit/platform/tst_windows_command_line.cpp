@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <stdexcept>
+
 class WindowsCommandLineTest final : public QObject
 {
     Q_OBJECT
@@ -10,6 +12,7 @@ private slots:
     void argumentsAreQuotedForCommandLineToArgvW_data();
     void argumentsAreQuotedForCommandLineToArgvW();
     void commandLineJoinsProgramAndArguments();
+    void programWithAQuoteIsRefused();
 };
 
 void WindowsCommandLineTest::argumentsAreQuotedForCommandLineToArgvW_data()
@@ -41,10 +44,17 @@ void WindowsCommandLineTest::argumentsAreQuotedForCommandLineToArgvW()
 
 void WindowsCommandLineTest::commandLineJoinsProgramAndArguments()
 {
-    QCOMPARE(WindowsCommandLine::build("rundll32.exe", {"url.dll,FileProtocolHandler", "https://a.example/?q=1"}),
-             std::string("rundll32.exe url.dll,FileProtocolHandler https://a.example/?q=1"));
-    QCOMPARE(WindowsCommandLine::build("powershell.exe", {"-Command", "$x = 'a b'\n"}),
-             std::string("powershell.exe -Command \"$x = 'a b'\n\""));
+    // The program is always quoted, its backslashes as they are: argv[0] knows no escapes.
+    QCOMPARE(WindowsCommandLine::build("C:\\Windows\\system32\\rundll32.exe",
+                                       {"url.dll,FileProtocolHandler", "https://a.example/?q=1"}),
+             std::string("\"C:\\Windows\\system32\\rundll32.exe\" url.dll,FileProtocolHandler https://a.example/?q=1"));
+    QCOMPARE(WindowsCommandLine::build("C:\\Program Files\\p s.exe", {"-Command", "$x = 'a b'\n"}),
+             std::string("\"C:\\Program Files\\p s.exe\" -Command \"$x = 'a b'\n\""));
+}
+
+void WindowsCommandLineTest::programWithAQuoteIsRefused()
+{
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, WindowsCommandLine::build("C:\\a\" b.exe", {}));
 }
 
 QTEST_GUILESS_MAIN(WindowsCommandLineTest)

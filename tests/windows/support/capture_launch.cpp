@@ -1,7 +1,8 @@
 // Stands in for a program that the product starts (rundll32.exe, powershell.exe): copied
-// under those names beside the test programs, where the normal executable search finds it
-// first. Writes what it received to %TIDEWELL_CAPTURE_DIR%\<pid>.txt: whether it got a
-// standard output handle, then each argument (without the program name) as a hex line.
+// under those names into the system folder, where the product starts them, and planted in
+// the places a search would look first. Writes what it received to
+// %TIDEWELL_CAPTURE_DIR%\<pid>.txt: the full path it was started from, whether it got a
+// standard output handle, then each argument (without the program name), each as a line.
 #include "win_helpers.h"
 
 #include <shellapi.h>
@@ -12,8 +13,11 @@ int main()
     if (GetEnvironmentVariableW(L"TIDEWELL_CAPTURE_DIR", folder, MAX_PATH) == 0)
         return 2;
 
+    wchar_t image[MAX_PATH];
+    const DWORD imageLength = GetModuleFileNameW(nullptr, image, MAX_PATH);
+    std::string record = wintest::toHex(wintest::narrow(std::wstring(image, imageLength))) + "\n";
     const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    std::string record = std::string("stdout=") + (out != nullptr && out != INVALID_HANDLE_VALUE ? "1" : "0") + "\n";
+    record += std::string("stdout=") + (out != nullptr && out != INVALID_HANDLE_VALUE ? "1" : "0") + "\n";
     int argc = 0;
     wchar_t **argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     for (int i = 1; i < argc; ++i)
