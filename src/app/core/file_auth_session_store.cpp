@@ -4,6 +4,7 @@
 #include "core/data_dir.h"
 #include "core/json_file.h"
 #include "core/ordered_json.h"
+#include "core/secure_wipe.h"
 #include "core/tidewell_exception.h"
 #include "core/windows_dpapi.h"
 
@@ -13,7 +14,9 @@ namespace {
 
 std::optional<QString> protectToken(const QString &token)
 {
-    const std::optional<std::string> cipher = WindowsDpapi::protect(token.toStdString());
+    std::string plain = token.toStdString();
+    const std::optional<std::string> cipher = WindowsDpapi::protect(plain);
+    secureWipe(plain);
     if (!cipher)
         return std::nullopt;
     return QString::fromStdString(*cipher);
@@ -21,10 +24,12 @@ std::optional<QString> protectToken(const QString &token)
 
 std::optional<QString> unprotectToken(const QString &cipher)
 {
-    const std::optional<std::string> token = WindowsDpapi::unprotect(cipher.toStdString());
+    std::optional<std::string> token = WindowsDpapi::unprotect(cipher.toStdString());
     if (!token)
         return std::nullopt;
-    return QString::fromStdString(*token);
+    const QString text = QString::fromStdString(*token);
+    secureWipe(*token);
+    return text;
 }
 
 // A JSON string, or the empty text for null or missing; nothing for any other type.

@@ -1,6 +1,7 @@
 #include "core/windows_dpapi_calls.h"
 
 #include "core/base64.h"
+#include "core/secure_wipe.h"
 #include "core/strict_utf8.h"
 
 #include <cstring>
@@ -11,20 +12,6 @@ namespace {
 
 constexpr unsigned int localAllocZeroInit = 0x40; // LPTR: fixed and zero-filled
 constexpr unsigned long cryptProtectUiForbidden = 0x1;
-
-// Zeroes bytes that are about to be released, through a volatile pointer so that the stores
-// are not dropped as dead (what SecureZeroMemory does).
-void wipe(void *memory, std::size_t bytes) noexcept
-{
-    volatile unsigned char *byte = static_cast<volatile unsigned char *>(memory);
-    while (bytes-- > 0)
-        *byte++ = 0;
-}
-
-void wipe(std::string &text) noexcept
-{
-    wipe(text.data(), text.size());
-}
 
 // The three blocks of one call. They are released in one fixed order on every path: the
 // system's output bytes, the output blob, the input blob, the input buffer. The two that hold
@@ -39,7 +26,7 @@ public:
     ~DpapiAllocations()
     {
         if (output != nullptr && output->pbData != nullptr) {
-            wipe(output->pbData, output->cbData);
+            secureWipe(output->pbData, output->cbData);
             m_functions.localFree(output->pbData);
         }
         if (output != nullptr)
@@ -47,7 +34,7 @@ public:
         if (input != nullptr)
             m_functions.localFree(input);
         if (buffer != nullptr) {
-            wipe(buffer, bufferSize);
+            secureWipe(buffer, bufferSize);
             m_functions.localFree(buffer);
         }
     }
@@ -97,7 +84,7 @@ std::optional<std::string> WindowsDpapiCalls::unprotect(std::string_view base64T
         if (!text)
             return std::nullopt;
         if (!StrictUtf8::isValid(*text)) {
-            wipe(*text);
+            secureWipe(*text);
             return std::nullopt;
         }
         return text;
