@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -186,13 +187,18 @@ void WelcomeDialog::showSlide(int index)
 
 void WelcomeDialog::fill(const WelcomeSlide &slide)
 {
-    m_badge->setPixmap(
-        PaintedIcon::icon(slide.icon, Theme::seed).pixmap(QSize(kBadgeIcon, kBadgeIcon), devicePixelRatioF()));
+    drawBadge();
     m_step->setText(slide.step);
     m_title->setText(slide.title);
     m_body->setText(slide.body);
     for (std::size_t i = 0; i < m_points.size(); ++i)
         m_points[i]->setText(slide.points[i]);
+}
+
+void WelcomeDialog::drawBadge()
+{
+    m_badge->setPixmap(PaintedIcon::icon(WelcomeSlide::all().at(m_index).icon, Theme::seed)
+                           .pixmap(QSize(kBadgeIcon, kBadgeIcon), devicePixelRatioF()));
 }
 
 void WelcomeDialog::setVisible(bool visible)
@@ -201,6 +207,9 @@ void WelcomeDialog::setVisible(bool visible)
     if (visible && !isVisible())
         fitToWindow();
     QDialog::setVisible(visible);
+    // The badge is a pixmap for one pixel ratio: on a monitor with another one it is drawn again.
+    if (visible && windowHandle())
+        connect(windowHandle(), &QWindow::screenChanged, this, &WelcomeDialog::drawBadge, Qt::UniqueConnection);
 }
 
 bool WelcomeDialog::eventFilter(QObject *watched, QEvent *event)

@@ -48,6 +48,8 @@ protected:
 private:
     void showSlide(int index);
     void fill(const WelcomeSlide &slide);
+    // Draws the slide's badge for the pixel ratio of the monitor the dialog is on.
+    void drawBadge();
     // Sizes the dialog for its window (or screen), tall enough for the longest slide.
     void fitToWindow();
 
