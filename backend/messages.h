@@ -17,6 +17,10 @@ inline const QString methodNotAllowed = QStringLiteral("不支持该请求方法
 inline const QString internalError = QStringLiteral("服务器开小差了，请稍后再试");
 inline const QString payloadTooLarge = QStringLiteral("请求体过大");
 inline const QString injectedFault = QStringLiteral("故障注入：HTTP ");
+inline const QString headerTooLarge = QStringLiteral("请求头过大");
+inline const QString malformedRequest = QStringLiteral("请求格式有误");
+inline const QString requestTimeout = QStringLiteral("请求超时，请重试");
+inline const QString serviceBusy = QStringLiteral("服务繁忙，请稍后再试");
 
 inline const QString deviceCredentialsInvalid = QStringLiteral("设备凭证无效");
 inline const QString legacyCredentialsInvalid = QStringLiteral("旧设备账号验证失败");
@@ -37,6 +41,11 @@ inline QString topicLimitReached(int maxTopics)
 {
     return QStringLiteral("订阅主题已达上限（最多 ") + QString::number(maxTopics)
         + QStringLiteral(" 个），请先删除不需要的主题");
+}
+inline QString tooManySignInFailures(qint64 minutes)
+{
+    return QStringLiteral("登录失败次数过多，请 ") + QString::number(minutes)
+        + QStringLiteral(" 分钟后再试");
 }
 inline QString onlyDeviceAccounts(const QString &domain)
 {

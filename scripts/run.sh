@@ -14,9 +14,10 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target tidewell app tidewell-backend
 
 run=$root/build/run
-start_dev_backend "$root" "$root/build/bin" "$run"
+# With fault injection, so that failures can be tried by hand (curl .../__faults); loopback only.
+start_dev_backend "$root" "$root/build/bin" "$run" --fault-injection
 trap 'kill "$backend_pid" 2>/dev/null || true; wait "$backend_pid" 2>/dev/null || true' EXIT
-echo "stand-in backend at $origin"
+echo "stand-in backend at $origin (fault injection on: $origin/__faults)"
 
 if [ -n "${DISPLAY:-}" ]; then
   status=0

@@ -4,9 +4,12 @@
 
 #include <QRegularExpression>
 
+// Every pattern is anchored at the true start and end of the text (\A...\z): with "^...$"
+// a value followed by a newline would still pass, since "$" also matches before a final "\n".
 std::optional<QString> CredentialRules::deviceToken(const QString &value)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{32,64}$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{32,64}")));
     if (!pattern.match(value).hasMatch())
         return Messages::deviceIdFormat;
     return std::nullopt;
@@ -14,7 +17,8 @@ std::optional<QString> CredentialRules::deviceToken(const QString &value)
 
 std::optional<QString> CredentialRules::email(const QString &value)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s.]+$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s]+@[^@\\s]+\\.[^@\\s.]+")));
     if (value.size() > 254 || !pattern.match(value).hasMatch())
         return Messages::emailFormat;
     return std::nullopt;

@@ -41,7 +41,7 @@ QString BackendOptions::usage()
     return QStringLiteral(
         "Usage: tidewell-backend --listen HOST:PORT --data DIR (--http | --tls-cert FILE --tls-key FILE)\n"
         "                        [--today YYYY-MM-DD] [--manifest-version V] [--deployment FILE]\n"
-        "                        [--access-log] [--exit-with-parent] [--help]\n"
+        "                        [--access-log] [--fault-injection] [--exit-with-parent] [--help]\n"
         "\n"
         "Stand-in Tidewell backend: the /api/v1 contract, the update manifest and seeded sample\n"
         "content, stored in an SQLite file in DIR.\n"
@@ -55,6 +55,8 @@ QString BackendOptions::usage()
         "  --manifest-version V    version announced by /download/windows-version.json (default 0.7.39)\n"
         "  --deployment FILE       deployment settings (default: $TIDEWELL_DEPLOYMENT)\n"
         "  --access-log            one line per request on stderr (method, path, status)\n"
+        "  --fault-injection       serve /__faults to loopback peers, so that tests can make requests\n"
+        "                          fail, stall or drop (off by default: /__faults does not exist)\n"
         "  --exit-with-parent      stop when the process that started it ends (Linux)\n"
         "  --help                  this text\n"
         "\n"
@@ -77,10 +79,11 @@ BackendOptions BackendOptions::parse(const QStringList &arguments,
     const QCommandLineOption deployment(QStringLiteral("deployment"), QString(),
                                         QStringLiteral("FILE"));
     const QCommandLineOption accessLog(QStringLiteral("access-log"));
+    const QCommandLineOption faultInjection(QStringLiteral("fault-injection"));
     const QCommandLineOption exitWithParent(QStringLiteral("exit-with-parent"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     parser.addOptions({listen, data, http, cert, key, today, manifest, deployment, accessLog,
-                       exitWithParent, help});
+                       faultInjection, exitWithParent, help});
     if (!parser.parse(arguments))
         refuse(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -128,6 +131,7 @@ BackendOptions BackendOptions::parse(const QStringList &arguments,
     if (options.deploymentFile.isEmpty())
         refuse(QStringLiteral("no deployment settings: give --deployment FILE or set TIDEWELL_DEPLOYMENT"));
     options.accessLog = parser.isSet(accessLog);
+    options.faultInjection = parser.isSet(faultInjection);
     options.exitWithParent = parser.isSet(exitWithParent);
     return options;
 }

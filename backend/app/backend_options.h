@@ -27,6 +27,7 @@ struct BackendOptions
     QString manifestVersion;
     QString deploymentFile;
     bool accessLog = false;
+    bool faultInjection = false;
     bool exitWithParent = false;
     bool help = false;
 

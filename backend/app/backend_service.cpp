@@ -3,6 +3,7 @@
 #include "accounts/account_data_transfer.h"
 #include "accounts/legacy_account_seeder.h"
 #include "accounts/request_authenticator.h"
+#include "accounts/sign_in_throttle.h"
 #include "content/archive_search.h"
 #include "content/archive_seeder.h"
 #include "content/article_store.h"
@@ -30,21 +31,35 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 
 #include <stdexcept>
 
 namespace {
+// The database holds password and token hashes: its folder and file are their owner's only,
+// made so from the start rather than narrowed after SQLite has written to them. SQLite gives
+// its -wal and -shm files the mode of the database file.
 QString openDataDir(const QString &path)
 {
-    QDir dir(path);
-    if (!dir.mkpath(QStringLiteral(".")))
-        throw std::runtime_error(QString("cannot create data folder " + path).toStdString());
-    // The database holds password and token hashes: readable by its owner only.
+    const QString absolute = QDir(path).absolutePath();
+    QDir dir(absolute);
+    if (!dir.exists()) {
+        // The parents as usual; the folder itself created owner-only (an existing folder the
+        // caller chose keeps its mode: it may be shared, say /tmp).
+        if (!QDir().mkpath(QFileInfo(absolute).path())
+            || !QDir().mkdir(absolute, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            throw std::runtime_error(QString("cannot create data folder " + path).toStdString());
+    }
     const QString file = dir.filePath(BackendService::databaseFileName);
-    if (!QFile::exists(file))
-        QFile(file).open(QIODevice::WriteOnly);
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    QFile created(file);
+    if (!created.exists() && !created.open(QIODevice::NewOnly | QIODevice::WriteOnly, ownerOnly)
+        && !created.exists())
+        throw std::runtime_error(QString("cannot create " + file).toStdString());
+    created.close();
+    // A database from an older start may still carry wider modes.
+    QFile::setPermissions(file, ownerOnly);
     return file;
 }
 } // namespace
@@ -77,7 +92,8 @@ struct BackendService::Parts
           search(database),
           transfer(database, accounts, topics, config.maxTopics),
           authenticator(tokens, accounts),
-          sessions(database, accounts, tokens, hasher, transfer, authenticator, clock,
+          throttle(clock, config.signInLimits),
+          sessions(database, accounts, tokens, hasher, transfer, authenticator, clock, throttle,
                    config.deployment.deviceAccountDomain),
           profile(accounts, tokens, hasher, authenticator),
           briefs(window, composer, history, articles, readMarks, authenticator),
@@ -105,6 +121,7 @@ struct BackendService::Parts
     ArchiveSearch search;
     AccountDataTransfer transfer;
     RequestAuthenticator authenticator;
+    SignInThrottle throttle;
     FaultInjector faults;
     SessionController sessions;
     ProfileController profile;
@@ -132,8 +149,10 @@ BackendService::BackendService(ServiceConfig config, QObject *parent) : QObject(
     p.searching.registerRoutes(p.router);
     p.topicRoutes.registerRoutes(p.router);
     p.downloads.registerRoutes(p.router);
-    p.faultRoutes.registerRoutes(p.router);
-    p.server = std::make_unique<BackendHttpServer>(p.router, p.faults);
+    if (config.faultInjection)
+        p.faultRoutes.registerRoutes(p.router);
+    p.server = std::make_unique<BackendHttpServer>(
+        p.router, config.faultInjection ? &p.faults : nullptr, config.connectionLimits);
 }
 
 BackendService::~BackendService()

@@ -13,9 +13,16 @@
 #include <csignal>
 #include <sys/prctl.h>
 #endif
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_UNIX
+    // Whatever the service writes (database, its journal files) is for its own user only.
+    ::umask(077);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tidewell-backend"));
     QTextStream err(stderr);
@@ -43,6 +50,7 @@ int main(int argc, char *argv[])
         config.deployment = DeploymentSettings::load(options.deploymentFile);
         config.today = options.today;
         config.manifestVersion = options.manifestVersion;
+        config.faultInjection = options.faultInjection;
         std::optional<QSslConfiguration> tls;
         if (!options.plainHttp)
             tls = TlsFiles::serverConfiguration(options.tlsCert, options.tlsKey);

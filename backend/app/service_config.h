@@ -1,6 +1,8 @@
 #pragma once
 
+#include "accounts/sign_in_throttle.h"
 #include "app/deployment_settings.h"
+#include "server/connection_limits.h"
 #include "service_clock.h"
 #include "store/password_hasher.h"
 
@@ -22,4 +24,8 @@ struct ServiceConfig
     PasswordHasher::Cost hashCost = PasswordHasher::interactive();
     QString seedDirectory = QStringLiteral(":/seed");
     int maxTopics = 20;
+    // /__faults and the faults it sets up exist only when this is on (--fault-injection).
+    bool faultInjection = false;
+    ConnectionLimits connectionLimits;
+    SignInThrottle::Limits signInLimits;
 };

@@ -52,7 +52,8 @@ ApiResponse ProfileController::saveSettings(const ApiRequest &request)
     FieldReader reader(request.jsonObject());
     Preferences preferences = account.preferences;
 
-    static const QRegularExpression timePattern(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
+    static const QRegularExpression timePattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("([01][0-9]|2[0-3]):[0-5][0-9]")));
     if (const std::optional<QString> time = reader.optionalString(QStringLiteral("push_time"))) {
         if (timePattern.match(*time).hasMatch())
             preferences.pushTime = *time;

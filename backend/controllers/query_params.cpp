@@ -13,7 +13,8 @@ int QueryParams::integer(const ApiRequest &request, const QString &name, int fal
     const QString text = request.queryValue(name).value_or(QString());
     if (text.isEmpty())
         return fallback;
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    static const QRegularExpression digits(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,9}")));
     if (!digits.match(text).hasMatch())
         throw ApiError::invalidField(name, reason);
     const int value = text.toInt();
@@ -24,10 +25,11 @@ int QueryParams::integer(const ApiRequest &request, const QString &name, int fal
 
 std::optional<QDate> QueryParams::date(const ApiRequest &request, const QString &name)
 {
-    const QString text = request.queryValue(name).value_or(QString()).trimmed();
+    const QString text = request.queryValue(name).value_or(QString());
     if (text.isEmpty())
         return std::nullopt;
-    static const QRegularExpression shape(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    static const QRegularExpression shape(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
     const QDate value = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!shape.match(text).hasMatch() || !value.isValid())
         throw ApiError::invalidField(name, Messages::dateFormat);

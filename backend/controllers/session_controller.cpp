@@ -4,6 +4,7 @@
 #include "accounts/account_json.h"
 #include "accounts/credential_rules.h"
 #include "accounts/request_authenticator.h"
+#include "accounts/sign_in_throttle.h"
 #include "messages.h"
 #include "server/api_error.h"
 #include "server/api_request.h"
@@ -46,9 +47,10 @@ QString readDisplayName(FieldReader &reader)
 SessionController::SessionController(Database &database, AccountStore &accounts, TokenStore &tokens,
                                      const PasswordHasher &hasher, AccountDataTransfer &transfer,
                                      const RequestAuthenticator &authenticator,
-                                     const ServiceClock &clock, QString deviceAccountDomain)
+                                     const ServiceClock &clock, SignInThrottle &throttle,
+                                     QString deviceAccountDomain)
     : m_database(database), m_accounts(accounts), m_tokens(tokens), m_hasher(hasher), m_deviceSecrets(hasher),
-      m_transfer(transfer), m_authenticator(authenticator), m_clock(clock),
+      m_transfer(transfer), m_authenticator(authenticator), m_clock(clock), m_throttle(throttle),
       m_deviceDomain(std::move(deviceAccountDomain))
 {
 }
@@ -139,10 +141,15 @@ ApiResponse SessionController::migrateLegacy(const ApiRequest &request)
         reader.addError(QStringLiteral("legacy_email"), Messages::onlyDeviceAccounts(m_deviceDomain));
     reader.throwIfInvalid();
 
+    // By address only: every installation shares the legacy account, and failures of one
+    // stranger must not hold up the migration of all the others.
+    m_throttle.check(QString(), request.peer);
     const std::optional<Account> legacy = m_accounts.findByEmail(legacyEmail);
     const bool isLegacy = legacy && legacy->kind == AccountKind::Legacy;
-    if (!passwordMatches(isLegacy ? legacy : std::nullopt, legacyPassword))
+    if (!passwordMatches(isLegacy ? legacy : std::nullopt, legacyPassword)) {
+        m_throttle.recordFailure(QString(), request.peer);
         throw ApiError(401, ErrorCode::badCredentials, Messages::legacyCredentialsInvalid);
+    }
 
     SqlTransaction transaction(m_database);
     const Account own = deviceAccount(device, displayName, 401);
@@ -175,11 +182,16 @@ ApiResponse SessionController::login(const ApiRequest &request)
     const QString password = reader.requiredString(QStringLiteral("password"), false);
     reader.throwIfInvalid();
 
+    // Before the password is even looked at; unknown addresses are counted like known ones.
+    m_throttle.check(email, request.peer);
     std::optional<Account> account = m_accounts.findByEmail(email);
     if (account && account->kind != AccountKind::Email)
         account.reset(); // device accounts sign in with their device credentials only
-    if (!passwordMatches(account, password))
+    if (!passwordMatches(account, password)) {
+        m_throttle.recordFailure(email, request.peer);
         throw ApiError(401, ErrorCode::badCredentials, Messages::loginFailed);
+    }
+    m_throttle.recordSuccess(email);
     if (m_hasher.needsRehash(account->passwordHash))
         m_accounts.setPasswordHash(account->id, m_hasher.hash(password));
     return ApiResponse::envelope(session(*account));

@@ -15,6 +15,7 @@ class PasswordHasher;
 class RequestAuthenticator;
 class Router;
 class ServiceClock;
+class SignInThrottle;
 class TokenStore;
 struct ApiRequest;
 class ApiResponse;
@@ -28,7 +29,7 @@ public:
     SessionController(Database &database, AccountStore &accounts, TokenStore &tokens,
                       const PasswordHasher &hasher, AccountDataTransfer &transfer,
                       const RequestAuthenticator &authenticator, const ServiceClock &clock,
-                      QString deviceAccountDomain);
+                      SignInThrottle &throttle, QString deviceAccountDomain);
 
     void registerRoutes(Router &router);
 
@@ -61,6 +62,7 @@ private:
     AccountDataTransfer &m_transfer;
     const RequestAuthenticator &m_authenticator;
     const ServiceClock &m_clock;
+    SignInThrottle &m_throttle;
     QString m_deviceDomain;
     QString m_dummyHash;
 };

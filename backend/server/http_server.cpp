@@ -2,14 +2,14 @@
 
 #include "messages.h"
 #include "server/api_error.h"
+#include "server/connection_guard.h"
 #include "server/error_codes.h"
 #include "server/fault_injector.h"
+#include "server/guarded_tcp_server.h"
 #include "server/router.h"
 
 #include <QHttpServerRequest>
 #include <QJsonDocument>
-#include <QSslServer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
@@ -49,22 +49,16 @@ ApiResponse forcedResponse(const FaultRule &rule)
 }
 } // namespace
 
-BackendHttpServer::BackendHttpServer(const Router &router, FaultInjector &faults, QObject *parent)
-    : QAbstractHttpServer(parent), m_router(router), m_faults(faults)
+BackendHttpServer::BackendHttpServer(const Router &router, FaultInjector *faults,
+                                     const ConnectionLimits &limits, QObject *parent)
+    : QAbstractHttpServer(parent), m_router(router), m_faults(faults), m_limits(limits)
 {
 }
 
 quint16 BackendHttpServer::listenOn(const QHostAddress &address, quint16 port,
                                     const std::optional<QSslConfiguration> &tls)
 {
-    QTcpServer *server = nullptr;
-    if (tls) {
-        auto *sslServer = new QSslServer(this);
-        sslServer->setSslConfiguration(*tls);
-        server = sslServer;
-    } else {
-        server = new QTcpServer(this);
-    }
+    auto *server = new GuardedTcpServer(m_limits, tls, this);
     if (!server->listen(address, port)) {
         const QString reason = server->errorString();
         delete server;
@@ -96,8 +90,8 @@ bool BackendHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSoc
 {
     const ApiRequest apiRequest = toApiRequest(request);
     const QPointer<QTcpSocket> guarded(socket);
-    if (apiRequest.path != faultAdminPath) {
-        if (const std::optional<FaultRule> rule = m_faults.take(apiRequest.method, apiRequest.path)) {
+    if (m_faults && apiRequest.path != faultAdminPath) {
+        if (const std::optional<FaultRule> rule = m_faults->take(apiRequest.method, apiRequest.path)) {
             applyFault(*rule, apiRequest, guarded);
             return true;
         }
@@ -115,6 +109,10 @@ void BackendHttpServer::missingHandler(const QHttpServerRequest &request, QTcpSo
 void BackendHttpServer::applyFault(const FaultRule &rule, const ApiRequest &request,
                                    QPointer<QTcpSocket> socket)
 {
+    // The answer comes late or never, on purpose: the connection must not time out meanwhile.
+    if ((rule.latencyMs > 0 || rule.hang) && socket)
+        if (ConnectionGuard *guard = ConnectionGuard::of(socket))
+            guard->holdOpen();
     auto act = [this, rule, request, socket]() {
         if (!socket)
             return; // the client gave up while we waited
@@ -137,7 +135,8 @@ void BackendHttpServer::applyFault(const FaultRule &rule, const ApiRequest &requ
 
 void BackendHttpServer::respond(const ApiRequest &request, QPointer<QTcpSocket> socket)
 {
-    if (request.body.size() > maxBodyBytes) {
+    // The connection guard refuses larger bodies before they arrive; this is the last word.
+    if (request.body.size() > m_limits.maxBodyBytes) {
         write(socket, request,
               ApiResponse::error(ApiError(413, ErrorCode::payloadTooLarge, Messages::payloadTooLarge)));
         return;
@@ -156,4 +155,6 @@ void BackendHttpServer::write(QPointer<QTcpSocket> socket, const ApiRequest &req
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
     socket->write(response.toHttp(request.method != QLatin1String("HEAD")));
+    if (ConnectionGuard *guard = ConnectionGuard::of(socket))
+        guard->answerSent();
 }

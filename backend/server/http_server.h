@@ -2,6 +2,7 @@
 
 #include "server/api_request.h"
 #include "server/api_response.h"
+#include "server/connection_limits.h"
 
 #include <QAbstractHttpServer>
 #include <QHostAddress>
@@ -17,17 +18,19 @@ class QTcpSocket;
 
 // The socket side: reads requests through Qt HttpServer, applies injected faults, hands the
 // request to the router and writes the answer itself (so that any status code can be sent).
-// Everything runs on the thread that owns the server.
+// Its listening socket (GuardedTcpServer) holds each connection to the limits before Qt
+// HttpServer buffers anything. Everything runs on the thread that owns the server.
 class BackendHttpServer final : public QAbstractHttpServer
 {
     Q_OBJECT
 
 public:
-    static constexpr qsizetype maxBodyBytes = 1024 * 1024;
     // Requests on this path are never hit by faults, so that faults can always be cleared.
     static inline const QString faultAdminPath = QStringLiteral("/__faults");
 
-    BackendHttpServer(const Router &router, FaultInjector &faults, QObject *parent = nullptr);
+    // faults null: no fault ever applies (the service runs without fault injection).
+    BackendHttpServer(const Router &router, FaultInjector *faults, const ConnectionLimits &limits,
+                      QObject *parent = nullptr);
 
     // Listens on the address; gives the bound port. Throws std::runtime_error with the
     // system's reason when that fails.
@@ -47,6 +50,7 @@ private:
                const ApiResponse &response);
 
     const Router &m_router;
-    FaultInjector &m_faults;
+    FaultInjector *m_faults;
+    ConnectionLimits m_limits;
     bool m_accessLog = false;
 };

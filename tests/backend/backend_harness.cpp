@@ -47,8 +47,8 @@ BackendHarness::Device BackendHarness::newDevice()
     return Device{hex(48), hex(64)};
 }
 
-BackendHarness::BackendHarness(QDate today)
-    : m_today(today), m_now(QDateTime(today, QTime(9, 0), Qt::UTC))
+BackendHarness::BackendHarness(QDate today, Configure configure)
+    : m_today(today), m_configure(std::move(configure)), m_now(QDateTime(today, QTime(9, 0), Qt::UTC))
 {
     QFile file(deploymentFile());
     if (!file.open(QIODevice::WriteOnly))
@@ -79,6 +79,8 @@ void BackendHarness::start()
     config.now = [this] { return m_now; };
     // Argon2id at its lowest cost: these accounts are throwaway, and hashing is not under test.
     config.hashCost = PasswordHasher::minimal();
+    if (m_configure)
+        m_configure(config);
     m_service = std::make_unique<BackendService>(config);
     m_origin = m_service->listen(QStringLiteral("127.0.0.1"), 0, std::nullopt);
 }

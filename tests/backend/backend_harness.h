@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,7 +45,9 @@ public:
     static inline const QString legacyEmail = QStringLiteral("legacy-shared@device.tidewell.local");
     static inline const QString legacyPassword = QStringLiteral("TidewellShare1");
 
-    explicit BackendHarness(QDate today = defaultToday);
+    // configure may change the service's settings (say, turn fault injection on) before each start.
+    using Configure = std::function<void(ServiceConfig &)>;
+    explicit BackendHarness(QDate today = defaultToday, Configure configure = {});
     ~BackendHarness();
 
     // Stops the service and starts a new one on the same data folder (a restart).
@@ -52,6 +55,7 @@ public:
     void stop();
     void advanceClock(qint64 seconds) { m_now = m_now.addSecs(seconds); }
     QString origin() const { return m_origin; }
+    BackendService &service() { return *m_service; }
     QString dataDir() const { return m_dir.path(); }
     QString deploymentFile() const;
 
@@ -81,6 +85,7 @@ private:
 
     QTemporaryDir m_dir;
     QDate m_today;
+    Configure m_configure;
     QDateTime m_now;
     QNetworkAccessManager m_network;
     std::unique_ptr<BackendService> m_service;

@@ -2,12 +2,16 @@
 // migration, the device merge, the profile, preferences and password change.
 #include "backend_harness.h"
 
+#include "accounts/credential_rules.h"
 #include "store/password_hasher.h"
 
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 const QString api = QStringLiteral("/api/v1");
@@ -49,7 +53,13 @@ private slots:
     void registrationRefusesATakenAddress();
     void signInRefusals_data();
     void signInRefusals();
+    void repeatedFailuresLockTheAccountForAWhile();
+    void aSuccessfulSignInClearsTheAccountsFailures();
+    void failuresFromOneAddressLockItForEveryAccount();
+    void credentialRulesCoverTheWholeText_data();
+    void credentialRulesCoverTheWholeText();
     void secretsAreStoredOnlyAsHashes();
+    void theDatabaseIsOwnerOnly();
     void migrationCopiesTheLegacyAccountOncePerDevice();
     void migrationRefusesAWrongLegacyPassword();
     void mergeMovesTheDeviceDataIntoTheEmailAccount();
@@ -214,6 +224,93 @@ void BackendAccountsTest::signInRefusals()
     QCOMPARE(reply.message(), QStringLiteral("邮箱或密码错误"));
 }
 
+// Each of these starts a service of its own: failures from this address are counted across
+// every account, and the shared one should not depend on what other tests failed.
+void BackendAccountsTest::repeatedFailuresLockTheAccountForAWhile()
+{
+    BackendHarness backend;
+    backend.registerEmail("greta@example.com", "secret123");
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(backend.call("POST", api + "/auth/login", login("greta@example.com", "wrong1234")).status, 401);
+
+    // Locked: even the right password is refused, and says for how long.
+    const Reply locked = backend.call("POST", api + "/auth/login", login("Greta@example.com", "secret123"));
+    QCOMPARE(locked.status, 429);
+    QCOMPARE(locked.code(), 42900);
+    QCOMPARE(locked.message(), QStringLiteral("登录失败次数过多，请 15 分钟后再试"));
+    QVERIFY(locked.object().isEmpty());
+    // Another account still signs in from this address (which is below its own limit).
+    backend.registerEmail("hugo@example.com", "secret123");
+    QCOMPARE(backend.call("POST", api + "/auth/login", login("hugo@example.com", "secret123")).status, 200);
+
+    backend.advanceClock(10 * 60 + 1);
+    QCOMPARE(backend.call("POST", api + "/auth/login", login("greta@example.com", "secret123")).message(),
+             QStringLiteral("登录失败次数过多，请 5 分钟后再试"));
+    backend.advanceClock(5 * 60);
+    QCOMPARE(backend.call("POST", api + "/auth/login", login("greta@example.com", "secret123")).status, 200);
+}
+
+void BackendAccountsTest::aSuccessfulSignInClearsTheAccountsFailures()
+{
+    BackendHarness backend;
+    backend.registerEmail("iris@example.com", "secret123");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(backend.call("POST", api + "/auth/login", login("iris@example.com", "wrong1234")).status, 401);
+        QCOMPARE(backend.call("POST", api + "/auth/login", login("iris@example.com", "secret123")).status, 200);
+    }
+}
+
+void BackendAccountsTest::failuresFromOneAddressLockItForEveryAccount()
+{
+    BackendHarness backend;
+    backend.registerEmail("jack@example.com", "secret123");
+    // One failure each for twenty addresses that need not exist: no account reaches its limit.
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(backend.call("POST", api + "/auth/login", login(QStringLiteral("guess%1@example.com").arg(i), "secret123")).status,
+                 401);
+    QCOMPARE(backend.call("POST", api + "/auth/login", login("jack@example.com", "secret123")).status, 429);
+    // The one-time migration is held to the address as well; the program tries it again later.
+    const Reply migration = backend.call("POST", api + "/auth/device/migrate",
+                                         QJsonObject{{"legacy_email", BackendHarness::legacyEmail},
+                                                     {"legacy_password", BackendHarness::legacyPassword},
+                                                     {"device_id", BackendHarness::newDevice().id},
+                                                     {"device_secret", BackendHarness::newDevice().secret}});
+    QCOMPARE(migration.status, 429);
+    // Device sign-ins are not: a device secret cannot be guessed.
+    backend.signInDevice(BackendHarness::newDevice());
+
+    backend.advanceClock(15 * 60);
+    QCOMPARE(backend.call("POST", api + "/auth/login", login("jack@example.com", "secret123")).status, 200);
+}
+
+void BackendAccountsTest::credentialRulesCoverTheWholeText_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("accepted");
+
+    const QString token = BackendHarness::newDevice().id;
+    QTest::newRow("e-mail") << "email" << "ann@example.com" << true;
+    QTest::newRow("e-mail, trailing newline") << "email" << "ann@example.com\n" << false;
+    QTest::newRow("e-mail, newline inside") << "email" << "ann@example.com\nx@y.z" << false;
+    QTest::newRow("device token") << "device" << token << true;
+    QTest::newRow("device token, trailing newline") << "device" << token + "\n" << false;
+    QTest::newRow("device token, leading newline") << "device" << "\n" + token << false;
+}
+
+// The rules themselves: the service trims e-mail addresses before it checks them, so only
+// here does an untrimmed value reach the e-mail rule.
+void BackendAccountsTest::credentialRulesCoverTheWholeText()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, value);
+    QFETCH(bool, accepted);
+    const std::optional<QString> reason =
+        rule == "email" ? CredentialRules::email(value) : CredentialRules::deviceToken(value);
+    QCOMPARE(!reason.has_value(), accepted);
+}
+
 void BackendAccountsTest::secretsAreStoredOnlyAsHashes()
 {
     const BackendHarness::Device device = BackendHarness::newDevice();
@@ -251,6 +348,26 @@ void BackendAccountsTest::secretsAreStoredOnlyAsHashes()
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("inspect");
+}
+
+// Modes as a fresh service makes them, under the usual umask of 022 that would leave them
+// readable by everyone.
+void BackendAccountsTest::theDatabaseIsOwnerOnly()
+{
+    const mode_t previousMask = ::umask(022);
+    BackendHarness fresh;
+    ::umask(previousMask);
+    fresh.registerEmail("ursula@example.com"); // something in the write-ahead log
+    auto mode = [](const QString &path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+    };
+    const QString data = fresh.dataDir() + "/data";
+    const QString database = data + "/" + BackendService::databaseFileName;
+    QCOMPARE(mode(data), 0700);
+    QCOMPARE(mode(database), 0600);
+    QCOMPARE(mode(database + "-wal"), 0600);
+    QCOMPARE(mode(database + "-shm"), 0600);
 }
 
 void BackendAccountsTest::migrationCopiesTheLegacyAccountOncePerDevice()

@@ -126,6 +126,19 @@ void BackendContractTest::refusesInvalidInputNamingTheFields_data()
     QTest::newRow("device: id too short") << QByteArray("POST") << "/auth/device"
         << QByteArray(R"({"device_id":"abc","device_secret":")" + BackendHarness::newDevice().secret.toLatin1() + "\"}")
         << false << QStringList{"device_id"};
+    // Each check covers the whole text: a newline after a valid value is no longer the end of it.
+    QTest::newRow("device: id with a trailing newline") << QByteArray("POST") << "/auth/device"
+        << QByteArray(R"({"device_id":")" + BackendHarness::newDevice().id.toLatin1() + R"(\n","device_secret":")"
+                      + BackendHarness::newDevice().secret.toLatin1() + R"(\n"})")
+        << false << QStringList{"device_id", "device_secret"};
+    QTest::newRow("settings: time with a trailing newline") << QByteArray("PUT") << "/auth/me/settings"
+        << QByteArray(R"({"push_time":"07:30\n"})") << true << QStringList{"push_time"};
+    QTest::newRow("brief: date with a trailing newline") << QByteArray("GET") << "/daily-brief?date=2025-03-10%0A"
+        << get << true << QStringList{"date"};
+    QTest::newRow("history: days with a trailing newline") << QByteArray("GET") << "/daily-brief/history?days=7%0A"
+        << get << true << QStringList{"days"};
+    QTest::newRow("search: limit with a trailing newline") << QByteArray("GET") << "/search?q=AI&limit=20%0A&offset=0"
+        << get << true << QStringList{"limit"};
     QTest::newRow("device: nothing given") << QByteArray("POST") << "/auth/device" << QByteArray("{}")
         << false << QStringList{"device_id", "device_secret"};
     QTest::newRow("device: body not JSON") << QByteArray("POST") << "/auth/device" << QByteArray("{device")

@@ -38,6 +38,8 @@ private slots:
     void helpExplainsTheOptions();
     void servesHttpsWithTheDevelopmentCertificate();
     void keepsItsDataAcrossRestarts();
+    void faultInjectionNeedsItsOption_data();
+    void faultInjectionNeedsItsOption();
 
 private:
     QStringList baseArguments(const QString &dataDir) const;
@@ -214,7 +216,7 @@ void BackendProgramTest::helpExplainsTheOptions()
     QCOMPARE(process.exitCode(), 0);
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     for (const char *option : {"--listen", "--data", "--http", "--tls-cert", "--tls-key", "--today",
-                               "--manifest-version", "--deployment"})
+                               "--manifest-version", "--deployment", "--fault-injection"})
         QVERIFY2(text.contains(QLatin1String(option)), option);
 }
 
@@ -265,6 +267,33 @@ void BackendProgramTest::keepsItsDataAcrossRestarts()
     QCOMPARE(topics.json.value("data").toArray().at(0).toObject().value("name").toString(), QStringLiteral("机器人"));
     QCOMPARE(send("POST", origin + "/api/v1/auth/login", {{"email", "ivan@example.com"}, {"password", "secret123"}}).status,
              200);
+}
+
+void BackendProgramTest::faultInjectionNeedsItsOption_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("ruleStatus");
+    QTest::addColumn<int>("manifestStatus");
+
+    QTest::newRow("default: no /__faults") << false << 404 << 200;
+    QTest::newRow("--fault-injection") << true << 200 << 503;
+}
+
+void BackendProgramTest::faultInjectionNeedsItsOption()
+{
+    QFETCH(bool, enabled);
+    QFETCH(int, ruleStatus);
+    QFETCH(int, manifestStatus);
+
+    QStringList arguments = baseArguments(m_dir.filePath(enabled ? "faults-on" : "faults-off"));
+    arguments << "--http";
+    if (enabled)
+        arguments << "--fault-injection";
+    const QString origin = start(arguments);
+    QVERIFY(!origin.isEmpty());
+    const QJsonObject rule{{"path", "/download/windows-version.json"}, {"status", 503}};
+    QCOMPARE(send("POST", origin + "/__faults", rule).status, ruleStatus);
+    QCOMPARE(send("GET", origin + "/download/windows-version.json").status, manifestStatus);
 }
 
 QTEST_GUILESS_MAIN(BackendProgramTest)

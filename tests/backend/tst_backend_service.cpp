@@ -37,9 +37,11 @@ private slots:
     void aDropClosesTheConnection();
     void badFaultRulesAreRefused();
     void faultsAreHiddenFromOtherHosts();
+    void withoutTheOptionNoFaultExists();
 
 private:
-    BackendHarness m_backend;
+    BackendHarness m_backend{BackendHarness::defaultToday,
+                             [](ServiceConfig &config) { config.faultInjection = true; }};
 };
 
 void BackendServiceTest::cleanup()
@@ -203,6 +205,7 @@ void BackendServiceTest::faultsAreHiddenFromOtherHosts()
     config.dataDir = dir.path();
     config.deployment = DeploymentSettings::load(m_backend.deploymentFile());
     config.hashCost = PasswordHasher::minimal();
+    config.faultInjection = true;
     BackendService service(config);
     const QString origin = service.listen(QStringLiteral("0.0.0.0"), 0, std::nullopt);
     const QString port = origin.section(u':', -1);
@@ -226,6 +229,22 @@ void BackendServiceTest::faultsAreHiddenFromOtherHosts()
     QCOMPARE(service.faults().rules().size(), 0);
     QCOMPARE(send(QStringLiteral("127.0.0.1"), "POST", rule), 200);
     QCOMPARE(service.faults().rules().size(), 1);
+}
+
+void BackendServiceTest::withoutTheOptionNoFaultExists()
+{
+    BackendHarness plain; // started as by default, without --fault-injection
+    const Reply posted = plain.call("POST", "/__faults", json(R"({"path":"/download/windows-version.json","status":503})"));
+    QCOMPARE(posted.status, 404);
+    QCOMPARE(posted.message(), QStringLiteral("接口不存在"));
+    QCOMPARE(plain.call("GET", "/__faults").status, 404);
+    QCOMPARE(plain.call("DELETE", "/__faults").status, 404);
+
+    // Even a rule that got into the injector some other way hits nothing.
+    plain.service().faults().add(FaultRule::fromJson(json(R"({"path":"/download/*","drop":true})")));
+    const Reply served = plain.call("GET", manifest);
+    QCOMPARE(served.status, 200);
+    QCOMPARE(served.envelope.value("version").toString(), QStringLiteral("0.7.39"));
 }
 
 QTEST_GUILESS_MAIN(BackendServiceTest)

@@ -9,7 +9,8 @@
 #   E2E_RUNS=N           start the program N times in turn on the same data folder (default 1);
 #                        the driver is told which start it is in E2E_RUN
 #   E2E_FIRST_START=1    leave the welcome tutorial to appear (else it is marked seen before)
-#   E2E_BACKEND_ARGS     further options of the stand-in backend (e.g. --manifest-version 0.8.0)
+#   E2E_BACKEND_ARGS     further options of the stand-in backend (e.g. --manifest-version 0.8.0;
+#                        a driver that posts to /__faults needs --fault-injection here)
 set -euo pipefail
 src=$1 build=$2 name=$3 driver=$4
 shift 4

@@ -1,0 +1,244 @@
+// What one client may take of the service, over raw sockets: requests too large for the limits
+// are refused as soon as their head says so, slow and idle connections are dropped, and the
+// number of connections stays capped without shutting out a normal request.
+#include "backend_harness.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+const QString manifest = QStringLiteral("/download/windows-version.json");
+const QByteArray manifestRequest = "GET /download/windows-version.json HTTP/1.1\r\nHost: t\r\n\r\n";
+
+// A client that writes bytes by hand and keeps everything it receives.
+class RawClient final
+{
+public:
+    explicit RawClient(const QString &origin)
+    {
+        const QUrl url(origin);
+        QObject::connect(&m_socket, &QIODevice::readyRead, [this] { m_received += m_socket.readAll(); });
+        m_socket.connectToHost(url.host(), quint16(url.port()));
+        if (!m_socket.waitForConnected(10000))
+            qFatal("cannot connect to the service");
+    }
+
+    void send(const QByteArray &bytes)
+    {
+        m_socket.write(bytes);
+        m_socket.flush();
+    }
+    // Waits until the service closes the connection; false if it stays open for 10 s.
+    bool waitForClose()
+    {
+        if (m_socket.state() == QAbstractSocket::UnconnectedState)
+            return true;
+        QSignalSpy closed(&m_socket, &QAbstractSocket::disconnected);
+        return closed.wait(10000);
+    }
+    // Waits until this many answers (status lines) have arrived.
+    bool waitForAnswers(int count)
+    {
+        return QTest::qWaitFor([&] { return answers().size() >= count; }, 10000);
+    }
+    QList<int> answers() const
+    {
+        QList<int> statuses;
+        for (qsizetype at = m_received.indexOf("HTTP/1.1 "); at >= 0;
+             at = m_received.indexOf("HTTP/1.1 ", at + 1))
+            statuses.append(m_received.mid(at + 9, 3).toInt());
+        return statuses;
+    }
+    bool isOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    QByteArray received() const { return m_received; }
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_received;
+};
+
+BackendHarness::Configure limits(int maxConnections, int requestTimeoutMs, int idleTimeoutMs)
+{
+    return [=](ServiceConfig &config) {
+        config.connectionLimits.maxConnections = maxConnections;
+        config.connectionLimits.requestTimeout = std::chrono::milliseconds(requestTimeoutMs);
+        config.connectionLimits.idleTimeout = std::chrono::milliseconds(idleTimeoutMs);
+    };
+}
+} // namespace
+
+class BackendConnectionsTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oversizedRequestsAreRefusedOnceKnown_data();
+    void oversizedRequestsAreRefusedOnceKnown();
+    void requestsOnOneConnectionAreFollowed_data();
+    void requestsOnOneConnectionAreFollowed();
+    void aSlowDripIsDroppedWhileOthersAreServed();
+    void anIdleConnectionIsDropped();
+    void pastTheCapTheLongestIdleMakesRoom();
+    void pastTheCapBusyConnectionsTurnNewcomersAway();
+};
+
+void BackendConnectionsTest::oversizedRequestsAreRefusedOnceKnown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("message");
+
+    const QByteArray post = "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n";
+    QTest::newRow("declared 2 GB body") << post + "Content-Length: 2147483648\r\n\r\n" << 413
+                                        << QByteArray("请求体过大");
+    QTest::newRow("declared body one byte over 1 MiB") << post + "Content-Length: 1048577\r\n\r\n" << 413
+                                                       << QByteArray("请求体过大");
+    QTest::newRow("chunk of 2 MiB announced") << post + "Transfer-Encoding: chunked\r\n\r\n200000\r\n" << 413
+                                              << QByteArray("请求体过大");
+    QTest::newRow("head over 16 KiB, unfinished") << "GET / HTTP/1.1\r\nX-Filler: " + QByteArray(17 * 1024, 'a')
+                                                  << 431 << QByteArray("请求头过大");
+    QTest::newRow("length that is no number") << post + "Content-Length: 12abc\r\n\r\n" << 400
+                                              << QByteArray("请求格式有误");
+}
+
+void BackendConnectionsTest::oversizedRequestsAreRefusedOnceKnown()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(QByteArray, message);
+
+    BackendHarness backend;
+    RawClient client(backend.origin());
+    client.send(bytes); // and never the body: the answer must not wait for it
+    QVERIFY(client.waitForClose());
+    QCOMPARE(client.answers(), QList<int>{status});
+    QVERIFY2(client.received().contains(message), client.received().constData());
+    QVERIFY(client.received().contains("Connection: close"));
+    // The service goes on answering others.
+    QCOMPARE(backend.call("GET", manifest).status, 200);
+}
+
+void BackendConnectionsTest::requestsOnOneConnectionAreFollowed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("statuses");
+
+    const QByteArray login = R"({"email":"nobody@example.com","password":"secret123"})";
+    QTest::newRow("two requests in one write") << manifestRequest + manifestRequest << QList<int>{200, 200};
+    QTest::newRow("bare LF line ends") << QByteArray("GET /download/windows-version.json HTTP/1.1\nHost: t\n\n")
+                                       << QList<int>{200};
+    QTest::newRow("body by length") << "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
+                                       "Content-Length: " + QByteArray::number(login.size()) + "\r\n\r\n" + login
+                                    << QList<int>{401};
+    QTest::newRow("chunked body") << "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
+                                     "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(login.size() - 10, 16) + "\r\n"
+                                     + login.left(login.size() - 10) + "\r\na\r\n" + login.right(10) + "\r\n0\r\n\r\n"
+                                  << QList<int>{401};
+}
+
+// The connection guard must see each request end where the HTTP server does: afterwards the
+// connection is idle, so with room for one connection only, a newcomer closes it and is served.
+void BackendConnectionsTest::requestsOnOneConnectionAreFollowed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, statuses);
+
+    BackendHarness backend(BackendHarness::defaultToday, limits(1, 60000, 60000));
+    RawClient client(backend.origin());
+    client.send(bytes);
+    QVERIFY(client.waitForAnswers(int(statuses.size())));
+    QCOMPARE(client.answers(), statuses);
+    QVERIFY(client.isOpen());
+
+    QCOMPARE(backend.call("GET", manifest).status, 200);
+    QVERIFY(client.waitForClose());
+}
+
+void BackendConnectionsTest::aSlowDripIsDroppedWhileOthersAreServed()
+{
+    BackendHarness backend(BackendHarness::defaultToday, limits(16, 300, 60000));
+    RawClient dripping(backend.origin());
+    dripping.send("POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\n");
+    // A byte every 50 ms: never quiet for long, yet the request is never done.
+    QTimer drip;
+    int dripped = 0;
+    QObject::connect(&drip, &QTimer::timeout, [&] {
+        dripping.send("X");
+        ++dripped;
+    });
+    drip.start(50);
+
+    QCOMPARE(backend.call("GET", manifest).status, 200);
+    QVERIFY(dripping.waitForClose());
+    drip.stop();
+    QCOMPARE(dripping.answers(), QList<int>{408});
+    QVERIFY(dripped >= 3); // it was still sending when it was dropped
+    QCOMPARE(backend.call("GET", manifest).status, 200);
+}
+
+void BackendConnectionsTest::anIdleConnectionIsDropped()
+{
+    BackendHarness backend(BackendHarness::defaultToday, limits(16, 60000, 300));
+    RawClient silent(backend.origin());
+    RawClient served(backend.origin());
+    served.send(manifestRequest);
+    QVERIFY(served.waitForAnswers(1));
+
+    // Both are dropped once idle: the one that never sent a byte, and the one whose request
+    // was answered. Neither gets an answer for it.
+    QVERIFY(silent.waitForClose());
+    QVERIFY(served.waitForClose());
+    QCOMPARE(silent.received(), QByteArray());
+    QCOMPARE(served.answers(), QList<int>{200});
+}
+
+void BackendConnectionsTest::pastTheCapTheLongestIdleMakesRoom()
+{
+    BackendHarness backend(BackendHarness::defaultToday, limits(4, 60000, 60000));
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 4; ++i)
+        idle.push_back(std::make_unique<RawClient>(backend.origin()));
+
+    // A fifth connection, over the cap, is served at once: the oldest idle one makes room.
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(backend.call("GET", manifest).status, 200);
+    QVERIFY(idle.front()->waitForClose());
+    QVERIFY(timer.elapsed() < 10000);
+    for (std::size_t i = 1; i < idle.size(); ++i)
+        QVERIFY(idle[i]->isOpen());
+}
+
+void BackendConnectionsTest::pastTheCapBusyConnectionsTurnNewcomersAway()
+{
+    BackendHarness backend(BackendHarness::defaultToday, limits(2, 500, 60000));
+    // Each connection has a request half sent (the answered first one tells that the service
+    // has read the half too): both are busy, neither can be closed to make room.
+    std::vector<std::unique_ptr<RawClient>> busy;
+    for (int i = 0; i < 2; ++i) {
+        busy.push_back(std::make_unique<RawClient>(backend.origin()));
+        busy.back()->send(manifestRequest + "GET /download/windows-version.json HTTP/1.1\r\nHo");
+        QVERIFY(busy.back()->waitForAnswers(1));
+    }
+
+    RawClient newcomer(backend.origin());
+    QVERIFY(newcomer.waitForClose());
+    QCOMPARE(newcomer.answers(), QList<int>{503});
+    QVERIFY(newcomer.received().contains("服务繁忙，请稍后再试"));
+    for (const auto &client : busy)
+        QVERIFY(client->isOpen());
+
+    // Once their time is up they go, and the service takes new connections again.
+    for (const auto &client : busy)
+        QVERIFY(client->waitForClose());
+    QCOMPARE(backend.call("GET", manifest).status, 200);
+}
+
+QTEST_GUILESS_MAIN(BackendConnectionsTest)
+#include "tst_backend_connections.moc"
