@@ -122,10 +122,33 @@ QList<RecordedRequest> TestHttpServer::requestsTo(const QByteArray &method, cons
     return matching;
 }
 
+QList<RecordedRequest> TestHttpServer::heldRequests() const
+{
+    QList<RecordedRequest> held;
+    for (const HeldRequest &entry : m_held)
+        held.append(entry.request);
+    return held;
+}
+
+bool TestHttpServer::answerHeld(qsizetype index, const ScriptedResponse &response)
+{
+    if (index < 0 || index >= m_held.size())
+        return false;
+    QTcpSocket *socket = m_held.takeAt(index).socket;
+    send(socket, response);
+    return true;
+}
+
+void TestHttpServer::forgetHeld(QTcpSocket *socket)
+{
+    m_held.removeIf([socket](const HeldRequest &entry) { return entry.socket == socket; });
+}
+
 void TestHttpServer::closeConnections()
 {
     const auto sockets = m_buffers.keys();
     m_buffers.clear();
+    m_held.clear();
     for (QTcpSocket *socket : sockets) {
         socket->abort();
         socket->deleteLater();
@@ -140,6 +163,7 @@ void TestHttpServer::accept()
             continue;
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            forgetHeld(socket);
             if (m_buffers.remove(socket))
                 socket->deleteLater();
         });
@@ -176,7 +200,12 @@ void TestHttpServer::readFrom(QTcpSocket *socket)
     buffer.remove(0, headEnd + 4 + contentLength);
 
     m_requests.append(request);
-    send(socket, answerFor(request));
+    const ScriptedResponse response = answerFor(request);
+    if (response.action == ScriptedResponse::Action::Hold)
+        m_held.append({socket, request});
+    else
+        send(socket, response);
+    emit requestReceived(request);
 }
 
 ScriptedResponse TestHttpServer::answerFor(const RecordedRequest &request)
@@ -206,7 +235,7 @@ void TestHttpServer::send(QTcpSocket *socket, const ScriptedResponse &response)
 void TestHttpServer::writeResponse(QTcpSocket *socket, const ScriptedResponse &response)
 {
     using Action = ScriptedResponse::Action;
-    if (response.action == Action::HangBeforeHead)
+    if (response.action == Action::HangBeforeHead || response.action == Action::Hold)
         return;
     if (response.action == Action::DropBeforeHead) {
         socket->disconnectFromHost();
@@ -230,6 +259,18 @@ void TestHttpServer::writeResponse(QTcpSocket *socket, const ScriptedResponse &r
         socket->flush();
         if (response.action == Action::DropMidBody)
             socket->disconnectFromHost();
+        return;
+    }
+    if (response.pauseMidBodyMs > 0) {
+        socket->write(head + response.body.left(response.bodyBytesBeforeStop));
+        socket->flush();
+        QPointer<QTcpSocket> guarded(socket);
+        QTimer::singleShot(response.pauseMidBodyMs, this, [guarded, response] {
+            if (!guarded)
+                return;
+            guarded->write(response.body.mid(response.bodyBytesBeforeStop));
+            guarded->disconnectFromHost();
+        });
         return;
     }
     socket->write(head + response.body);

@@ -34,6 +34,7 @@ struct ScriptedResponse
         DropBeforeHead, // read the request, close the connection
         HangMidBody,    // send the head and the first bodyBytesBeforeStop bytes, then wait
         DropMidBody,    // send the head and the first bodyBytesBeforeStop bytes, then close
+        Hold,           // read the request and keep it until the test answers it (answerHeld)
     };
 
     int status = 200;
@@ -42,6 +43,9 @@ struct ScriptedResponse
     int delayBeforeHeadMs = 0;
     Action action = Action::Respond;
     qsizetype bodyBytesBeforeStop = 0;
+    // Respond only: send the head and the first bodyBytesBeforeStop bytes, wait this long, then
+    // send the rest (a body that arrives in two parts).
+    int pauseMidBodyMs = 0;
 
     // status with the envelope {"code":0,"message":null,"data":data}
     static ScriptedResponse ok(const QJsonValue &data, int status = 200);
@@ -80,23 +84,44 @@ public:
     // Accepts connections but never reads or writes (a TLS handshake against it stalls).
     void setSilent(bool silent) { m_silent = silent; }
 
+    // Requests held by Action::Hold whose connection is still open, oldest first.
+    QList<RecordedRequest> heldRequests() const;
+    qsizetype heldCount() const { return m_held.size(); }
+    // Answers the index-th held request (in heldRequests()) and stops holding it; false when
+    // there is no such request. Lets a test choose the order in which answers arrive.
+    bool answerHeld(qsizetype index, const ScriptedResponse &response);
+
     const QList<RecordedRequest> &requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QByteArray &method, const QString &path) const;
     void clearRequests() { m_requests.clear(); }
     // Closes every open connection (frees hanging clients at the end of a test).
     void closeConnections();
+    // Connections accepted and not yet closed by either side.
+    qsizetype openConnections() const { return m_buffers.size(); }
+
+signals:
+    // A whole request has arrived (it is in requests() already).
+    void requestReceived(const RecordedRequest &request);
 
 private:
+    struct HeldRequest
+    {
+        QTcpSocket *socket;
+        RecordedRequest request;
+    };
+
     void accept();
     void readFrom(QTcpSocket *socket);
     ScriptedResponse answerFor(const RecordedRequest &request);
     void send(QTcpSocket *socket, const ScriptedResponse &response);
     void writeResponse(QTcpSocket *socket, const ScriptedResponse &response);
+    void forgetHeld(QTcpSocket *socket);
 
     QTcpServer m_server;
     QHash<QString, QList<ScriptedResponse>> m_routes;
     std::function<ScriptedResponse(const RecordedRequest &)> m_handler;
     QList<RecordedRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<HeldRequest> m_held;
     bool m_silent = false;
 };

@@ -3,6 +3,7 @@
 #include "core/file_auth_session_store.h"
 
 #include "coro_test.h"
+#include "finished_replies.h"
 #include "test_http_server.h"
 
 #include <QJsonArray>
@@ -26,6 +27,17 @@ ScriptedResponse briefWithTitle(const QString &title, int delayMs = 0)
         {"sections", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "i1"}, {"title", title}}}}}}}});
     response.delayBeforeHeadMs = delayMs;
     return response;
+}
+
+QStringList &loggedMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    loggedMessages().append(message);
 }
 
 QString firstTitle(const TidewellApp &app)
@@ -162,27 +174,33 @@ private slots:
     void newestLoadWins_data()
     {
         QTest::addColumn<ScriptedResponse>("olderAnswer");
-        QTest::newRow("older succeeds later") << briefWithTitle(QStringLiteral("旧"), 400);
-        ScriptedResponse failing = ScriptedResponse::error(500, 1, QStringLiteral("旧的失败"));
-        failing.delayBeforeHeadMs = 400;
-        QTest::newRow("older fails later") << failing;
+        QTest::newRow("older succeeds later") << briefWithTitle(QStringLiteral("旧"));
+        QTest::newRow("older fails later") << ScriptedResponse::error(500, 1, QStringLiteral("旧的失败"));
     }
 
     void newestLoadWins()
     {
         QFETCH(ScriptedResponse, olderAnswer);
+        FinishedReplies replies;
         auto app = makeApp();
         QTRY_COMPARE(app->loadState(), BriefLoadState::Ready);
 
+        // Both loads wait at the server; the newer is answered first, the older after it.
         server->forget("GET", "/daily-brief");
-        server->on("GET", "/daily-brief", olderAnswer);
-        server->on("GET", "/daily-brief", briefWithTitle(QStringLiteral("新")));
+        server->on("GET", "/daily-brief", ScriptedResponse::with(Action::Hold));
         app->load();
-        QTest::qWait(50);
         app->load();
-        QTRY_COMPARE(server->requestsTo("GET", "/daily-brief").size(), 3);
+        QTRY_COMPARE(server->heldCount(), 2);
+        QVERIFY(server->answerHeld(1, briefWithTitle(QStringLiteral("新"))));
         QTRY_COMPARE(firstTitle(*app), QStringLiteral("新"));
-        QTest::qWait(600); // the older answer arrives and must change nothing
+        QCOMPARE(app->loadState(), BriefLoadState::Ready);
+
+        int changes = 0;
+        connect(app.get(), &TidewellApp::stateChanged, this, [&] { ++changes; });
+        const int read = replies.count();
+        QVERIFY(server->answerHeld(0, olderAnswer));
+        QTRY_COMPARE(replies.count(), read + 1); // the older answer has been read
+        QCOMPARE(changes, 0);
         QCOMPARE(firstTitle(*app), QStringLiteral("新"));
         QCOMPARE(app->loadState(), BriefLoadState::Ready);
     }
@@ -244,11 +262,23 @@ private slots:
 
     void removingTheRootDuringALoadIsQuiet()
     {
-        server->on("GET", "/daily-brief", ScriptedResponse::with(Action::HangBeforeHead));
+        server->forget("GET", "/daily-brief");
+        server->on("GET", "/daily-brief", ScriptedResponse::with(Action::Hold));
         auto app = makeApp();
-        QTRY_COMPARE(server->requestsTo("GET", "/daily-brief").size(), 1);
+        QTRY_COMPARE(server->heldCount(), 1); // the load waits for its answer
+
+        int changes = 0;
+        connect(app.get(), &TidewellApp::stateChanged, this, [&] { ++changes; });
+        loggedMessages().clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
         app.reset(); // aborts the request; nothing may touch the root afterwards
-        QTest::qWait(50);
+        // The client closed the connection: the request was still running and was aborted.
+        QTRY_COMPARE(server->heldCount(), 0);
+        QCoreApplication::processEvents();
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(changes, 0);
+        QCOMPARE(loggedMessages(), QStringList());
     }
 };
 

@@ -9,7 +9,7 @@
 #include "coro_test.h"
 #include "test_http_server.h"
 
-#include <qcoro/qcorotimer.h>
+#include <qcoro/qcorofuture.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -311,12 +311,20 @@ private slots:
 
     void slowHeadWithinTheLimitSucceeds()
     {
-        // Each wait has its own limit: a head that takes most of the limit is fine.
-        makeClient(server->baseUrl(), 1s);
+        // The head comes after most of the limit and the body after most of it again: the
+        // request takes longer than one limit, yet no wait runs out.
+        constexpr auto limit = 1500ms;
+        makeClient(server->baseUrl(), limit);
         ScriptedResponse slow = ScriptedResponse::ok(QJsonObject{{"ok", true}});
-        slow.delayBeforeHeadMs = 600;
+        slow.delayBeforeHeadMs = 900;
+        slow.bodyBytesBeforeStop = 5;
+        slow.pauseMidBodyMs = 900;
         server->on("GET", "/x", slow);
+
+        QElapsedTimer clock;
+        clock.start();
         QCOMPARE(await(client->request("GET", "/x")).value("ok"), QJsonValue(true));
+        QVERIFY(clock.elapsed() > limit.count()); // else the case shows nothing
     }
 
     void requestCarriesHeadersAndOrderedCompactBody()
@@ -442,29 +450,44 @@ private slots:
 
     void twoRejectedRequestsRunTheCallbackOnce()
     {
-        server->on("GET", "/a", ScriptedResponse::error(401, 1, QStringLiteral("令牌无效")));
+        // Both requests are in the server's hands before either is answered; the second 401
+        // arrives while the callback for the first is still running.
+        server->on("GET", "/a", ScriptedResponse::with(Action::Hold));
+        const ScriptedResponse rejected = ScriptedResponse::error(401, 1, QStringLiteral("令牌无效"));
+        QPromise<void> callbackMayEnd;
+        callbackMayEnd.start();
         int callbacks = 0;
         client->setOnUnauthorized([&]() -> QCoro::Task<void> {
             ++callbacks;
-            co_await QCoro::sleepFor(100ms);
+            co_await callbackMayEnd.future();
         });
 
         std::optional<ApiException> first;
         std::optional<ApiException> second;
-        int finished = 0;
         auto run = [&](std::optional<ApiException> &slot) -> QCoro::Task<void> {
             try {
                 co_await client->request("GET", "/a");
             } catch (const ApiException &error) {
                 slot = error;
             }
-            ++finished;
         };
         auto a = run(first);
         auto b = run(second);
-        QTRY_COMPARE(finished, 2);
+        QTRY_COMPARE(server->heldCount(), 2);
+
+        QVERIFY(server->answerHeld(0, rejected));
+        QTRY_COMPARE(callbacks, 1);
+        QVERIFY(client->handlingUnauthorized());
+        QVERIFY(server->answerHeld(0, rejected));
+        QTRY_VERIFY(first || second); // the second fails at once, without a callback of its own
         QCOMPARE(callbacks, 1);
-        QVERIFY(first && second);
+
+        callbackMayEnd.finish();
+        QTRY_VERIFY(first && second);
+        QCOMPARE(callbacks, 1);
+        QCOMPARE(first->status(), 401);
+        QCOMPARE(second->status(), 401);
+        QVERIFY(!client->handlingUnauthorized());
     }
 
     void callbackFailureReachesTheCaller()

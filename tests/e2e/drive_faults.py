@@ -1,0 +1,397 @@
+#!/usr/bin/python3
+"""Drives the running Tidewell against the stand-in backend while the backend misbehaves on
+purpose (its /__faults rules, the backend started with --fault-injection): for every screen
+that reads from the backend and every kind of fault, the screen must show the message made for
+that case, the window must keep answering, and a retry after the fault is cleared must bring the
+content back. Writes the outcome as a table to RUN_DIR/../e2e-faults/matrix.md (the build
+folder) and keeps screenshots in RUN_DIR.
+
+    drive_faults.py RUN_DIR QUERY
+
+The two faults that run into the program's 20 s limit (a hang before the head, an answer later
+than the limit) are each met once, on screens whose requests can wait side by side: the hang by
+the subscriptions page (its topics and presets requests at once), the late answer by the history
+dialog. Every other fault is met by every screen.
+"""
+import json
+import os
+import re
+import ssl
+import subprocess
+import sys
+import time
+import urllib.request
+
+import pyatspi
+
+from atspi_driver import application, fail, find, find_all, press, text_fields, walk, window
+
+run, query = sys.argv[1], sys.argv[2]
+matrix_path = os.path.join(os.path.dirname(run), "e2e-faults", "matrix.md")
+
+with open(os.path.join(run, "deployment.json"), encoding="utf-8") as settings_file:
+    settings = json.load(settings_file)
+origin = settings["backend_origin"]
+tls = ssl.create_default_context(cafile=settings["extra_ca_file"])
+
+SLOW = "网络有点慢，稍等一会儿再试一次"
+TIME_LIMIT = 20  # the program's wait for a response head
+
+# Each fault: the rule's fields, the message the program makes of it, and whether the message
+# is matched whole or as a prefix (a dropped connection ends with the system's own words).
+FAULTS = {
+    "hang before head": ({"hang": True}, "NetworkException", SLOW, False),
+    "latency past the limit": ({"latency_ms": (TIME_LIMIT + 8) * 1000}, "NetworkException", SLOW, False),
+    "drop": ({"drop": True}, "NetworkException", "连接中断：", True),
+    "500 with envelope": ({"status": 500}, "ApiException(500/50000)", "故障注入：HTTP 500", False),
+    "500 without envelope": ({"status": 500, "body": ""}, "ApiException(500/-1)", "响应为空", False),
+    "non-JSON body": ({"status": 502, "body": "<html><body>502 Bad Gateway</body></html>"},
+                      "ApiException(502/-1)", "响应不是 JSON（HTTP 502）：<html><body>502 Bad Gateway</body></html>", False),
+    "401": ({"status": 401}, "ApiException(401/40100)", "故障注入：HTTP 401", False),
+}
+FAST_FAULTS = ["drop", "500 with envelope", "500 without envelope", "non-JSON body", "401"]
+
+# A regular expression over "ENDPOINT / FAULT" that picks the cells to run (default: all).
+only = re.compile(os.environ.get("E2E_FAULT_CELLS", ".*"))
+rows = []  # (endpoint, fault, observed, message ok, responsive, recovered)
+problems = []
+
+
+def admin(method, path=""):
+    request = urllib.request.Request(origin + "/__faults" + path, method=method)
+    return json.load(urllib.request.urlopen(request, context=tls, timeout=10))
+
+
+def add_fault(path, fields, times=None):
+    rule = dict(fields, path=path, method="GET")
+    if times:
+        rule["times"] = times
+    body = json.dumps(rule).encode()
+    request = urllib.request.Request(origin + "/__faults", data=body, method="POST",
+                                     headers={"content-type": "application/json"})
+    urllib.request.urlopen(request, context=tls, timeout=10).read()
+
+
+def clear_faults():
+    admin("DELETE")
+
+
+def rules_left():
+    return admin("GET")["data"]["rules"]
+
+
+def poll(probe, seconds):
+    """What probe() gives within the time, or None (the caller records the miss)."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            found = probe()
+        except Exception:  # the tree changes under the walk
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    return None
+
+
+def must(what, probe, seconds=30):
+    found = poll(probe, seconds)
+    if not found:
+        fail("no " + what + " within %d s" % seconds)
+    return found
+
+
+def label_starting(root, text):
+    for node in walk(root):
+        if node.getRole() == pyatspi.ROLE_LABEL and node.name.startswith(text) and node.getState().contains(pyatspi.STATE_SHOWING):
+            return node
+    return None
+
+
+def shot(name):
+    path = os.path.join(run, name + ".png")
+    subprocess.run(["import", "-window", "root", path], check=True)
+    with open(path, "rb") as image:
+        return path, image.read()
+
+
+def focus_moves(node):
+    """Gives the keyboard to node over the bus and sees the window report it."""
+    node.queryComponent().grabFocus()
+    return poll(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 5) is not None
+
+
+def expected_text(fault, text_form):
+    _, kind, message, prefix = FAULTS[fault]
+    if not text_form:
+        return message, prefix
+    return kind + ": " + message, prefix
+
+
+def record(endpoint, fault, observed, text_form, responsive, recovered):
+    wanted, prefix = expected_text(fault, text_form)
+    ok = observed is not None and (observed.startswith(wanted) if prefix else observed == wanted)
+    rows.append((endpoint, fault, observed, ok, responsive, recovered))
+    verdict = "ok" if ok and responsive and recovered else "WRONG"
+    print("%-22s %-22s %s -> %r responsive=%s recovered=%s" % (endpoint, fault, verdict, observed, responsive, recovered))
+    if not ok:
+        problems.append("%s / %s: shown %r, expected %r%s" % (endpoint, fault, observed, wanted, " ..." if prefix else ""))
+    if not responsive:
+        problems.append("%s / %s: the window did not answer" % (endpoint, fault))
+    if not recovered:
+        problems.append("%s / %s: no recovery after the fault was cleared" % (endpoint, fault))
+
+
+# ---- the screens -------------------------------------------------------------------------
+
+app = must("application on the accessibility bus", application)
+# No window manager here: the window gets the keyboard only when told, and a focus move inside
+# it is reported only then.
+subprocess.run(["xdotool", "search", "--name", "^Tidewell$", "windowfocus"], check=True)
+
+
+def rail_entry(label):
+    return (find(app, pyatspi.ROLE_CHECK_BOX, name=label) or find(app, pyatspi.ROLE_PUSH_BUTTON, name=label)
+            or find(app, pyatspi.ROLE_PAGE_TAB, name=label))
+
+
+def go_to(label):
+    press(must(label + " in the rail", lambda: rail_entry(label)))
+
+
+def failure_message(root, heading, seconds):
+    """The message under a failure heading: the label shown beside it that is not the heading."""
+    def probe():
+        if not find(root, pyatspi.ROLE_LABEL, name=heading):
+            return None
+        texts = [n.name for n in walk(root) if n.getRole() == pyatspi.ROLE_LABEL and n.name
+                 and n.name != heading and n.getState().contains(pyatspi.STATE_SHOWING)
+                 and ("Exception" in n.name or any(FAULTS[f][2][:4] in n.name for f in FAULTS))]
+        return texts[0] if texts else None
+    return poll(probe, seconds)
+
+
+class Topics:
+    """The subscriptions page: its topics and its presets are asked for when it is shown."""
+    name = "subscriptions page"
+    text_form = True
+
+    def __init__(self, path):
+        self.path = path
+        self.endpoint = "GET " + path
+
+    def open(self):
+        go_to("订阅")
+
+    def message(self, seconds):
+        return failure_message(app, "订阅暂时没加载出来", seconds)
+
+    def retry_button(self):
+        return find(app, pyatspi.ROLE_PUSH_BUTTON, name="再试一次")
+
+    def content(self):
+        return find(app, pyatspi.ROLE_LABEL, pattern=r"已订阅 \d+ / \d+")
+
+    def focus_target(self):
+        return rail_entry("我的")
+
+    def close(self):
+        go_to("日报")
+        must("today's brief", lambda: find(app, pyatspi.ROLE_LIST_ITEM, pattern=r"\d{4}-\d\d-\d\d · .*"))
+
+
+class History:
+    name = "history dialog"
+    text_form = True
+    endpoint = "GET /api/v1/daily-brief/history"
+    path = "/api/v1/daily-brief/history"
+
+    def open(self):
+        press(must("历史 button", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="历史")))
+        self.dialog = must("history dialog", lambda: window(app, r"历史日报 · 近 \d+ 天"))
+
+    def message(self, seconds):
+        return failure_message(self.dialog, "历史日报没加载出来", seconds)
+
+    def retry_button(self):
+        return find(self.dialog, pyatspi.ROLE_PUSH_BUTTON, name="重试")
+
+    def content(self):
+        return find(self.dialog, pyatspi.ROLE_PUSH_BUTTON, pattern=r"\d{4}-\d\d-\d\d，.*")
+
+    def focus_target(self):
+        return find(self.dialog, pyatspi.ROLE_PUSH_BUTTON, name="关闭")
+
+    def close(self):
+        press(find(self.dialog, pyatspi.ROLE_PUSH_BUTTON, name="关闭"))
+        must("history dialog closed", lambda: window(app, r"历史日报 · 近 \d+ 天") is None)
+
+
+class PastDay:
+    """A past day chosen in the history: the same path as today's brief, with its date."""
+    name = "past day"
+    text_form = True
+    endpoint = "GET /api/v1/daily-brief?date="
+    path = "/api/v1/daily-brief"
+
+    def open(self):
+        press(must("历史 button", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="历史")))
+        dialog = must("history dialog", lambda: window(app, r"历史日报 · 近 \d+ 天"))
+        days = must("day cards", lambda: find_all(dialog, pyatspi.ROLE_PUSH_BUTTON, r"\d{4}-\d\d-\d\d，.*"))
+        self.day = days[1].name.split("，")[0]
+        press(days[1])
+
+    def message(self, seconds):
+        return failure_message(app, "这天的日报没加载出来", seconds)
+
+    def retry_button(self):
+        return find(app, pyatspi.ROLE_PUSH_BUTTON, name="重试")
+
+    def content(self):
+        return (find(app, pyatspi.ROLE_LABEL, name="正在查看 %s 的日报" % self.day)
+                and find(app, pyatspi.ROLE_LIST_ITEM, pattern=r"(?s).+"))
+
+    def close(self):
+        press(must("回到今天", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="回到今天")))
+        must("today again", lambda: find(app, pyatspi.ROLE_LABEL, name="正在查看 %s 的日报" % self.day) is None)
+
+
+class Search:
+    name = "cloud search"
+    text_form = False  # the search dialog shows the bare message
+    endpoint = "GET /api/v1/search"
+    path = "/api/v1/search"
+    title = re.escape("云端搜索 · " + query)
+
+    def open(self):
+        field = must("filter field", lambda: (text_fields(app) or [None])[0])
+        field.queryEditableText().setTextContents(query)
+        press(must("cloud button", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="云端搜索全部历史")))
+        self.dialog = must("search dialog", lambda: window(app, self.title))
+
+    def message(self, seconds):
+        return failure_message(self.dialog, "搜索失败", seconds)
+
+    def retry_button(self):
+        return find(self.dialog, pyatspi.ROLE_PUSH_BUTTON, name="重试")
+
+    def content(self):
+        return find(self.dialog, pyatspi.ROLE_LABEL, pattern=r"已显示 \d+ / \d+ 条")
+
+    def close(self):
+        press(find(self.dialog, pyatspi.ROLE_PUSH_BUTTON, name="关闭"))
+        must("search dialog closed", lambda: window(app, self.title) is None)
+        field = must("filter field", lambda: (text_fields(app) or [None])[0])
+        field.queryEditableText().setTextContents("")
+
+
+def wanted(screen, fault):
+    return only.search(screen.endpoint + " / " + fault) is not None
+
+
+def device_sign_ins():
+    """How often the program has signed in as the device (the backend's access log)."""
+    with open(os.path.join(run, "backend.log"), encoding="utf-8", errors="replace") as log:
+        return sum(1 for line in log if line.startswith("POST /api/v1/auth/device "))
+
+
+def meet(screen, fault, paths, seconds, watch_painting=False):
+    """Opens the screen with the fault on its paths; gives what it showed, whether the window
+    kept answering and whether a retry after clearing the fault brought the content back."""
+    # A 401 sets off a new device sign-in and a reload of today's brief: the rule meets only
+    # the screen's own request, not the reload behind it (today's brief shares the past day's path).
+    for path in paths:
+        add_fault(path, FAULTS[fault][0], times=1 if fault == "401" else None)
+    sign_ins = device_sign_ins()
+    screen.open()
+    responsive = True
+    if watch_painting:
+        # While the requests wait: the bus answers, a focus move is reflected and the window
+        # keeps painting (the busy ring turns).
+        time.sleep(1)
+        _, before = shot("waiting_1")
+        time.sleep(1)
+        _, after = shot("waiting_2")
+        target = screen.focus_target()
+        painting, focusing = before != after, target is not None and focus_moves(target)
+        if not (painting and focusing):
+            print("while waiting: painting=%s focus moved=%s" % (painting, focusing))
+        responsive = painting and focusing
+    observed = screen.message(seconds)
+    if fault == "401" and poll(lambda: device_sign_ins() > sign_ins, 10) is None:
+        problems.append("%s / 401: the program did not sign in again" % screen.endpoint)
+    shot("%s_%s" % (screen.name.replace(" ", "_"), fault.replace(" ", "_")))
+    if observed is not None:
+        retry = screen.retry_button()
+        responsive = responsive and retry is not None and focus_moves(retry)
+    clear_faults()
+    recovered = False
+    retry = poll(screen.retry_button, 5)
+    if retry is not None:
+        press(retry)
+        recovered = poll(screen.content, 30) is not None
+    screen.close()
+    return observed, responsive, recovered
+
+
+topics, presets = Topics("/api/v1/topics"), Topics("/api/v1/topics/presets")
+presets.endpoint = "GET /api/v1/topics/presets"
+screens = [topics, presets, History(), PastDay(), Search()]
+started = time.monotonic()
+clear_faults()
+
+# The hang, on both requests of the subscriptions page at once.
+if wanted(topics, "hang before head"):
+    observed, responsive, recovered = meet(topics, "hang before head", [topics.path, presets.path],
+                                           TIME_LIMIT + 15, watch_painting=True)
+    for screen in (topics, presets):
+        record(screen.endpoint, "hang before head", observed, True, responsive, recovered)
+
+# The late answer, on the history.
+history = screens[2]
+if wanted(history, "latency past the limit"):
+    observed, responsive, recovered = meet(history, "latency past the limit", [history.path], TIME_LIMIT + 15,
+                                           watch_painting=True)
+    record(history.endpoint, "latency past the limit", observed, True, responsive, recovered)
+
+for screen in screens:
+    for fault in FAST_FAULTS:
+        if not wanted(screen, fault):
+            continue
+        observed, responsive, recovered = meet(screen, fault, [screen.path], 15)
+        record(screen.endpoint, fault, observed, screen.text_form, responsive, recovered)
+
+# Today's brief: while a brief is on screen a failed refresh keeps it and says nothing.
+for fault in FAST_FAULTS:
+    if only.search("GET /api/v1/daily-brief (refresh) / " + fault) is None:
+        continue
+    add_fault("/api/v1/daily-brief", FAULTS[fault][0], times=1)
+    press(must("refresh", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="刷新日报")))
+    reached = poll(lambda: not rules_left(), 15) is not None
+    time.sleep(1)  # the answer is read and shown, or (rightly) not
+    clear_faults()
+    errors = [n.name for n in walk(app) if n.getRole() == pyatspi.ROLE_LABEL and n.getState().contains(pyatspi.STATE_SHOWING)
+              and ("Exception" in n.name or "没加载出来" in n.name)]
+    header = poll(lambda: find(app, pyatspi.ROLE_LIST_ITEM, pattern=r"\d{4}-\d\d-\d\d · .*"), 30)
+    refresh = find(app, pyatspi.ROLE_PUSH_BUTTON, name="刷新日报")
+    responsive = refresh is not None and focus_moves(refresh)
+    press(refresh)
+    recovered = poll(lambda: find(app, pyatspi.ROLE_LIST_ITEM, pattern=r"\d{4}-\d\d-\d\d · .*"), 30) is not None
+    observed = "(brief kept, no message)" if reached and header and not errors else repr(errors)
+    ok = observed == "(brief kept, no message)"
+    rows.append(("GET /api/v1/daily-brief (refresh)", fault, observed, ok, responsive, recovered))
+    print("today's brief          %-22s %s" % (fault, observed))
+    if not ok or not responsive or not recovered:
+        problems.append("today's brief / %s: %s responsive=%s recovered=%s" % (fault, observed, responsive, recovered))
+
+os.makedirs(os.path.dirname(matrix_path), exist_ok=True)
+with open(matrix_path, "w", encoding="utf-8") as out:
+    out.write("| endpoint | fault | observed message | as expected | responsive | recovered |\n")
+    out.write("|---|---|---|---|---|---|\n")
+    for endpoint, fault, observed, ok, responsive, recovered in rows:
+        cell = (observed or "(none)").replace("|", "\\|")
+        out.write("| %s | %s | %s | %s | %s | %s |\n" % (endpoint, fault, cell, "yes" if ok else "NO",
+                                                         "yes" if responsive else "NO", "yes" if recovered else "NO"))
+print("fault matrix (%d cells, %.0f s) written to %s" % (len(rows), time.monotonic() - started, matrix_path))
+if problems:
+    fail("; ".join(problems))
