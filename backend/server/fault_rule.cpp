@@ -26,6 +26,7 @@ QJsonObject FaultRule::toJson() const
                        {QStringLiteral("latency_ms"), latencyMs},
                        {QStringLiteral("hang"), hang},
                        {QStringLiteral("drop"), drop},
+                       {QStringLiteral("drop_mid_body"), dropMidBody},
                        {QStringLiteral("times"), remaining}};
     object.insert(QStringLiteral("method"), method.isEmpty() ? QJsonValue() : QJsonValue(method));
     object.insert(QStringLiteral("status"), status ? QJsonValue(*status) : QJsonValue());
@@ -67,6 +68,7 @@ FaultRule FaultRule::fromJson(const QJsonObject &object)
 
     rule.hang = reader.optionalBool(QStringLiteral("hang")).value_or(false);
     rule.drop = reader.optionalBool(QStringLiteral("drop")).value_or(false);
+    rule.dropMidBody = reader.optionalBool(QStringLiteral("drop_mid_body")).value_or(false);
     if (const std::optional<double> times = reader.optionalNumber(QStringLiteral("times"))) {
         if (*times < 1)
             reader.addError(QStringLiteral("times"), QStringLiteral("应为正整数"));

@@ -8,7 +8,7 @@
 
 // One injected fault: which requests it hits (a path, or a prefix ending in "*", and optionally
 // one method) and what happens to them: a delay, a forced status and/or body, a hang before the
-// response head, or a dropped connection.
+// response head, a dropped connection, or a connection dropped halfway through the body.
 struct FaultRule
 {
     QString path;
@@ -18,6 +18,7 @@ struct FaultRule
     std::optional<QByteArray> body;
     bool hang = false;
     bool drop = false;
+    bool dropMidBody = false; // the head and half the body are sent, then the connection closes
     int remaining = -1; // how many more requests it hits; -1 until cleared
 
     bool matches(const QString &requestMethod, const QString &requestPath) const;

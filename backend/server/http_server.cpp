@@ -122,6 +122,10 @@ void BackendHttpServer::applyFault(const FaultRule &rule, const ApiRequest &requ
             socket->abort();
             return;
         }
+        if (rule.dropMidBody) {
+            writeHalf(socket, request, rule.status || rule.body ? forcedResponse(rule) : m_router.dispatch(request));
+            return;
+        }
         if (rule.status || rule.body)
             write(socket, request, forcedResponse(rule));
         else
@@ -142,6 +146,21 @@ void BackendHttpServer::respond(const ApiRequest &request, QPointer<QTcpSocket> 
         return;
     }
     write(socket, request, m_router.dispatch(request));
+}
+
+void BackendHttpServer::writeHalf(QPointer<QTcpSocket> socket, const ApiRequest &request,
+                                  const ApiResponse &response)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const QByteArray bytes = response.toHttp(true);
+    const qsizetype headEnd = bytes.indexOf("\r\n\r\n") + 4;
+    socket->write(bytes.left(headEnd + (bytes.size() - headEnd) / 2));
+    // A graceful close: what was written still arrives, then the connection ends short of
+    // the length its head announced.
+    socket->disconnectFromHost();
+    if (m_accessLog)
+        QTextStream(stderr) << request.method << ' ' << request.path << " cut" << Qt::endl;
 }
 
 void BackendHttpServer::write(QPointer<QTcpSocket> socket, const ApiRequest &request,

@@ -48,6 +48,8 @@ private:
     void respond(const ApiRequest &request, QPointer<QTcpSocket> socket);
     void write(QPointer<QTcpSocket> socket, const ApiRequest &request,
                const ApiResponse &response);
+    // Sends the head and half the body of `response`, then closes the connection.
+    void writeHalf(QPointer<QTcpSocket> socket, const ApiRequest &request, const ApiResponse &response);
 
     const Router &m_router;
     FaultInjector *m_faults;

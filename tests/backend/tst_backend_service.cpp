@@ -35,6 +35,7 @@ private slots:
     void latencyDelaysTheRealAnswer();
     void aHangSendsNoHeadWhileOtherRequestsGoOn();
     void aDropClosesTheConnection();
+    void aMidBodyDropCutsTheAnswerShort();
     void badFaultRulesAreRefused();
     void faultsAreHiddenFromOtherHosts();
     void withoutTheOptionNoFaultExists();
@@ -180,6 +181,20 @@ void BackendServiceTest::aDropClosesTheConnection()
     const Reply reply = m_backend.call("GET", manifest);
     QCOMPARE(reply.status, 0);
     QCOMPARE(reply.networkError, int(QNetworkReply::RemoteHostClosedError));
+}
+
+void BackendServiceTest::aMidBodyDropCutsTheAnswerShort()
+{
+    const Reply whole = m_backend.call("GET", manifest);
+    QCOMPARE(whole.status, 200);
+    const QJsonObject rule{{"path", "/download/windows-version.json"}, {"drop_mid_body", true}};
+    QCOMPARE(m_backend.call("POST", "/__faults", rule).status, 200);
+
+    const Reply cut = m_backend.call("GET", manifest);
+    // The head arrived; the connection ended before the length it announced.
+    QCOMPARE(cut.status, 200);
+    QCOMPARE(cut.networkError, int(QNetworkReply::RemoteHostClosedError));
+    QVERIFY(cut.body.size() < whole.body.size());
 }
 
 void BackendServiceTest::badFaultRulesAreRefused()

@@ -43,13 +43,15 @@ FAULTS = {
     "hang before head": ({"hang": True}, "NetworkException", SLOW, False),
     "latency past the limit": ({"latency_ms": (TIME_LIMIT + 8) * 1000}, "NetworkException", SLOW, False),
     "drop": ({"drop": True}, "NetworkException", "连接中断：", True),
+    # Past the head only the error's text form is shown, whatever the screen.
+    "drop mid-body": ({"drop_mid_body": True}, "TransportException", "", True),
     "500 with envelope": ({"status": 500}, "ApiException(500/50000)", "故障注入：HTTP 500", False),
     "500 without envelope": ({"status": 500, "body": ""}, "ApiException(500/-1)", "响应为空", False),
     "non-JSON body": ({"status": 502, "body": "<html><body>502 Bad Gateway</body></html>"},
                       "ApiException(502/-1)", "响应不是 JSON（HTTP 502）：<html><body>502 Bad Gateway</body></html>", False),
     "401": ({"status": 401}, "ApiException(401/40100)", "故障注入：HTTP 401", False),
 }
-FAST_FAULTS = ["drop", "500 with envelope", "500 without envelope", "non-JSON body", "401"]
+FAST_FAULTS = ["drop", "drop mid-body", "500 with envelope", "500 without envelope", "non-JSON body", "401"]
 
 # A regular expression over "ENDPOINT / FAULT" that picks the cells to run (default: all).
 only = re.compile(os.environ.get("E2E_FAULT_CELLS", ".*"))
@@ -123,7 +125,7 @@ def focus_moves(node):
 
 def expected_text(fault, text_form):
     _, kind, message, prefix = FAULTS[fault]
-    if not text_form:
+    if not text_form and message:
         return message, prefix
     return kind + ": " + message, prefix
 
@@ -166,7 +168,7 @@ def failure_message(root, heading, seconds):
             return None
         texts = [n.name for n in walk(root) if n.getRole() == pyatspi.ROLE_LABEL and n.name
                  and n.name != heading and n.getState().contains(pyatspi.STATE_SHOWING)
-                 and ("Exception" in n.name or any(FAULTS[f][2][:4] in n.name for f in FAULTS))]
+                 and ("Exception" in n.name or any(FAULTS[f][2] and FAULTS[f][2][:4] in n.name for f in FAULTS))]
         return texts[0] if texts else None
     return poll(probe, seconds)
 
