@@ -32,6 +32,11 @@ def button(name, root=None):
     return wait_for(name, lambda: find(root or app, pyatspi.ROLE_PUSH_BUTTON, name=name))
 
 
+def account_row(name):
+    """The account row cannot be tapped: screen readers read it as text."""
+    return find(app, pyatspi.ROLE_STATIC, name=name) or find(app, pyatspi.ROLE_LABEL, name=name)
+
+
 def label(name):
     return wait_for(name, lambda: find(app, pyatspi.ROLE_LABEL, name=name))
 
@@ -55,7 +60,7 @@ else:
     if find(app, pyatspi.ROLE_PUSH_BUTTON, name="稍后再看"):
         fail("the tutorial showed again on the second start")
 
-press(wait_for("我的 in the rail", lambda: find(app, pyatspi.ROLE_CHECK_BOX, name="我的")))
+press(wait_for("我的 in the rail", lambda: find(app, pyatspi.ROLE_PAGE_TAB, name="我的")))
 
 if start == 1:
     # Register: the account card follows, and the brief is loaded again for the account.
@@ -69,7 +74,7 @@ if start == 1:
     fields[2].queryEditableText().setTextContents("读者")
     screenshot(run + "/register.png")
     press(button("注册并登录", dialog))
-    wait_for("the account card", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name=ACCOUNT))
+    wait_for("the account card", lambda: account_row(ACCOUNT))
     label("已登录，订阅、已读与偏好将跨端同步")
     requests = backend_requests()
     registered = requests.index(["POST", "/api/v1/auth/register"])
@@ -99,7 +104,7 @@ if start == 1:
     print("the update check found 0.8.0")
 else:
     # Still signed in after the restart, with the preferences kept.
-    wait_for("the account card", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name=ACCOUNT))
+    wait_for("the account card", lambda: account_row(ACCOUNT))
     wait_for("09:30 kept", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="推送时间 每日推送日报的时间 09:30"))
     wait_for("英文女声 kept", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="朗读音色 英文女声"))
     print("after a restart: still signed in, 09:30 and 英文女声 kept")
@@ -118,7 +123,7 @@ else:
     press(button("退出登录"))
     confirm = wait_for("confirmation", lambda: window(app, "退出登录"))
     press(button("退出登录", confirm))
-    wait_for("the device account", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name=DEVICE))
+    wait_for("the device account", lambda: account_row(DEVICE))
     label("已退出登录")
     screenshot(run + "/signed_out.png")
     print("signed out to the device account")

@@ -60,6 +60,7 @@ AppBar::AppBar(QWidget *parent) : QWidget(parent)
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, Theme::heading);
     m_title->setPalette(palette);
+    m_title->setAccessibleDescription(HomeTexts::titleDescription);
     row->addWidget(m_title);
     row->addStretch();
 

@@ -7,6 +7,7 @@
 #include "shell/home_texts.h"
 #include "style/theme.h"
 #include "shell/app_bar.h"
+#include "shell/home_shortcuts.h"
 #include "shell/nav_rail.h"
 #include "widgets/painted_icon.h"
 
@@ -78,12 +79,7 @@ HomePage::HomePage(BackendApi &api, AsyncAction onRefresh, std::function<void(co
     area->setSpacing(0);
     m_appBar = new AppBar(this);
     connect(m_appBar, &AppBar::fullscreenRequested, this, &HomePage::toggleFullscreen);
-    // The root's load runs on its own and reports its own failures; a press during a load
-    // starts a newer one.
-    connect(m_appBar, &AppBar::refreshRequested, this, [this] {
-        if (m_onRefresh)
-            m_onRefresh();
-    });
+    connect(m_appBar, &AppBar::refreshRequested, this, &HomePage::refresh);
     area->addWidget(m_appBar);
     // A page wider than the limit is capped and centred by the layout.
     m_pageSlot = new QHBoxLayout;
@@ -100,6 +96,7 @@ HomePage::HomePage(BackendApi &api, AsyncAction onRefresh, std::function<void(co
         shortcut->setAutoRepeat(true);
         connect(shortcut, &QShortcut::activated, this, &HomePage::toggleFullscreen);
     }
+    m_shortcuts = new HomeShortcuts(*this);
 
     setSelectedIndex(kBriefIndex);
 }
@@ -166,6 +163,15 @@ void HomePage::toggleFullscreen()
     }
     m_fullscreen = fullscreen;
     m_appBar->setFullscreen(fullscreen);
+    m_shortcuts->setFullscreen(fullscreen);
+}
+
+void HomePage::refresh()
+{
+    // The root's load runs on its own and reports its own failures; a press during a load
+    // starts a newer one.
+    if (m_selectedIndex == kBriefIndex && m_onRefresh)
+        m_onRefresh();
 }
 
 void HomePage::showEvent(QShowEvent *event)

@@ -14,6 +14,7 @@
 class AppBar;
 class BackendApi;
 class BriefPage;
+class HomeShortcuts;
 class NavRail;
 class QHBoxLayout;
 
@@ -47,10 +48,16 @@ public:
     bool isFullscreen() const { return m_fullscreen; }
     void toggleFullscreen();
 
+    // What the app bar's refresh button does: reloads today's brief, on the brief destination
+    // only (the button is not there on the others).
+    void refresh();
+
     // Opens the welcome tutorial; the preferences page offers it.
     void setTutorial(AsyncAction showTutorial);
 
     QWidget *currentPage() const { return m_page; }
+    // The brief page while it is the shown destination, else null.
+    BriefPage *briefPage() const { return m_briefPage; }
     NavRail *rail() const { return m_rail; }
     AppBar *appBar() const { return m_appBar; }
 
@@ -76,6 +83,7 @@ private:
 
     NavRail *m_rail = nullptr;
     AppBar *m_appBar = nullptr;
+    HomeShortcuts *m_shortcuts = nullptr;
     QHBoxLayout *m_pageSlot = nullptr;
     QPointer<QWidget> m_page;
     BriefPage *m_briefPage = nullptr; // m_page while the brief is shown, else null

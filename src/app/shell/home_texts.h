@@ -14,6 +14,8 @@ inline const QString mineLabel = QStringLiteral("我的");
 inline const QString briefTitle = QStringLiteral("今日日报");
 inline const QString topicsTitle = QStringLiteral("订阅管理");
 inline const QString mineTitle = QStringLiteral("我的");
+// What screen readers add to the app-bar title (Qt has no heading role to give it).
+inline const QString titleDescription = QStringLiteral("页面标题");
 
 // Tooltips, and the accessible names of the icon-only buttons.
 inline const QString enterFullscreen = QStringLiteral("全屏 (F11)");

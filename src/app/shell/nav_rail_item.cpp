@@ -1,6 +1,9 @@
 #include "shell/nav_rail_item.h"
 
+#include "shell/nav_rail_item_accessible.h"
 #include "style/theme.h"
+
+#include <QAccessible>
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -21,6 +24,7 @@ const QColor kPressedFill{0xE3, 0xEA, 0xF3};
 
 NavRailItem::NavRailItem(const QString &label, IconShape icon, QWidget *parent) : QAbstractButton(parent), m_icon(icon)
 {
+    NavRailItemAccessible::installFactory();
     setText(label);
     setAccessibleName(label);
     setCheckable(true);
@@ -43,9 +47,16 @@ NavRailItem::NavRailItem(const QString &label, IconShape icon, QWidget *parent) 
 
 void NavRailItem::setSelected(bool selected)
 {
+    const bool changed = selected != isChecked();
     m_settingSelection = true;
     setChecked(selected);
     m_settingSelection = false;
+    if (changed) {
+        QAccessible::State selection;
+        selection.selected = true;
+        QAccessibleStateChangeEvent event(this, selection);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QSize NavRailItem::sizeHint() const

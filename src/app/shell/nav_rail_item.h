@@ -6,7 +6,7 @@
 
 // One destination of the navigation rail: icon and label side by side on a pill that is
 // tinted while the destination is selected. Selection is set by the rail; pressing the item
-// (mouse, Space, Enter, a screen reader's toggle) only reports the press through clicked().
+// (mouse, Space, Enter, a screen reader's press) only reports the press through clicked().
 class NavRailItem final : public QAbstractButton
 {
     Q_OBJECT

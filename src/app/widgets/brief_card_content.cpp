@@ -21,7 +21,7 @@ BriefCardContent::BriefCardContent(const BriefItem &item)
     if (item.isImportant())
         badges.append(ImportantChip::importantLook());
     badges.append(VerificationChip::lookFor(item.verificationStatus()));
-    badges.append(CompactChip::plainLook(confidenceLabel(item.confidence())));
+    badges.append(confidenceLook(item.confidence()));
     if (item.isForeign())
         badges.append(CompactChip::plainLook(sourceLanguageLabel(item.sourceLanguageName())));
 
@@ -32,10 +32,9 @@ BriefCardContent::BriefCardContent(const BriefItem &item)
 
 QString BriefCardContent::accessibleText() const
 {
-    QStringList lines{title};
-    for (const QString *part : {&readMark, &translationNote})
-        if (!part->isEmpty())
-            lines.append(*part);
+    QStringList lines{title, readMark.isEmpty() ? BriefCardTexts::unreadMark : readMark};
+    if (!translationNote.isEmpty())
+        lines.append(translationNote);
     for (const ChipLook &badge : badges)
         lines.append(badge.text);
     if (!summary.isEmpty())
@@ -46,6 +45,26 @@ QString BriefCardContent::accessibleText() const
         lines.append(impactLine);
     lines.append(sourcesLine);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString BriefCardContent::accessibleDescription() const
+{
+    QStringList lines;
+    for (const ChipLook &badge : badges)
+        if (!badge.description.isEmpty())
+            lines.append(badge.description);
+    return lines.join(QLatin1Char('\n'));
+}
+
+ChipLook BriefCardContent::confidenceLook(double confidence)
+{
+    ChipLook look = CompactChip::plainLook(confidenceLabel(confidence));
+    const double percent = std::round(confidence * 100.0);
+    const QString &level = percent >= BriefCardTexts::confidenceHighFrom     ? BriefCardTexts::confidenceHigh
+                           : percent >= BriefCardTexts::confidenceMediumFrom ? BriefCardTexts::confidenceMedium
+                                                                             : BriefCardTexts::confidenceLow;
+    look.description = BriefCardTexts::confidenceMeaning + level;
+    return look;
 }
 
 QString BriefCardContent::confidenceLabel(double confidence)

@@ -22,11 +22,16 @@ struct BriefCardContent final
     QString impactLine;       // "影响分析：" + the impact as received (not the Chinese one)
     QString sourcesLine;      // "信源：" + domains joined with " / ", always present
 
-    // The card's texts in reading order, one per line, for screen readers.
+    // The card's texts in reading order, one per line, for screen readers; the read state is
+    // said either way ("已读" or "未读").
     QString accessibleText() const;
+    // What the badges mean, one badge per line, for screen readers.
+    QString accessibleDescription() const;
 
     // "置信度 " + the confidence in percent, rounded half away from zero.
     static QString confidenceLabel(double confidence);
+    // The confidence badge: its label, and what the confidence and its level mean.
+    static ChipLook confidenceLook(double confidence);
     // "原文：" + the source language name.
     static QString sourceLanguageLabel(const QString &languageName);
 };

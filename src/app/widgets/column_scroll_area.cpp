@@ -12,5 +12,8 @@ QScrollArea *makeColumnScrollArea(const QString &objectName)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->verticalScrollBar()->setSingleStep(24);
     area->viewport()->setAutoFillBackground(false);
+    // Not a stop of its own (it would hold the focus without showing it): Tab goes from control
+    // to control and the area scrolls to each.
+    area->setFocusPolicy(Qt::NoFocus);
     return area;
 }

@@ -2,17 +2,39 @@
 
 #include "style/theme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtMath>
 
+namespace {
+
+// A chip is a short piece of text, not a container: screen readers read it as one.
+QAccessibleInterface *accessibleChip(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("CompactChip") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
+    return nullptr;
+}
+
+} // namespace
+
 CompactChip::CompactChip(const QString &text, QWidget *parent) : CompactChip(plainLook(text), parent) {}
 
 CompactChip::CompactChip(ChipLook look, QWidget *parent) : QWidget(parent), m_look(std::move(look))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleChip);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+
     setFont(chipFont(font()));
     setAccessibleName(m_look.text);
+    setAccessibleDescription(m_look.description);
+    setToolTip(m_look.description);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

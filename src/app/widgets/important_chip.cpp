@@ -7,5 +7,6 @@ ImportantChip::ImportantChip(QWidget *parent) : CompactChip(importantLook(), par
 
 ChipLook ImportantChip::importantLook()
 {
-    return ChipLook(BriefCardTexts::important, Theme::importantRed, Theme::importantRed);
+    return ChipLook(BriefCardTexts::important, Theme::importantRed, Theme::importantRed,
+                    BriefCardTexts::importantMeaning);
 }

@@ -2,6 +2,7 @@
 
 #include "style/theme.h"
 #include "style/button_look.h"
+#include "widgets/decorative_picture.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@ constexpr int kPictureSize = 56;
 } // namespace
 
 PlaceholderView::PlaceholderView(QWidget *parent)
-    : QWidget(parent), m_picture(new QLabel(this)), m_heading(new QLabel(this)), m_message(new QLabel(this)),
+    : QWidget(parent), m_picture(new DecorativePicture(kPictureSize, this)), m_heading(new QLabel(this)), m_message(new QLabel(this)),
       m_buttons(new QHBoxLayout)
 {
     auto *column = new QVBoxLayout(this);
@@ -23,7 +24,6 @@ PlaceholderView::PlaceholderView(QWidget *parent)
     column->setSpacing(12);
     column->addStretch(1);
 
-    m_picture->setAlignment(Qt::AlignCenter);
     m_picture->hide();
     column->addWidget(m_picture, 0, Qt::AlignHCenter);
 
@@ -55,16 +55,13 @@ PlaceholderView::PlaceholderView(QWidget *parent)
 
 void PlaceholderView::setIcon(const QIcon &icon)
 {
-    m_picture->setPixmap(icon.pixmap(QSize(kPictureSize, kPictureSize), devicePixelRatioF()));
+    m_picture->setIcon(icon);
     m_picture->show();
 }
 
 void PlaceholderView::setEmoji(const QString &emoji)
 {
-    QFont font = m_picture->font();
-    font.setPixelSize(kPictureSize * 3 / 4);
-    m_picture->setFont(font);
-    m_picture->setText(emoji);
+    m_picture->setEmoji(emoji);
     m_picture->show();
 }
 

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QWidget>
 
+class DecorativePicture;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -28,7 +29,7 @@ public:
     QString message() const;
 
 private:
-    QLabel *m_picture;
+    DecorativePicture *m_picture;
     QLabel *m_heading;
     QLabel *m_message;
     QHBoxLayout *m_buttons;

@@ -8,10 +8,13 @@ VerificationChip::VerificationChip(const QString &status, QWidget *parent) : Com
 ChipLook VerificationChip::lookFor(const QString &status)
 {
     if (status == QLatin1StringView("verified"))
-        return ChipLook(BriefCardTexts::verified, Theme::verifiedGreen, Theme::verifiedGreen);
+        return ChipLook(BriefCardTexts::verified, Theme::verifiedGreen, Theme::verifiedGreen,
+                        BriefCardTexts::verifiedMeaning);
     if (status == QLatin1StringView("single_source"))
-        return ChipLook(BriefCardTexts::singleSource, Theme::singleSourceOrange, Theme::singleSourceOrange);
+        return ChipLook(BriefCardTexts::singleSource, Theme::singleSourceOrange, Theme::singleSourceOrange,
+                        BriefCardTexts::singleSourceMeaning);
     if (status == QLatin1StringView("suspicious"))
-        return ChipLook(BriefCardTexts::suspicious, Theme::suspiciousRed, Theme::suspiciousRed);
-    return ChipLook(BriefCardTexts::pending, Theme::pendingGrey, Theme::pendingGrey);
+        return ChipLook(BriefCardTexts::suspicious, Theme::suspiciousRed, Theme::suspiciousRed,
+                        BriefCardTexts::suspiciousMeaning);
+    return ChipLook(BriefCardTexts::pending, Theme::pendingGrey, Theme::pendingGrey, BriefCardTexts::pendingMeaning);
 }

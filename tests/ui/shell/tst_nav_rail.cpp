@@ -45,7 +45,9 @@ void NavRailTest::destinationsAnnounceTheirLabelAndSelection()
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(f.rail.item(i));
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->text(QAccessible::Name), labels[i]);
-        QCOMPARE(bool(accessible->state().checked), i == 1);
+        // A page tab, selected while its page is shown.
+        QCOMPARE(accessible->role(), QAccessible::PageTab);
+        QCOMPARE(bool(accessible->state().selected), i == 1);
         QCOMPARE(f.rail.item(i)->focusPolicy(), Qt::StrongFocus);
     }
     // A press reports the choice but leaves the selection to the owner of the rail.
@@ -57,14 +59,21 @@ void NavRailTest::destinationsAnnounceTheirLabelAndSelection()
     QVERIFY(f.rail.item(1)->isSelected());
     QVERIFY(!f.rail.item(2)->isSelected());
 
-    // A screen reader's toggle chooses as a press does; the check mark stays with the page.
+    // A screen reader's press chooses as a click does; the selection stays with the page shown.
     QAccessibleInterface *third = QAccessible::queryAccessibleInterface(f.rail.item(2));
     QVERIFY(third->actionInterface());
-    third->actionInterface()->doAction(third->actionInterface()->actionNames().constFirst());
+    QCOMPARE(third->actionInterface()->actionNames().constFirst(), QAccessibleActionInterface::pressAction());
+    QVERIFY(!third->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(chosen.size(), 2);
     QCOMPARE(chosen.at(1).at(0).toInt(), 2);
     QVERIFY(!f.rail.item(2)->isSelected());
-    QVERIFY(f.rail.item(1)->isSelected());
+    QVERIFY(!third->state().selected);
+    QVERIFY(QAccessible::queryAccessibleInterface(f.rail.item(1))->state().selected);
+    // Once the owner shows the page, the tabs say so.
+    f.rail.setSelectedIndex(2);
+    QVERIFY(third->state().selected);
+    QVERIFY(!QAccessible::queryAccessibleInterface(f.rail.item(1))->state().selected);
 }
 
 void NavRailTest::keyboardMovesFocusAndChooses_data()

@@ -46,6 +46,8 @@ private slots:
     void optionalPartsFollowTheirFlags_data();
     void optionalPartsFollowTheirFlags();
     void accessibleTextReadsTheWholeCardInOrder();
+    void accessibleTextSaysAnUnreadCardIsUnread();
+    void accessibleDescriptionExplainsTheBadges();
 };
 
 void BriefCardContentTest::translatedItemShowsChineseTextsButImpactAsReceived()
@@ -95,6 +97,23 @@ void BriefCardContentTest::accessibleTextReadsTheWholeCardInOrder()
     QCOMPARE(BriefCardTile::accessibleText(translatedItem()),
              u"芯片短缺缓解\n已读\n机器翻译 · 原文保留\n重要\n单信源·待复核\n置信度 62%\n原文：英文\n晶圆厂扩产。\n"
              "• 台积电产量上升\n• 交期缩短\n影响分析：Prices fall\n信源：reuters.com / ft.com"_s);
+}
+
+void BriefCardContentTest::accessibleTextSaysAnUnreadCardIsUnread()
+{
+    const BriefItem unread = translatedItem().copyWith({.isRead = false, .hasTranslation = false});
+    const QStringList lines = BriefCardTile::accessibleText(unread).split(u'\n');
+    QCOMPARE(lines.mid(0, 3), (QStringList{u"芯片短缺缓解"_s, u"未读"_s, u"重要"_s}));
+    QVERIFY(!lines.contains(u"已读"_s));
+}
+
+void BriefCardContentTest::accessibleDescriptionExplainsTheBadges()
+{
+    // The badges that mean more than they say; the source language says all it means.
+    QCOMPARE(BriefCardContent(translatedItem()).accessibleDescription(),
+             u"重要：这条消息影响面大，建议优先阅读。\n"
+             "单信源·待复核：目前只有一个信源报道，还没有其他来源印证。\n"
+             "置信度：对这条消息准确程度的估计，越高越可信。当前为中等置信度，部分细节有待印证。"_s);
 }
 
 QTEST_MAIN(BriefCardContentTest)

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -127,6 +128,7 @@ ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent)
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("content"));
+    scroll->setAccessibleName(ArticleDetailTexts::contentName);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
@@ -134,6 +136,23 @@ ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent)
     const int scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
     scroll->setFixedWidth(contentWidth + scrollBarWidth + 4);
     outer->addWidget(scroll, 1);
+    // The area is no stop of its own (it could not show the focus); its keys scroll the text
+    // wherever the focus is in the dialog.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    const std::pair<QKeySequence, QAbstractSlider::SliderAction> scrollKeys[] = {
+        {QKeySequence(Qt::Key_Down), QAbstractSlider::SliderSingleStepAdd},
+        {QKeySequence(Qt::Key_Up), QAbstractSlider::SliderSingleStepSub},
+        {QKeySequence(Qt::Key_PageDown), QAbstractSlider::SliderPageStepAdd},
+        {QKeySequence(Qt::Key_PageUp), QAbstractSlider::SliderPageStepSub},
+        {QKeySequence(Qt::Key_Home), QAbstractSlider::SliderToMinimum},
+        {QKeySequence(Qt::Key_End), QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto &[key, action] : scrollKeys) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, scroll,
+                [bar = scroll->verticalScrollBar(), action = action] { bar->triggerAction(action); });
+    }
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -179,7 +198,7 @@ void ArticleDetailDialog::addBadges(QVBoxLayout *column, const BriefItem &item)
     if (item.isImportant())
         flow->addWidget(new ImportantChip(badges));
     flow->addWidget(new VerificationChip(item.verificationStatus(), badges));
-    flow->addWidget(new CompactChip(BriefCardContent::confidenceLabel(item.confidence()), badges));
+    flow->addWidget(new CompactChip(BriefCardContent::confidenceLook(item.confidence()), badges));
     if (!item.publishedDate().isEmpty())
         flow->addWidget(new CompactChip(item.publishedDate(), badges));
     if (item.isForeign())

@@ -5,6 +5,8 @@
 // The Chinese texts of the article detail dialog, in one place.
 namespace ArticleDetailTexts {
 
+// What screen readers call the scrolling column of the item's texts.
+inline const QString contentName = QStringLiteral("条目详情");
 inline const QString translatedNote = QStringLiteral("以下为机器翻译，原文保留在卡片中");
 inline const QString keyPointsHeading = QStringLiteral("要点");
 inline const QString impactHeading = QStringLiteral("影响");

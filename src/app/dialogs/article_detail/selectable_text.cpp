@@ -26,6 +26,8 @@ SelectableText::SelectableText(const QString &text, const QFont &font, const QCo
     palette.setColor(QPalette::Base, Qt::transparent);
     setPalette(palette);
     setPlainText(text);
+    // Screen readers name a text field by its label; this one is its own label.
+    setAccessibleName(text);
 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

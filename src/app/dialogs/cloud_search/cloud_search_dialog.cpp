@@ -10,6 +10,7 @@
 #include "platform/windows_shell.h"
 #include "style/button_look.h"
 #include "style/theme.h"
+#include "widgets/item_list_accessible.h"
 #include "widgets/message_bar.h"
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
@@ -112,6 +113,7 @@ QWidget *CloudSearchDialog::buildHitList()
     m_list->setObjectName(QStringLiteral("cloudSearchHits"));
     m_list->setAccessibleName(windowTitle());
     m_list->setModel(m_model);
+    ItemListAccessible::install(m_list); // screen readers open a hit with its press action
     m_list->setItemDelegate(new SearchHitTile(m_list));
     m_list->setUniformItemSizes(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -71,6 +71,8 @@ HistoryDialog::HistoryDialog(BackendApi &api, std::optional<QString> currentDate
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setWidgetResizable(true);
     m_list->verticalScrollBar()->setSingleStep(24);
+    // The day cards take the focus; the area only follows it.
+    m_list->setFocusPolicy(Qt::NoFocus);
     m_content->addWidget(m_list);
 
     QPushButton *today = m_frame.addTextAction(T::backToToday);

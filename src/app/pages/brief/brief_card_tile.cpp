@@ -5,6 +5,8 @@
 #include "widgets/compact_chip.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QListView>
 #include <QPainter>
 
@@ -89,6 +91,25 @@ QSize BriefCardTile::sizeHint(const QStyleOptionViewItem &option, const QModelIn
         return QStyledItemDelegate::sizeHint(option, index);
     }
     return {minimumRowWidth, rowHeightFor(item, width, option.font)};
+}
+
+bool BriefCardTile::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                              const QModelIndex &index)
+{
+    const BriefItem *item = itemAt(index);
+    if (event->type() != QEvent::ToolTip || !item)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const BriefCardLayout &layout = layoutFor(item, option.rect.width(), option.font);
+    const QPoint inCard = event->pos() - option.rect.topLeft();
+    for (const BriefCardLayout::ChipBox &chip : layout.chips()) {
+        if (chip.rect.contains(inCard) && !chip.look.description.isEmpty()) {
+            QToolTip::showText(event->globalPos(), chip.look.description, view->viewport(),
+                               chip.rect.translated(option.rect.topLeft()));
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    return false;
 }
 
 QString BriefCardTile::accessibleText(const BriefItem &item)

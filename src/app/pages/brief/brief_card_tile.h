@@ -34,6 +34,9 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Over a badge, its tooltip says what the badge means.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
     // The card's texts in reading order, one per line: what a screen reader should say for the
     // row. The list model returns it for Qt::AccessibleTextRole.

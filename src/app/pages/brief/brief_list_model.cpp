@@ -2,6 +2,7 @@
 
 #include "pages/brief/brief_card_tile.h"
 #include "pages/brief/brief_item_role.h"
+#include "widgets/brief_card_content.h"
 
 BriefListModel::BriefListModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -47,6 +48,8 @@ QVariant BriefListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return item ? BriefCardTile::accessibleText(*item) : m_leadText;
+    case Qt::AccessibleDescriptionRole:
+        return item ? BriefCardContent(*item).accessibleDescription() : QString();
     case BriefItemRole:
         return item ? QVariant::fromValue(item) : QVariant();
     default:

@@ -11,8 +11,11 @@
 #include "pages/brief/brief_card_tile.h"
 #include "pages/brief/brief_header.h"
 #include "pages/brief/brief_list_model.h"
+#include "pages/brief/brief_list_view.h"
 #include "style/button_look.h"
+#include "widgets/decorative_picture.h"
 #include "widgets/dismiss_barrier.h"
+#include "widgets/item_list_accessible.h"
 #include "pages/brief/empty_view.h"
 #include "pages/brief/error_view.h"
 #include "widgets/painted_icon.h"
@@ -23,6 +26,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +38,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace T = BriefPageTexts;
 
@@ -132,7 +138,15 @@ QWidget *BriefPage::buildToolbar()
                                                 "QLineEdit:focus { border: 1px solid %4; }")
                                      .arg(Theme::cardBackground.name(), Theme::border.name(), Theme::bodyText.name(),
                                           Theme::seed.name()));
-    m_filterField->addAction(outlineIcon(IconShape::Search, Theme::secondaryText), QLineEdit::LeadingPosition);
+    // The magnifier only decorates the field: a picture at its start, not a button.
+    auto *magnifier = new DecorativePicture(18, m_filterField);
+    magnifier->setIcon(outlineIcon(IconShape::Search, Theme::secondaryText));
+    magnifier->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *magnifierPlace = new QHBoxLayout(m_filterField);
+    magnifierPlace->setContentsMargins(10, 0, 0, 0);
+    magnifierPlace->addWidget(magnifier, 0, Qt::AlignVCenter);
+    magnifierPlace->addStretch(1);
+    m_filterField->setTextMargins(22, 0, 0, 0);
 
     m_cloudAction = new QAction(outlineIcon(IconShape::Cloud, Theme::seed), T::cloudSearchTip, m_filterField);
     m_cloudAction->setObjectName(QStringLiteral("cloudSearchAction"));
@@ -158,9 +172,12 @@ QWidget *BriefPage::buildToolbar()
         }
     }
 
-    connect(m_filterField, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_filterText = text;
-        redraw();
+    // The filter takes committed text only: what an input method is still composing changes
+    // nothing until it is committed (see eventFilter).
+    m_filterField->installEventFilter(this);
+    connect(m_filterField, &QLineEdit::textChanged, this, [this] {
+        if (!m_composing)
+            applyFilterText();
     });
     connect(m_cloudAction, &QAction::triggered, this, [this] { detached(searchCloud()); });
     connect(m_clearAction, &QAction::triggered, this, [this] { m_filterField->clear(); });
@@ -186,8 +203,8 @@ QWidget *BriefPage::buildDateBanner()
     row->setContentsMargins(12, 4, 4, 4);
     row->setSpacing(8);
 
-    auto *icon = new QLabel;
-    icon->setPixmap(outlineIcon(IconShape::History, Theme::heading).pixmap(QSize(18, 18), devicePixelRatioF()));
+    auto *icon = new DecorativePicture(18);
+    icon->setIcon(outlineIcon(IconShape::History, Theme::heading));
     m_bannerText = label(QStringLiteral("dateBannerText"), Theme::heading);
     auto *back = new QPushButton(outlineIcon(IconShape::Today, Theme::seed), T::backToToday);
     back->setObjectName(QStringLiteral("bannerBackToToday"));
@@ -254,9 +271,11 @@ QWidget *BriefPage::buildBody()
     m_body->addWidget(m_emptyView);
 
     m_model = new BriefListModel(this);
-    m_list = new QListView;
+    m_list = new BriefListView;
     m_list->setObjectName(QStringLiteral("briefList"));
     m_list->setModel(m_model);
+    ItemListAccessible::install(m_list); // screen readers open a card with its press action
+    m_list->setAccessibleName(T::listName);
     m_list->setItemDelegate(new BriefCardTile(m_list));
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -430,8 +449,72 @@ void BriefPage::openDetailAt(int row)
         detached(openDetail(*item));
 }
 
+void BriefPage::applyFilterText()
+{
+    if (m_filterField->text() == m_filterText)
+        return;
+    m_filterText = m_filterField->text();
+    redraw();
+}
+
+bool BriefPage::focusFilter()
+{
+    if (!m_filterField->isVisible())
+        return false;
+    m_filterField->setFocus(Qt::ShortcutFocusReason);
+    m_filterField->selectAll();
+    return true;
+}
+
+bool BriefPage::focusList()
+{
+    if (!m_list->isVisible())
+        return false;
+    m_list->setFocus(Qt::ShortcutFocusReason);
+    return true;
+}
+
+bool BriefPage::filterFieldEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::InputMethod: {
+        // Starting a composition over selected text removes that text; the list waits for the
+        // commit all the same. The commit (or a cancelled composition) is taken once the field
+        // has applied it.
+        m_composing = !static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty();
+        if (!m_composing)
+            QMetaObject::invokeMethod(this, &BriefPage::applyFilterText, Qt::QueuedConnection);
+        return false;
+    }
+    case QEvent::FocusOut:
+        // Leaving the field ends a composition that no commit will follow.
+        if (std::exchange(m_composing, false))
+            QMetaObject::invokeMethod(this, &BriefPage::applyFilterText, Qt::QueuedConnection);
+        return false;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        // Esc belongs to the field (not to the frame's leave-fullscreen): it empties a filter,
+        // and from an empty one goes back to the list.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            if (!m_filterField->text().isEmpty())
+                m_filterField->clear();
+            else
+                focusList();
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
 bool BriefPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_filterField)
+        return filterFieldEvent(event) || QWidget::eventFilter(watched, event);
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {

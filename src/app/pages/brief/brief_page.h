@@ -63,6 +63,11 @@ public:
     // Sends the read mark of an unread item and shows the item's details until closed.
     QCoro::Task<void> openDetail(BriefItem item);
 
+    // The keyboard's ways in: the filter field (its text selected) and the brief list. False
+    // when that part is not on screen (the page shows a placeholder).
+    bool focusFilter();
+    bool focusList();
+
     QString filterText() const { return m_filterText; }
     const std::optional<QString> &viewedDate() const { return m_viewedDate; }
 
@@ -89,6 +94,8 @@ private:
     const DailyBrief *shownBrief() const;
     QList<qsizetype> filtered(const DailyBrief &brief);
     void restoreScroll();
+    void applyFilterText();
+    bool filterFieldEvent(QEvent *event);
     void openDetailAt(int row);
     QCoro::Task<void> pullRefresh();
 
@@ -103,6 +110,8 @@ private:
 
     // The page's own state.
     QString m_filterText;
+    // An input method is composing in the filter field; its text is not yet the filter's.
+    bool m_composing = false;
     std::optional<QString> m_viewedDate;
     std::optional<DailyBrief> m_pastBrief;
     bool m_pastLoading = false;

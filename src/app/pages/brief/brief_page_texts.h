@@ -9,6 +9,8 @@ inline const QString filterHint = QStringLiteral("设备端即时过滤；点云
 inline const QString cloudSearchTip = QStringLiteral("云端搜索全部历史");
 inline const QString clearTip = QStringLiteral("清空");
 inline const QString history = QStringLiteral("历史");
+// What screen readers call the list of cards.
+inline const QString listName = QStringLiteral("日报条目");
 
 // Date banner: "正在查看 " + date + " 的日报".
 inline const QString viewingPrefix = QStringLiteral("正在查看 ");

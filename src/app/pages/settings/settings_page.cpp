@@ -7,6 +7,7 @@
 #include "api/update_checker.h"
 #include "core/detached_task.h"
 #include "core/tidewell_exception.h"
+#include "dialogs/shortcuts/keyboard_shortcuts_dialog.h"
 #include "pages/settings/auth_dialog.h"
 #include "pages/settings/change_password_dialog.h"
 #include "pages/settings/settings_choice.h"
@@ -150,6 +151,13 @@ QWidget *SettingsPage::buildNormalView()
     disclaimer->setPalette(muted);
     disclaimer->setContentsMargins(4, 0, 4, 0);
     cards->addWidget(disclaimer);
+    cards->addWidget(buildEntry(T::keyboardShortcuts, T::keyboardShortcutsHint,
+                                [this] {
+                                    auto *dialog = new KeyboardShortcutsDialog(this);
+                                    dialog->setAttribute(Qt::WA_DeleteOnClose);
+                                    DismissBarrier::open(dialog);
+                                },
+                                QStringLiteral("keyboardShortcutsRow")));
     cards->addStretch(1);
 
     m_scroll->setWidget(column);
@@ -490,6 +498,22 @@ void SettingsPage::redraw()
             m_accountCard->deleteLater();
         m_accountCard = buildAccountCard();
         m_accountSlot->addWidget(m_accountCard);
+        // Built after the cards below it, the card still comes first for Tab, as it is read.
+        QList<QWidget *> order;
+        const QList<QWidget *> controls = m_scroll->widget()->findChildren<QWidget *>();
+        for (bool account : {true, false}) {
+            for (QWidget *control : controls) {
+                QWidget *card = control->parentWidget();
+                while (card && card->objectName() != QStringLiteral("accountCard"))
+                    card = card->parentWidget();
+                // A card being replaced is left out; it goes with the next turn of the loop.
+                if ((control->focusPolicy() & Qt::TabFocus) && account == (card != nullptr)
+                    && (!card || card == m_accountCard))
+                    order.append(control);
+            }
+        }
+        for (qsizetype i = 1; i < order.size(); ++i)
+            QWidget::setTabOrder(order[i - 1], order[i]);
         if (hadFocus) {
             if (auto *button = m_accountCard->findChild<QPushButton *>())
                 button->setFocus();

@@ -23,8 +23,9 @@ class SettingsRow;
 
 // The "我的" tab: which account is in use (sign in, register, sign out, change the password),
 // the preferences the backend keeps for it (push time, time zone, voice, speed; each change is
-// saved at once, the newest save wins and a failed one is rolled back), and four fixed
-// entries: a test notification, the tutorial, the update check and the disclaimer. The page
+// saved at once, the newest save wins and a failed one is rolled back), four fixed entries (a
+// test notification, the tutorial, the update check and the disclaimer) and below them the
+// list of keyboard shortcuts. The page
 // is dropped when another tab is chosen; answers after that change nothing and say nothing.
 class SettingsPage final : public QWidget
 {

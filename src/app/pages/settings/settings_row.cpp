@@ -1,6 +1,8 @@
 #include "pages/settings/settings_row.h"
 
+#include "pages/settings/settings_row_accessible.h"
 #include "style/theme.h"
+#include "widgets/decorative_picture.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,8 +32,9 @@ QLabel *rowLabel(const QColor &colour, qreal scale, QWidget *parent)
 SettingsRow::SettingsRow(std::optional<IconShape> icon, const QString &title, QWidget *parent)
     : QAbstractButton(parent), m_title(title), m_titleLabel(rowLabel(Theme::heading, 1.0, this)),
       m_subtitle(rowLabel(Theme::secondaryText, 0.88, this)), m_texts(new QVBoxLayout),
-      m_value(rowLabel(Theme::bodyText, 0.95, this)), m_trailing(new QHBoxLayout), m_chevron(new QLabel(this))
+      m_value(rowLabel(Theme::bodyText, 0.95, this)), m_trailing(new QHBoxLayout), m_chevron(new DecorativePicture(20, this))
 {
+    SettingsRowAccessible::installFactory();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -39,9 +42,8 @@ SettingsRow::SettingsRow(std::optional<IconShape> icon, const QString &title, QW
     row->setContentsMargins(16, 10, 12, 10);
     row->setSpacing(14);
     if (icon) {
-        m_icon = new QLabel(this);
-        m_icon->setPixmap(PaintedIcon::icon(*icon, Theme::seed).pixmap(QSize(kIcon, kIcon), devicePixelRatioF()));
-        m_icon->setFixedSize(kIcon, kIcon);
+        m_icon = new DecorativePicture(kIcon, this);
+        m_icon->setIcon(PaintedIcon::icon(*icon, Theme::seed));
         row->addWidget(m_icon, 0, Qt::AlignVCenter);
     }
     m_titleLabel->setText(title);
@@ -56,8 +58,7 @@ SettingsRow::SettingsRow(std::optional<IconShape> icon, const QString &title, QW
     row->addWidget(m_value, 0, Qt::AlignVCenter);
     m_trailing->setSpacing(8);
     row->addLayout(m_trailing);
-    m_chevron->setPixmap(
-        PaintedIcon::icon(IconShape::ChevronRight, Theme::secondaryText).pixmap(QSize(20, 20), devicePixelRatioF()));
+    m_chevron->setIcon(PaintedIcon::icon(IconShape::ChevronRight, Theme::secondaryText));
     m_chevron->hide();
     row->addWidget(m_chevron, 0, Qt::AlignVCenter);
     updateAccessibleName();

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class DecorativePicture;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -29,6 +30,7 @@ public:
     void setChevron(bool chevron);
     // Rows that are not tappable take neither the mouse nor the keyboard themselves.
     void setTappable(bool tappable);
+    bool isTappable() const { return m_tappable; }
 
     QString subtitle() const;
     QString value() const;
@@ -43,11 +45,11 @@ private:
 
     QString m_title;
     bool m_tappable = true;
-    QLabel *m_icon = nullptr;
+    DecorativePicture *m_icon = nullptr;
     QLabel *m_titleLabel;
     QLabel *m_subtitle;
     QVBoxLayout *m_texts;
     QLabel *m_value;
     QHBoxLayout *m_trailing;
-    QLabel *m_chevron;
+    DecorativePicture *m_chevron;
 };

@@ -39,6 +39,8 @@ inline const QString testNotificationHint = QStringLiteral("验证 Windows 托�
 inline const QString tutorial = QStringLiteral("使用教程");
 inline const QString tutorialHint = QStringLiteral("三分钟了解标签、知识谱系与订阅");
 inline const QString checkUpdate = QStringLiteral("检查更新");
+inline const QString keyboardShortcuts = QStringLiteral("键盘快捷键");
+inline const QString keyboardShortcutsHint = QStringLiteral("切换页面、过滤、刷新与全屏的按键");
 inline const QString versionPrefix = QStringLiteral("当前版本 ");
 inline const QString disclaimer = QStringLiteral(
     "免责声明：本应用聚合公开信息并由 AI 辅助提炼，所有内容仅供参考，不构成任何投资建议。投资决策请以官方披露信息为准。");

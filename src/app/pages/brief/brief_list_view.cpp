@@ -1,0 +1,87 @@
+#include "pages/brief/brief_list_view.h"
+
+#include "pages/brief/brief_list_model.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+constexpr int kFirstCardRow = BriefListModel::kLeadRow + 1;
+}
+
+QModelIndex BriefListView::cardAt(int row) const
+{
+    return model() ? model()->index(row, 0, rootIndex()) : QModelIndex();
+}
+
+int BriefListView::cardCount() const
+{
+    return model() ? std::max(0, model()->rowCount(rootIndex()) - kFirstCardRow) : 0;
+}
+
+QModelIndex BriefListView::firstCardOnScreen() const
+{
+    const int x = viewport()->width() / 2;
+    QModelIndex at = indexAt(QPoint(x, 0));
+    if (!at.isValid() || at.row() < kFirstCardRow)
+        return cardAt(kFirstCardRow);
+    // A card cut off at the top gives way to the next one when that one starts on screen.
+    if (visualRect(at).top() < 0 && at.row() + 1 < model()->rowCount(rootIndex())
+        && visualRect(cardAt(at.row() + 1)).top() < viewport()->height())
+        return cardAt(at.row() + 1);
+    return at;
+}
+
+QModelIndex BriefListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const int cards = cardCount();
+    if (cards == 0)
+        return {}; // only the lead row: nothing to move to
+    switch (action) {
+    case MoveHome: return cardAt(kFirstCardRow);
+    case MoveEnd: return cardAt(kFirstCardRow + cards - 1);
+    default: break;
+    }
+    if (action == MovePageDown || action == MovePageUp)
+        return turnPage(action == MovePageDown, cards);
+    // Without a current card (the keyboard just came in, or the rows were replaced) the first
+    // key press picks the card the reader is looking at.
+    if (!currentIndex().isValid() || currentIndex().row() < kFirstCardRow)
+        return firstCardOnScreen();
+    // The list's own moves; Up stops at the first card.
+    const QModelIndex next = QListView::moveCursor(action, modifiers);
+    if (!next.isValid() || next.row() < kFirstCardRow)
+        return cardAt(kFirstCardRow);
+    return next;
+}
+
+// Scrolls by one viewport and picks the card that now stands where the current one stood; at
+// either end of the list, the first or the last card.
+QModelIndex BriefListView::turnPage(bool down, int cards)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int target = std::clamp(bar->value() + (down ? 1 : -1) * viewport()->height(), bar->minimum(), bar->maximum());
+    if (target == bar->value() || !currentIndex().isValid())
+        return cardAt(down ? kFirstCardRow + cards - 1 : kFirstCardRow);
+    const QRect place = visualRect(currentIndex());
+    bar->setValue(target);
+    const QModelIndex there =
+        indexAt(QPoint(place.center().x(), std::clamp(place.top(), 0, viewport()->height() - 1)));
+    if (!there.isValid() || there.row() < kFirstCardRow)
+        return firstCardOnScreen();
+    return there;
+}
+
+void BriefListView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // The header belongs with the first card: going there shows the top of the list.
+    if (index.isValid() && index.row() == kFirstCardRow && hint == EnsureVisible) {
+        const int bottomFromTop = visualRect(index).bottom() + verticalScrollBar()->value();
+        if (bottomFromTop < viewport()->height()) {
+            verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+            return;
+        }
+    }
+    QListView::scrollTo(index, hint);
+}

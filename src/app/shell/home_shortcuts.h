@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class HomePage;
+class QKeySequence;
+class QShortcut;
+
+// The frame's keyboard shortcuts beyond the fullscreen toggle: Ctrl+1/2/3 choose a
+// destination, F5 and Ctrl+R refresh the brief as the app bar's button does, Ctrl+F and "/"
+// (outside text fields) go to the brief's filter, and Esc leaves fullscreen. They act while
+// the keyboard is inside the frame and no dialog is open over it.
+class HomeShortcuts final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HomeShortcuts(HomePage &home);
+
+    // Esc is taken only while the window is fullscreen; otherwise it stays with the widgets.
+    void setFullscreen(bool fullscreen);
+
+private:
+    QShortcut *add(const QList<QKeySequence> &keys, std::function<void()> action);
+    bool dialogOpen() const;
+
+    HomePage &m_home;
+    QShortcut *m_leaveFullscreen = nullptr;
+};
