@@ -7,6 +7,7 @@
 #include "api/response_envelope.h"
 #include "api/socket_errors.h"
 #include "api/transport_exception.h"
+#include "core/background_work.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -20,6 +21,8 @@
 namespace {
 
 const QString kApiSuffix = QStringLiteral("/api/v1");
+// Reading this much JSON takes the window's thread more than a frame.
+constexpr qsizetype kBackgroundDecodeBytes = 256 * 1024;
 
 struct ReplyDeleter
 {
@@ -127,7 +130,17 @@ QCoro::Task<QJsonValue> ApiClient::requestData(QString method, QString path, Req
         throw ApiException(QStringLiteral("尚未登录"), 0, 401);
 
     const RawResponse response = co_await exchange(std::move(method), std::move(path), std::move(options.body));
-    const QJsonObject envelope = ResponseEnvelope::decode(response.body, response.status);
+    const auto decode = [body = response.body, status = response.status] {
+        return ResponseEnvelope::decode(decodeStrictUtf8(body), status);
+    };
+    // A long answer (a brief of thousands of items) is read off the window's thread.
+    QJsonObject envelope;
+    if (response.body.size() >= kBackgroundDecodeBytes) {
+        QCoro::Task<QJsonObject> decoding = inBackground(decode);
+        envelope = co_await std::move(decoding);
+    } else {
+        envelope = decode();
+    }
     const int code = ResponseEnvelope::code(envelope);
     if (response.status < 400 && code == 0)
         co_return envelope.value(QStringLiteral("data"));
@@ -231,6 +244,6 @@ QCoro::Task<ApiClient::RawResponse> ApiClient::exchange(QString method, QString 
 
     RawResponse response;
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    response.body = decodeStrictUtf8(reply->readAll());
+    response.body = reply->readAll();
     co_return response;
 }

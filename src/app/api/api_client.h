@@ -110,7 +110,7 @@ private:
     struct RawResponse
     {
         int status = 0;
-        QString body;
+        QByteArray body;
     };
 
     QCoro::Task<QJsonValue> requestData(QString method, QString path, RequestOptions options);

@@ -4,6 +4,7 @@
 #include "api/api_exception.h"
 #include "api/network_exception.h"
 #include "api/query_encoding.h"
+#include "core/background_work.h"
 
 #include <QJsonArray>
 
@@ -313,8 +314,12 @@ QCoro::Task<DailyBrief> BackendApi::fetchBrief(QString date)
 {
     const QString path = date.isEmpty() ? QStringLiteral("/daily-brief")
                                         : QStringLiteral("/daily-brief?date=") + QueryEncoding::component(date);
-    const QJsonObject data = co_await m_client.request(QStringLiteral("GET"), path);
-    co_return DailyBrief::fromJson(data);
+    QJsonObject data = co_await m_client.request(QStringLiteral("GET"), path);
+    // Thousands of items take longer to read (and their JSON to free) than a frame lasts: the
+    // reading owns the only reference, so both happen on the pool's thread.
+    QCoro::Task<DailyBrief> reading = inBackground([data = std::move(data)] { return DailyBrief::fromJson(data); });
+    DailyBrief brief = co_await std::move(reading);
+    co_return brief;
 }
 
 QCoro::Task<void> BackendApi::setRead(QString itemId)

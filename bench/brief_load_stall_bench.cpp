@@ -1,0 +1,169 @@
+// How long the window stops answering while a 10,000-item brief is fetched over loopback,
+// read and shown as cards by the real brief page, and how long the whole load takes.
+// Goals: no single stall of the event loop longer than 50 ms; the whole load to cards on
+// screen within 400 ms. A brief of 50 items is measured alongside, so that it does not get
+// slower for the sake of the long one.
+//
+// The answer comes from a server on its own thread, so that sending it is not counted as the
+// page's stall. Stalls are the gaps between the ticks of a 1 ms timer on the page's thread;
+// with STALL_TRACE set, every gap over 20 ms is printed with the moment it ended.
+
+#include "api/api_client.h"
+#include "api/backend_api.h"
+#include "large_brief_json.h"
+#include "pages/brief/brief_page.h"
+#include "widget_bench_support.h"
+
+#include "coro_test.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <chrono>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Answers every request with the same prepared bytes and closes the connection.
+class CannedHttpServer final : public QThread
+{
+public:
+    explicit CannedHttpServer(const QByteArray &body)
+        : m_response(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: ")
+                     .append(QByteArray::number(body.size()))
+                     .append("\r\nConnection: close\r\n\r\n")
+                     .append(body))
+    {
+        start();
+        m_ready.acquire();
+    }
+    ~CannedHttpServer() override
+    {
+        quit();
+        wait();
+    }
+
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost, 0);
+        m_port = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    // Every request is a GET: its head ends the request.
+                    const QByteArray head = socket->property("head").toByteArray() + socket->readAll();
+                    socket->setProperty("head", head);
+                    if (head.contains("\r\n\r\n")) {
+                        socket->write(m_response);
+                        socket->disconnectFromHost();
+                    }
+                });
+            }
+        });
+        m_ready.release();
+        exec();
+    }
+
+private:
+    const QByteArray m_response;
+    QSemaphore m_ready;
+    quint16 m_port = 0;
+};
+
+// The longest time between two ticks of a 1 ms timer: how long the event loop was busy.
+class EventLoopGapRecorder final
+{
+public:
+    EventLoopGapRecorder()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        if (qEnvironmentVariableIsSet("STALL_TRACE") && now - m_last > 20'000'000)
+            fprintf(stderr, "gap %.1f ms ending at %.1f ms\n", (now - m_last) / 1e6, now / 1e6);
+        m_last = now;
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+QByteArray envelope(int itemCount)
+{
+    const QJsonObject answer{{"code", 0}, {"message", QJsonValue()}, {"data", largeBriefJson(itemCount)}};
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+void loadToCardsOnScreen(benchmark::State &state)
+{
+    const int itemCount = int(state.range(0));
+    const QByteArray body = envelope(itemCount);
+    CannedHttpServer server(body);
+    QTemporaryDir home;
+    ApiClient client(server.baseUrl(), 20s);
+    client.setToken(QStringLiteral("tok"));
+    BackendApi api(client, DeviceAccountSettings{}, home.path());
+
+    double longestStall = 0;
+    for (auto _ : state) {
+        auto page = std::make_unique<BriefPage>(api, nullptr, [](const QString &) {});
+        page->resize(1100, 800);
+        page->show();
+        QApplication::processEvents();
+
+        QElapsedTimer total;
+        total.start();
+        EventLoopGapRecorder gaps;
+        await(page->loadDate(QStringLiteral("2024-05-01")));
+        if (qEnvironmentVariableIsSet("STALL_TRACE"))
+            fprintf(stderr, "loaded at %.1f ms\n", total.nsecsElapsed() / 1e6);
+        // The first frame with cards: painted now rather than at the next update request.
+        page->grab();
+        gaps.tick();
+        state.SetIterationTime(double(total.nsecsElapsed()) / 1e9);
+        longestStall = std::max(longestStall, gaps.longestMs());
+
+        state.PauseTiming();
+        page.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = longestStall;
+    state.counters["answer_MiB"] = double(body.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(loadToCardsOnScreen)->Arg(10'000)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runWidgetBenchmarks(argc, argv);
+}
