@@ -6,18 +6,18 @@
 #include "dialogs/article_detail/article_detail_dialog.h"
 #include "dialogs/cloud_search/cloud_search_dialog.h"
 #include "dialogs/history/history_dialog.h"
-#include "pages/brief/brief_page_texts.h"
-#include "style/theme.h"
 #include "pages/brief/brief_card_tile.h"
 #include "pages/brief/brief_header.h"
 #include "pages/brief/brief_list_model.h"
 #include "pages/brief/brief_list_view.h"
+#include "pages/brief/brief_page_texts.h"
+#include "pages/brief/empty_view.h"
+#include "pages/brief/error_view.h"
 #include "style/button_look.h"
+#include "style/theme.h"
 #include "widgets/decorative_picture.h"
 #include "widgets/dismiss_barrier.h"
 #include "widgets/item_list_accessible.h"
-#include "pages/brief/empty_view.h"
-#include "pages/brief/error_view.h"
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
@@ -26,8 +26,8 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QInputMethodEvent>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <numeric>
 #include <utility>
 
 namespace T = BriefPageTexts;
@@ -317,16 +318,32 @@ const DailyBrief *BriefPage::shownBrief() const
 
 // The positions of the items of `brief` that pass the filter text. The search texts are
 // prepared once per brief; a new filter text scans them all again.
+namespace {
+
+QList<qsizetype> allRows(qsizetype count)
+{
+    QList<qsizetype> rows(count);
+    std::iota(rows.begin(), rows.end(), qsizetype(0));
+    return rows;
+}
+
+} // namespace
+
 QList<qsizetype> BriefPage::filtered(const DailyBrief &brief)
 {
     const QList<BriefItem> &items = brief.items();
-    const bool sameBrief = m_filter.items().size() == items.size() && m_filter.items().constData() == items.constData();
+    const bool sameBrief = m_filterItems.size() == items.size() && m_filterItems.constData() == items.constData();
     if (!sameBrief) {
-        m_filter = BriefFilter(brief);
+        m_filterItems = items;
+        m_filter.reset();
         m_filteredText.reset();
     }
     if (m_filteredText != m_filterText) {
-        m_filteredRows = m_filter.matchingIndexes(m_filterText);
+        // Preparing the filter reads all of the brief's text (tens of milliseconds for
+        // thousands of items): it waits until there is something to look for.
+        if (!m_filter && !BriefFilter::normalizedQuery(m_filterText).isEmpty())
+            m_filter.emplace(brief);
+        m_filteredRows = m_filter ? m_filter->matchingIndexes(m_filterText) : allRows(items.size());
         m_filteredText = m_filterText;
     }
     return m_filteredRows;

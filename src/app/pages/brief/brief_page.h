@@ -118,7 +118,9 @@ private:
     std::optional<QString> m_pastError;
 
     // The filter prepared for the shown brief, and its last result.
-    BriefFilter m_filter;
+    // The brief the filter's rows belong to; its filter is prepared at the first query.
+    QList<BriefItem> m_filterItems;
+    std::optional<BriefFilter> m_filter;
     std::optional<QString> m_filteredText;
     QList<qsizetype> m_filteredRows;
 
