@@ -23,8 +23,8 @@ def walk(node):
             yield from walk(child)
 
 
-def wait_for(what, probe, seconds=DEADLINE):
-    """Polls the tree until probe() gives something."""
+def poll(probe, seconds):
+    """What probe() gives within the time, or None."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         try:
@@ -34,7 +34,15 @@ def wait_for(what, probe, seconds=DEADLINE):
         if found:
             return found
         time.sleep(0.1)
-    fail("no " + what + " within %d s" % seconds)
+    return None
+
+
+def wait_for(what, probe, seconds=DEADLINE):
+    """Polls the tree until probe() gives something."""
+    found = poll(probe, seconds)
+    if not found:
+        fail("no " + what + " within %d s" % seconds)
+    return found
 
 
 def application():

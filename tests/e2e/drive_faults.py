@@ -24,7 +24,7 @@ import urllib.request
 
 import pyatspi
 
-from atspi_driver import application, fail, find, find_all, press, text_fields, walk, window
+from atspi_driver import application, fail, find, find_all, poll, press, text_fields, walk, window
 
 run, query = sys.argv[1], sys.argv[2]
 matrix_path = os.path.join(os.path.dirname(run), "e2e-faults", "matrix.md")
@@ -80,20 +80,6 @@ def clear_faults():
 
 def rules_left():
     return admin("GET")["data"]["rules"]
-
-
-def poll(probe, seconds):
-    """What probe() gives within the time, or None (the caller records the miss)."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        try:
-            found = probe()
-        except Exception:  # the tree changes under the walk
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    return None
 
 
 def must(what, probe, seconds=30):
