@@ -3,7 +3,8 @@
 # measured in the same run under Xvfb: median time from process start to the first frame on
 # screen, and peak memory (VmHWM) shortly after it.
 #
-#   scripts/measure-startup.sh [build-dir]        (RUNS=9 SETTLE_MS=500 by default)
+#   scripts/measure-startup.sh [build-dir]        (RUNS=9 SETTLE_MS=500 by default; TIMELINE=1
+#                                                  adds the median time of each start-up mark)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -32,5 +33,5 @@ trap 'kill "$backend_pid" 2>/dev/null || true' EXIT
 
 # Both programs get the same fresh X server; tidewell's window shows the module in bin/data.
 xvfb-run -a -s "-screen 0 1920x1200x24" \
-  "$build/bin/startup_probe" --runs "$runs" --settle-ms "$settle" \
+  "$build/bin/startup_probe" --runs "$runs" --settle-ms "$settle" ${TIMELINE:+--timeline} \
   "$build/bin/bench_minimal_widgets" "$build/bin/tidewell"

@@ -9,6 +9,9 @@
 // "today's brief shown" on standard error (tidewell does when asked to, as here) also gets
 // the time of that line. Peak memory is VmHWM of the process, read M milliseconds after the
 // later of the two. Ratios are against the first program.
+//
+// With --timeline, the programs' start-up marks (the "tidewell.startup" logging category) are
+// collected too, and the median time of each is printed per program in the order first seen.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -30,6 +34,14 @@ struct Sample
     double firstFrameMs = 0;
     double peakMiB = 0;
     std::optional<double> briefShownMs;
+    std::map<QString, double> marks; // first time each start-up mark was seen
+};
+
+struct Options
+{
+    int runs = 9;
+    int settleMs = 500;
+    bool timeline = false;
 };
 
 double monotonicMs()
@@ -51,11 +63,13 @@ std::optional<double> peakMiB(qint64 pid)
     return match.captured(1).toDouble() / 1024.0;
 }
 
-std::optional<Sample> measure(const QString &program, int settleMs)
+std::optional<Sample> measure(const QString &program, const Options &options)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), options.timeline
+                                                       ? QStringLiteral("qt.widgets.painting=true;tidewell.startup.info=true")
+                                                       : QStringLiteral("qt.widgets.painting=true"));
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time boot} %{category} %{message}"));
     env.insert(QStringLiteral("TIDEWELL_ANNOUNCE_BRIEF_SHOWN"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
@@ -64,7 +78,14 @@ std::optional<Sample> measure(const QString &program, int settleMs)
     process.setReadChannel(QProcess::StandardError);
 
     static const QRegularExpression flush(QStringLiteral("^\\s*(\\d+)\\.(\\d{3}) qt\\.widgets\\.painting Flushing "));
+    static const QRegularExpression mark(QStringLiteral("^\\s*(\\d+)\\.(\\d{3}) tidewell\\.startup (.*)$"));
+    std::map<QString, double> marks;
     const double startedMs = monotonicMs();
+    const auto noteMark = [&marks, startedMs](const QByteArray &line) {
+        const QRegularExpressionMatch match = mark.match(QString::fromUtf8(line).trimmed());
+        if (match.hasMatch())
+            marks.try_emplace(match.captured(3), match.captured(1).toDouble() * 1000 + match.captured(2).toDouble() - startedMs);
+    };
     process.start(program, {});
     std::optional<Sample> sample;
     std::optional<double> briefShownMs;
@@ -73,6 +94,7 @@ std::optional<Sample> measure(const QString &program, int settleMs)
     while (!sample && waited.elapsed() < 30000 && process.waitForReadyRead(30000)) {
         while (process.canReadLine()) {
             const QByteArray line = process.readLine();
+            noteMark(line);
             // The brief may be ready before the window first reaches the screen.
             if (line.contains("today's brief shown"))
                 briefShownMs = monotonicMs() - startedMs;
@@ -93,7 +115,9 @@ std::optional<Sample> measure(const QString &program, int settleMs)
         briefWait.start();
         while (!sample->briefShownMs && briefWait.elapsed() < 3000 && process.waitForReadyRead(100)) {
             while (process.canReadLine()) {
-                if (process.readLine().contains("today's brief shown")) {
+                const QByteArray line = process.readLine();
+                noteMark(line);
+                if (line.contains("today's brief shown")) {
                     sample->briefShownMs = monotonicMs() - startedMs;
                     break;
                 }
@@ -102,10 +126,13 @@ std::optional<Sample> measure(const QString &program, int settleMs)
         // Keep draining the log while the program settles so that it never blocks on the pipe.
         QElapsedTimer settling;
         settling.start();
-        while (settling.elapsed() < settleMs) {
-            process.waitForReadyRead(int(settleMs - settling.elapsed()));
-            process.readAll();
+        while (settling.elapsed() < options.settleMs) {
+            process.waitForReadyRead(int(options.settleMs - settling.elapsed()));
+            while (process.canReadLine())
+                noteMark(process.readLine());
         }
+        process.readAll();
+        sample->marks = std::move(marks);
         const std::optional<double> peak = peakMiB(process.processId());
         sample->peakMiB = peak.value_or(0);
         if (!peak)
@@ -126,33 +153,62 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Each mark's median over the runs that reached it, in the order of the medians, with the first
+// frame and the brief among them.
+void printTimelines(const QStringList &programs, const std::vector<std::vector<Sample>> &samples)
+{
+    for (int i = 0; i < programs.size(); ++i) {
+        std::map<QString, std::vector<double>> times;
+        for (const Sample &sample : samples[i]) {
+            for (const auto &[name, ms] : sample.marks)
+                times[name].push_back(ms);
+            times[QStringLiteral("== first frame on screen")].push_back(sample.firstFrameMs);
+            if (sample.briefShownMs)
+                times[QStringLiteral("== today's brief on screen")].push_back(*sample.briefShownMs);
+        }
+        std::vector<std::pair<double, QString>> rows;
+        for (const auto &[name, values] : times)
+            rows.emplace_back(median(values), name);
+        std::sort(rows.begin(), rows.end());
+        std::printf("\ntimeline of %s (medians, ms from process start)\n", qPrintable(QFileInfo(programs.at(i)).fileName()));
+        double previous = 0;
+        for (const auto &[ms, name] : rows) {
+            std::printf("%9.1f  %+8.1f  %s\n", ms, ms - previous, qPrintable(name));
+            previous = ms;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
-    int runs = 9;
-    int settleMs = 500;
+    Options options;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
+        if (option == QLatin1String("--timeline")) {
+            options.timeline = true;
+            continue;
+        }
         if (args.isEmpty())
             break;
         if (option == QLatin1String("--runs"))
-            runs = std::max(1, args.takeFirst().toInt());
+            options.runs = std::max(1, args.takeFirst().toInt());
         else if (option == QLatin1String("--settle-ms"))
-            settleMs = std::max(0, args.takeFirst().toInt());
+            options.settleMs = std::max(0, args.takeFirst().toInt());
     }
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: startup_probe [--runs N] [--settle-ms M] PROGRAM...\n");
+        std::fprintf(stderr, "usage: startup_probe [--runs N] [--settle-ms M] [--timeline] PROGRAM...\n");
         return 2;
     }
 
     std::vector<std::vector<Sample>> samples(args.size());
     // One warm-up run each (file cache, fontconfig cache), then interleaved runs.
-    for (int round = -1; round < runs; ++round) {
+    for (int round = -1; round < options.runs; ++round) {
         for (int i = 0; i < args.size(); ++i) {
-            const std::optional<Sample> sample = measure(args.at(i), settleMs);
+            const std::optional<Sample> sample = measure(args.at(i), options);
             if (!sample) {
                 std::fprintf(stderr, "%s: no first frame seen\n", qPrintable(args.at(i)));
                 return 1;
@@ -190,6 +246,8 @@ int main(int argc, char **argv)
         }
         std::printf("\n");
     }
-    std::printf("medians of %d runs each, interleaved, after one warm-up run\n", runs);
+    std::printf("medians of %d runs each, interleaved, after one warm-up run\n", options.runs);
+    if (options.timeline)
+        printTimelines(args, samples);
     return 0;
 }

@@ -1,6 +1,7 @@
 // engine_linux.h on Qt Widgets.
 #include "engine_linux.h"
 
+#include "startup_mark.h"
 #include "top_level_window.h"
 #include "view_controller.h"
 
@@ -21,6 +22,7 @@ public:
         // The host decides when the run ends (when its main window closes), not the toolkit
         // when its last window happens to close.
         QApplication::setQuitOnLastWindowClosed(false);
+        TIDEWELL_STARTUP_MARK("toolkit ready");
     }
 
     int run() { return QApplication::exec(); }
@@ -111,6 +113,7 @@ bool ShowTopLevelWindow(TopLevelWindow *window)
     if (!window)
         return false;
     const bool wasVisible = window->isVisible();
+    TIDEWELL_STARTUP_MARK("window shown");
     window->showNormal();
     return wasVisible;
 }

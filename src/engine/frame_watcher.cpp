@@ -1,5 +1,7 @@
 #include "frame_watcher.h"
 
+#include "startup_mark.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
@@ -96,6 +98,7 @@ void FrameWatcher::renderOffScreen()
         band.fill(Qt::transparent);
         m_view->render(&band, QPoint(), QRegion(QRect(QPoint(0, top), bandSize) & m_view->rect()));
     }
+    TIDEWELL_STARTUP_MARK("off-screen frame rendered");
 }
 
 void FrameWatcher::frameFinished()

@@ -1,6 +1,7 @@
 #include "module_loader.h"
 
 #include "module_abi.h"
+#include "startup_mark.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -32,6 +33,7 @@ QWidget *ModuleLoader::start(const ModuleStart &start)
     m_library.setLoadHints(QLibrary::PreventUnloadHint);
     if (!m_library.load())
         return fail(QStringLiteral("cannot load the application module: %1").arg(m_library.errorString()));
+    TIDEWELL_STARTUP_MARK("module loaded");
 
     const QByteArray entryName = start.entryName.isEmpty() ? QByteArray(TIDEWELL_MODULE_DEFAULT_ENTRY)
                                                            : start.entryName;
@@ -67,6 +69,7 @@ QWidget *ModuleLoader::start(const ModuleStart &start)
     } catch (...) {
         reason = QStringLiteral("unknown exception");
     }
+    TIDEWELL_STARTUP_MARK("module entry returned");
     if (!root) {
         return fail(QStringLiteral("the entry %1 of %2 failed: %3")
                         .arg(QString::fromLatin1(entryName), start.modulePath,

@@ -3,11 +3,13 @@
 #include "api/api_exception.h"
 #include "api/deployment_settings.h"
 #include "api/network_exception.h"
+#include "api/reply_body_reader.h"
 #include "api/request_phase_timer.h"
 #include "api/response_envelope.h"
 #include "api/socket_errors.h"
 #include "api/transport_exception.h"
 #include "core/background_work.h"
+#include "startup_mark.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -196,6 +198,7 @@ QCoro::Task<ApiClient::RawResponse> ApiClient::exchange(QString method, QString 
         body ? m_http->sendCustomRequest(request, method.toLatin1(), bytes)
              : m_http->sendCustomRequest(request, method.toLatin1()));
     m_running.insert(reply.get());
+    TIDEWELL_STARTUP_MARK("request sent") << method << path.section(QLatin1Char('?'), 0, 0);
     RequestPhaseTimer phases(reply.get(), m_timeout);
     // A body past the limit, declared or arriving, ends the request at once.
     bool tooLarge = false;
@@ -211,9 +214,11 @@ QCoro::Task<ApiClient::RawResponse> ApiClient::exchange(QString method, QString 
                      [&reply, &guardSize] { guardSize(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &sizeWatch,
                      [&guardSize](qint64 received, qint64) { guardSize(received); });
+    ReplyBodyReader bodyReader(*reply, limit);
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
     m_running.remove(reply.get());
+    TIDEWELL_STARTUP_MARK("response read") << method << path.section(QLatin1Char('?'), 0, 0);
     if (tooLarge)
         throw TransportException(QStringLiteral("the response is larger than %1 bytes").arg(limit));
 
@@ -244,6 +249,6 @@ QCoro::Task<ApiClient::RawResponse> ApiClient::exchange(QString method, QString 
 
     RawResponse response;
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    response.body = reply->readAll();
+    response.body = bodyReader.take();
     co_return response;
 }

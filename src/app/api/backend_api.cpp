@@ -5,6 +5,7 @@
 #include "api/network_exception.h"
 #include "api/query_encoding.h"
 #include "core/background_work.h"
+#include "startup_mark.h"
 
 #include <QJsonArray>
 
@@ -319,6 +320,7 @@ QCoro::Task<DailyBrief> BackendApi::fetchBrief(QString date)
     // reading owns the only reference, so both happen on the pool's thread.
     QCoro::Task<DailyBrief> reading = inBackground([data = std::move(data)] { return DailyBrief::fromJson(data); });
     DailyBrief brief = co_await std::move(reading);
+    TIDEWELL_STARTUP_MARK("brief read");
     co_return brief;
 }
 
