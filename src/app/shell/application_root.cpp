@@ -9,6 +9,7 @@
 #include "shell/home_page.h"
 #include "style/theme.h"
 #include "shell/tidewell_app.h"
+#include "startup_mark.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -81,6 +82,7 @@ QWidget *createApplicationRoot(const QStringList &arguments)
     }
     options.dataDirectory = DataDir::defaultDirectory();
 
+    TIDEWELL_STARTUP_MARK("settings read");
     auto *app = new TidewellApp(options);
     auto *home = new HomePage(
         app->api(), [app] { return app->load(); }, [app](const QString &itemId) { app->markRead(itemId); },
@@ -89,10 +91,15 @@ QWidget *createApplicationRoot(const QStringList &arguments)
         return showWelcomeDialog(home, OnboardingPrefs(dataDirectory));
     });
     app->setFrame(home);
+    TIDEWELL_STARTUP_MARK("frame built");
     const auto redraw = [app, home] { home->setState(app->brief(), app->loadState(), app->error()); };
     QObject::connect(app, &TidewellApp::stateChanged, home, redraw);
     redraw();
     announceFirstBrief(app);
+    // Last: by now the extra certificates have usually been read, so the first request goes
+    // out at once and its connection is made while the first frame is drawn, instead of
+    // waiting behind it.
+    app->start();
     // At the first start, the tutorial opens over the frame once the frame is on screen.
     WelcomeOnFirstFrame::install(app, OnboardingPrefs(options.dataDirectory));
     return app;

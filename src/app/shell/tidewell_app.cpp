@@ -19,6 +19,10 @@ TidewellApp::TidewellApp(Options options, QWidget *parent)
     layout->setSpacing(0);
 
     m_client.setOnUnauthorized([this] { return handleUnauthorized(); });
+}
+
+void TidewellApp::start()
+{
     ensureSession(); // starts the shared session attempt; load() joins it
     load();
 }

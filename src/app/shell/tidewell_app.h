@@ -35,7 +35,7 @@ public:
         std::chrono::milliseconds timeout = std::chrono::seconds(20);
     };
 
-    // Starts the session attempt and the first load at once.
+    // Nothing is asked of the backend until start().
     explicit TidewellApp(Options options, QWidget *parent = nullptr);
     ~TidewellApp() override;
 
@@ -48,6 +48,8 @@ public:
 
     // The frame to show (the home frame); the root takes ownership.
     void setFrame(QWidget *frame);
+    // Starts the session attempt and the first load.
+    void start();
 
     // Reloads today's brief; never fails. Only the newest load applies its result.
     QCoro::Task<void> load();

@@ -63,7 +63,9 @@ private:
                             QStringLiteral("Sharedpasswrd7")};
         options.dataDirectory = home->filePath(QStringLiteral("Tidewell"));
         options.timeout = 3s;
-        return std::make_unique<TidewellApp>(options);
+        auto app = std::make_unique<TidewellApp>(options);
+        app->start();
+        return app;
     }
 
 private slots:
