@@ -171,7 +171,12 @@ private:
             qFatal("no %s", qPrintable(name));
         return widget;
     }
-    bool shows(const QString &name) const { return find<QWidget>(name)->isVisible(); }
+    // A view made only when first needed is not shown while it does not exist.
+    bool shows(const QString &name) const
+    {
+        const auto *widget = page->findChild<QWidget *>(name);
+        return widget && widget->isVisible();
+    }
     QLineEdit *field() const { return find<QLineEdit>(QStringLiteral("filterField")); }
     QListView *list() const { return find<QListView>(QStringLiteral("briefList")); }
     BriefListModel *model() const { return qobject_cast<BriefListModel *>(list()->model()); }

@@ -96,13 +96,6 @@ BriefPage::BriefPage(BackendApi &api, AsyncAction onRefresh,
     m_loadingRing->setObjectName(QStringLiteral("loadingIndicator"));
     m_pages->addWidget(centred(m_loadingRing));
 
-    m_errorView = new ErrorView([this] {
-        if (m_onRefresh)
-            detached(m_onRefresh());
-    });
-    m_errorView->setObjectName(QStringLiteral("errorView"));
-    m_pages->addWidget(m_errorView);
-
     m_content = new QWidget;
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -232,6 +225,67 @@ QWidget *BriefPage::buildSearchStats()
     return m_stats;
 }
 
+ErrorView *BriefPage::errorView()
+{
+    if (!m_errorView) {
+        m_errorView = new ErrorView([this] {
+            if (m_onRefresh)
+                detached(m_onRefresh());
+        });
+        m_errorView->setObjectName(QStringLiteral("errorView"));
+        m_pages->addWidget(m_errorView);
+    }
+    return m_errorView;
+}
+
+PlaceholderView *BriefPage::pastErrorView()
+{
+    if (!m_pastErrorView) {
+        m_pastErrorView = new PlaceholderView;
+        m_pastErrorView->setObjectName(QStringLiteral("pastDayErrorView"));
+        m_pastErrorView->setIcon(outlineIcon(IconShape::HistoryOff, Theme::secondaryText));
+        m_pastErrorView->setHeading(T::pastDayFailed);
+        QPushButton *retry = m_pastErrorView->addFilledButton(T::retry);
+        retry->setObjectName(QStringLiteral("pastDayRetry"));
+        connect(retry, &QPushButton::clicked, this, [this] {
+            if (m_viewedDate)
+                detached(loadDate(*m_viewedDate));
+        });
+        QPushButton *back = m_pastErrorView->addTextButton(T::backToToday);
+        back->setObjectName(QStringLiteral("pastDayErrorBackToToday"));
+        connect(back, &QPushButton::clicked, this, &BriefPage::backToToday);
+        m_body->addWidget(m_pastErrorView);
+    }
+    return m_pastErrorView;
+}
+
+PlaceholderView *BriefPage::pastEmptyView()
+{
+    if (!m_pastEmptyView) {
+        m_pastEmptyView = new PlaceholderView;
+        m_pastEmptyView->setObjectName(QStringLiteral("pastDayEmptyView"));
+        m_pastEmptyView->setEmoji(T::emptyEmoji);
+        QPushButton *back = m_pastEmptyView->addFilledButton(T::backToToday);
+        back->setObjectName(QStringLiteral("pastDayEmptyBackToToday"));
+        connect(back, &QPushButton::clicked, this, &BriefPage::backToToday);
+        m_body->addWidget(m_pastEmptyView);
+    }
+    return m_pastEmptyView;
+}
+
+EmptyView *BriefPage::emptyView()
+{
+    if (!m_emptyView) {
+        m_emptyView = new EmptyView([this] {
+            if (m_onRefresh)
+                detached(m_onRefresh());
+        });
+        m_emptyView->setObjectName(QStringLiteral("emptyView"));
+        m_body->addWidget(m_emptyView);
+    }
+    return m_emptyView;
+}
+
 QWidget *BriefPage::buildBody()
 {
     m_body = new QStackedWidget;
@@ -240,36 +294,6 @@ QWidget *BriefPage::buildBody()
     m_pastLoadingRing = new ProgressRing(40);
     m_pastLoadingRing->setObjectName(QStringLiteral("pastDayLoadingIndicator"));
     m_body->addWidget(centred(m_pastLoadingRing));
-
-    m_pastErrorView = new PlaceholderView;
-    m_pastErrorView->setObjectName(QStringLiteral("pastDayErrorView"));
-    m_pastErrorView->setIcon(outlineIcon(IconShape::HistoryOff, Theme::secondaryText));
-    m_pastErrorView->setHeading(T::pastDayFailed);
-    QPushButton *retry = m_pastErrorView->addFilledButton(T::retry);
-    retry->setObjectName(QStringLiteral("pastDayRetry"));
-    connect(retry, &QPushButton::clicked, this, [this] {
-        if (m_viewedDate)
-            detached(loadDate(*m_viewedDate));
-    });
-    QPushButton *back = m_pastErrorView->addTextButton(T::backToToday);
-    back->setObjectName(QStringLiteral("pastDayErrorBackToToday"));
-    connect(back, &QPushButton::clicked, this, &BriefPage::backToToday);
-    m_body->addWidget(m_pastErrorView);
-
-    m_pastEmptyView = new PlaceholderView;
-    m_pastEmptyView->setObjectName(QStringLiteral("pastDayEmptyView"));
-    m_pastEmptyView->setEmoji(T::emptyEmoji);
-    QPushButton *emptyBack = m_pastEmptyView->addFilledButton(T::backToToday);
-    emptyBack->setObjectName(QStringLiteral("pastDayEmptyBackToToday"));
-    connect(emptyBack, &QPushButton::clicked, this, &BriefPage::backToToday);
-    m_body->addWidget(m_pastEmptyView);
-
-    m_emptyView = new EmptyView([this] {
-        if (m_onRefresh)
-            detached(m_onRefresh());
-    });
-    m_emptyView->setObjectName(QStringLiteral("emptyView"));
-    m_body->addWidget(m_emptyView);
 
     m_model = new BriefListModel(this);
     m_list = new BriefListView;
@@ -357,8 +381,8 @@ void BriefPage::redraw()
         return;
     }
     if (!m_today && m_loadState == BriefLoadState::Failed) {
-        m_errorView->setMessage(m_error);
-        m_pages->setCurrentWidget(m_errorView);
+        errorView()->setMessage(m_error);
+        m_pages->setCurrentWidget(errorView());
         return;
     }
     m_pages->setCurrentWidget(m_content);
@@ -391,18 +415,18 @@ void BriefPage::redrawBody(const DailyBrief *shown, const QList<qsizetype> &rows
             return;
         }
         if (m_pastError) {
-            m_pastErrorView->setMessage(*m_pastError);
-            m_body->setCurrentWidget(m_pastErrorView);
+            pastErrorView()->setMessage(*m_pastError);
+            m_body->setCurrentWidget(pastErrorView());
             return;
         }
         if (!shown || shown->isEmpty()) {
-            m_pastEmptyView->setHeading(*m_viewedDate + T::pastDayEmptySuffix);
-            m_body->setCurrentWidget(m_pastEmptyView);
+            pastEmptyView()->setHeading(*m_viewedDate + T::pastDayEmptySuffix);
+            m_body->setCurrentWidget(pastEmptyView());
             return;
         }
     } else if (!shown || shown->isEmpty()) {
-        m_emptyView->setDate(shown ? shown->briefDate() : QString());
-        m_body->setCurrentWidget(m_emptyView);
+        emptyView()->setDate(shown ? shown->briefDate() : QString());
+        m_body->setCurrentWidget(emptyView());
         return;
     }
     redrawList(*shown, rows);

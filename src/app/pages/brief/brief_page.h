@@ -87,6 +87,12 @@ private:
     QWidget *buildDateBanner();
     QWidget *buildSearchStats();
     QWidget *buildBody();
+    // The views for failures and empty days are made when first needed: most starts show
+    // none of them.
+    ErrorView *errorView();
+    PlaceholderView *pastErrorView();
+    PlaceholderView *pastEmptyView();
+    EmptyView *emptyView();
 
     void redraw();
     void redrawBody(const DailyBrief *shown, const QList<qsizetype> &rows);
