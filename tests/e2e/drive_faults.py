@@ -13,73 +13,21 @@ than the limit) are each met once, on screens whose requests can wait side by si
 the subscriptions page (its topics and presets requests at once), the late answer by the history
 dialog. Every other fault is met by every screen.
 """
-import json
-import os
 import re
-import ssl
 import subprocess
 import sys
 import time
-import urllib.request
 
 import pyatspi
 
 from atspi_driver import application, fail, find, find_all, poll, press, text_fields, walk, window
+from fault_matrix import FAST_FAULTS, FAULTS, TIME_LIMIT, FaultMatrix, focus_moves
 
 run, query = sys.argv[1], sys.argv[2]
-matrix_path = os.path.join(os.path.dirname(run), "e2e-faults", "matrix.md")
-
-with open(os.path.join(run, "deployment.json"), encoding="utf-8") as settings_file:
-    settings = json.load(settings_file)
-origin = settings["backend_origin"]
-tls = ssl.create_default_context(cafile=settings["extra_ca_file"])
-
-SLOW = "网络有点慢，稍等一会儿再试一次"
-TIME_LIMIT = 20  # the program's wait for a response head
-
-# Each fault: the rule's fields, the message the program makes of it, and whether the message
-# is matched whole or as a prefix (a dropped connection ends with the system's own words).
-FAULTS = {
-    "hang before head": ({"hang": True}, "NetworkException", SLOW, False),
-    "latency past the limit": ({"latency_ms": (TIME_LIMIT + 8) * 1000}, "NetworkException", SLOW, False),
-    "drop": ({"drop": True}, "NetworkException", "连接中断：", True),
-    # Past the head only the error's text form is shown, whatever the screen.
-    "drop mid-body": ({"drop_mid_body": True}, "TransportException", "", True),
-    "500 with envelope": ({"status": 500}, "ApiException(500/50000)", "故障注入：HTTP 500", False),
-    "500 without envelope": ({"status": 500, "body": ""}, "ApiException(500/-1)", "响应为空", False),
-    "non-JSON body": ({"status": 502, "body": "<html><body>502 Bad Gateway</body></html>"},
-                      "ApiException(502/-1)", "响应不是 JSON（HTTP 502）：<html><body>502 Bad Gateway</body></html>", False),
-    "401": ({"status": 401}, "ApiException(401/40100)", "故障注入：HTTP 401", False),
-}
-FAST_FAULTS = ["drop", "drop mid-body", "500 with envelope", "500 without envelope", "non-JSON body", "401"]
-
-# A regular expression over "ENDPOINT / FAULT" that picks the cells to run (default: all).
-only = re.compile(os.environ.get("E2E_FAULT_CELLS", ".*"))
-rows = []  # (endpoint, fault, observed, message ok, responsive, recovered)
-problems = []
-
-
-def admin(method, path=""):
-    request = urllib.request.Request(origin + "/__faults" + path, method=method)
-    return json.load(urllib.request.urlopen(request, context=tls, timeout=10))
-
-
-def add_fault(path, fields, times=None):
-    rule = dict(fields, path=path, method="GET")
-    if times:
-        rule["times"] = times
-    body = json.dumps(rule).encode()
-    request = urllib.request.Request(origin + "/__faults", data=body, method="POST",
-                                     headers={"content-type": "application/json"})
-    urllib.request.urlopen(request, context=tls, timeout=10).read()
-
-
-def clear_faults():
-    admin("DELETE")
-
-
-def rules_left():
-    return admin("GET")["data"]["rules"]
+matrix = FaultMatrix(run, "matrix.md")
+add_fault, clear_faults, rules_left = matrix.add_fault, matrix.clear_faults, matrix.rules_left
+device_sign_ins, shot, record = matrix.device_sign_ins, matrix.shot, matrix.record
+only, rows, problems = matrix.only, matrix.rows, matrix.problems
 
 
 def must(what, probe, seconds=30):
@@ -87,47 +35,6 @@ def must(what, probe, seconds=30):
     if not found:
         fail("no " + what + " within %d s" % seconds)
     return found
-
-
-def label_starting(root, text):
-    for node in walk(root):
-        if node.getRole() == pyatspi.ROLE_LABEL and node.name.startswith(text) and node.getState().contains(pyatspi.STATE_SHOWING):
-            return node
-    return None
-
-
-def shot(name):
-    path = os.path.join(run, name + ".png")
-    subprocess.run(["import", "-window", "root", path], check=True)
-    with open(path, "rb") as image:
-        return path, image.read()
-
-
-def focus_moves(node):
-    """Gives the keyboard to node over the bus and sees the window report it."""
-    node.queryComponent().grabFocus()
-    return poll(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 5) is not None
-
-
-def expected_text(fault, text_form):
-    _, kind, message, prefix = FAULTS[fault]
-    if not text_form and message:
-        return message, prefix
-    return kind + ": " + message, prefix
-
-
-def record(endpoint, fault, observed, text_form, responsive, recovered):
-    wanted, prefix = expected_text(fault, text_form)
-    ok = observed is not None and (observed.startswith(wanted) if prefix else observed == wanted)
-    rows.append((endpoint, fault, observed, ok, responsive, recovered))
-    verdict = "ok" if ok and responsive and recovered else "WRONG"
-    print("%-22s %-22s %s -> %r responsive=%s recovered=%s" % (endpoint, fault, verdict, observed, responsive, recovered))
-    if not ok:
-        problems.append("%s / %s: shown %r, expected %r%s" % (endpoint, fault, observed, wanted, " ..." if prefix else ""))
-    if not responsive:
-        problems.append("%s / %s: the window did not answer" % (endpoint, fault))
-    if not recovered:
-        problems.append("%s / %s: no recovery after the fault was cleared" % (endpoint, fault))
 
 
 # ---- the screens -------------------------------------------------------------------------
@@ -277,12 +184,6 @@ def wanted(screen, fault):
     return only.search(screen.endpoint + " / " + fault) is not None
 
 
-def device_sign_ins():
-    """How often the program has signed in as the device (the backend's access log)."""
-    with open(os.path.join(run, "backend.log"), encoding="utf-8", errors="replace") as log:
-        return sum(1 for line in log if line.startswith("POST /api/v1/auth/device "))
-
-
 def meet(screen, fault, paths, seconds, watch_painting=False):
     """Opens the screen with the fault on its paths; gives what it showed, whether the window
     kept answering and whether a retry after clearing the fault brought the content back."""
@@ -372,14 +273,6 @@ for fault in FAST_FAULTS:
     if not ok or not responsive or not recovered:
         problems.append("today's brief / %s: %s responsive=%s recovered=%s" % (fault, observed, responsive, recovered))
 
-os.makedirs(os.path.dirname(matrix_path), exist_ok=True)
-with open(matrix_path, "w", encoding="utf-8") as out:
-    out.write("| endpoint | fault | observed message | as expected | responsive | recovered |\n")
-    out.write("|---|---|---|---|---|---|\n")
-    for endpoint, fault, observed, ok, responsive, recovered in rows:
-        cell = (observed or "(none)").replace("|", "\\|")
-        out.write("| %s | %s | %s | %s | %s | %s |\n" % (endpoint, fault, cell, "yes" if ok else "NO",
-                                                         "yes" if responsive else "NO", "yes" if recovered else "NO"))
-print("fault matrix (%d cells, %.0f s) written to %s" % (len(rows), time.monotonic() - started, matrix_path))
+matrix.write(time.monotonic() - started)
 if problems:
     fail("; ".join(problems))
