@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool imagemagick fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji openssl
   dbus at-spi2-core python3-pyatspi
   g++-mingw-w64-x86-64 wine wine64
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 lld
 )
 
 missing=()

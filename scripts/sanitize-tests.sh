@@ -20,10 +20,11 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # and undefined behaviour are still checked) until abandoned requests release their coroutines.
 leaky='^(tst_brief_page|tst_topic_page|tst_tidewell_app|tst_keyboard)$'
 
+# Two at a time, as in the default test run; each has its own data folder.
 status=0
 for dir in tests/unit tests/ui; do
-  ctest --test-dir "build-sanitize/$dir" --output-on-failure -E "$leaky" "$@" || status=1
+  ctest --test-dir "build-sanitize/$dir" --output-on-failure -j2 -E "$leaky" "$@" || status=1
 done
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
-  ctest --test-dir build-sanitize/tests/ui --output-on-failure -R "$leaky" "$@" || status=1
+  ctest --test-dir build-sanitize/tests/ui --output-on-failure -j2 -R "$leaky" "$@" || status=1
 exit $status
