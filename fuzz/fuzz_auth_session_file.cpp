@@ -4,7 +4,6 @@
 #include "scratch_folder.h"
 #include "fuzz_check.h"
 
-#include <QCoreApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +16,7 @@ ScratchFolder *folder = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    static ScratchFolder scratch;
-    folder = &scratch;
+    folder = startFileHarness(argc, argv);
     return 0;
 }
 

@@ -3,7 +3,6 @@
 #include "fuzz_check.h"
 #include "scratch_folder.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QUrl>
@@ -21,9 +20,7 @@ bool isTrimmedText(const QString &text) { return !text.isEmpty() && text == text
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    static ScratchFolder scratch;
-    folder = &scratch;
+    folder = startFileHarness(argc, argv);
     return 0;
 }
 

@@ -5,8 +5,6 @@
 
 #include <QJsonDocument>
 
-#include <QCoreApplication>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -18,9 +16,7 @@ ScratchFolder *folder = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    static ScratchFolder scratch;
-    folder = &scratch;
+    folder = startFileHarness(argc, argv);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,3 +44,12 @@ private:
 
     QTemporaryDir m_root;
 };
+
+// The start of a harness that reads files (its LLVMFuzzerInitialize): the application object
+// the code under test needs and one scratch folder, both kept until the process ends.
+inline ScratchFolder *startFileHarness(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    static ScratchFolder scratch;
+    return &scratch;
+}
