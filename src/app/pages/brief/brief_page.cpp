@@ -225,13 +225,16 @@ QWidget *BriefPage::buildSearchStats()
     return m_stats;
 }
 
+void BriefPage::reloadToday()
+{
+    if (m_onRefresh)
+        detached(m_onRefresh());
+}
+
 ErrorView *BriefPage::errorView()
 {
     if (!m_errorView) {
-        m_errorView = new ErrorView([this] {
-            if (m_onRefresh)
-                detached(m_onRefresh());
-        });
+        m_errorView = new ErrorView([this] { reloadToday(); });
         m_errorView->setObjectName(QStringLiteral("errorView"));
         m_pages->addWidget(m_errorView);
     }
@@ -276,10 +279,7 @@ PlaceholderView *BriefPage::pastEmptyView()
 EmptyView *BriefPage::emptyView()
 {
     if (!m_emptyView) {
-        m_emptyView = new EmptyView([this] {
-            if (m_onRefresh)
-                detached(m_onRefresh());
-        });
+        m_emptyView = new EmptyView([this] { reloadToday(); });
         m_emptyView->setObjectName(QStringLiteral("emptyView"));
         m_body->addWidget(m_emptyView);
     }

@@ -90,6 +90,8 @@ private:
     // The views for failures and empty days are made when first needed: most starts show
     // none of them.
     ErrorView *errorView();
+    // The placeholders' one button: today's brief again.
+    void reloadToday();
     PlaceholderView *pastErrorView();
     PlaceholderView *pastEmptyView();
     EmptyView *emptyView();
