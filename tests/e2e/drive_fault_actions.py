@@ -22,7 +22,7 @@ import urllib.request
 
 import pyatspi
 
-from atspi_driver import application, fail, find, find_all, poll, press, text_fields, walk
+from atspi_driver import application, fail, find, find_all, poll, press, text_fields, wait_for, walk
 from fault_matrix import FAST_FAULTS, FAULTS, TIME_LIMIT, FaultMatrix, expected_text, focus_moves
 
 run = sys.argv[1]
@@ -32,39 +32,33 @@ SIGN_IN_EMAIL = "faults-sign-in@example.com"
 PASSWORDS = ["tidewell123", "tidewell456"]
 
 
-def must(what, probe, seconds=30):
-    found = poll(probe, seconds)
-    if not found:
-        fail("no " + what + " within %d s" % seconds)
-    return found
+def post_credentials(path, email, password):
+    """Sends an e-mail and a password to the backend's path over the API: None when accepted,
+    else the HTTP status of the refusal."""
+    body = json.dumps({"email": email, "password": password}).encode()
+    request = urllib.request.Request(matrix.origin + "/api/v1" + path, data=body, method="POST",
+                                     headers={"content-type": "application/json"})
+    try:
+        urllib.request.urlopen(request, context=matrix.tls, timeout=10).read()
+        return None
+    except urllib.error.HTTPError as error:
+        return error.code
 
 
 def register_directly(email, password):
     """An account for the sign-in cells, made over the API (an existing one is fine)."""
-    body = json.dumps({"email": email, "password": password}).encode()
-    request = urllib.request.Request(matrix.origin + "/api/v1/auth/register", data=body, method="POST",
-                                     headers={"content-type": "application/json"})
-    try:
-        urllib.request.urlopen(request, context=matrix.tls, timeout=10).read()
-    except urllib.error.HTTPError as error:
-        if error.code != 409:
-            raise
+    refused = post_credentials("/auth/register", email, password)
+    if refused not in (None, 409):
+        fail("registering %s over the API: HTTP %d" % (email, refused))
 
 
 def api_signs_in(email, password):
-    body = json.dumps({"email": email, "password": password}).encode()
-    request = urllib.request.Request(matrix.origin + "/api/v1/auth/login", data=body, method="POST",
-                                     headers={"content-type": "application/json"})
-    try:
-        urllib.request.urlopen(request, context=matrix.tls, timeout=10).read()
-        return True
-    except urllib.error.HTTPError:
-        return False
+    return post_credentials("/auth/login", email, password) is None
 
 
-app = must("application on the accessibility bus", application)
+app = wait_for("application on the accessibility bus", application)
 subprocess.run(["xdotool", "search", "--name", "^Tidewell$", "windowfocus"], check=True)
-frame = must("main window", lambda: find(app, pyatspi.ROLE_FRAME, name="Tidewell"))
+frame = wait_for("main window", lambda: find(app, pyatspi.ROLE_FRAME, name="Tidewell"))
 
 
 def top(pattern):
@@ -78,11 +72,11 @@ def top(pattern):
 
 
 def button(name, root=None, seconds=30):
-    return must(name, lambda: find(root or frame, pyatspi.ROLE_PUSH_BUTTON, name=name), seconds)
+    return wait_for(name, lambda: find(root or frame, pyatspi.ROLE_PUSH_BUTTON, name=name), seconds)
 
 
 def go_to(label):
-    press(must(label + " in the rail", lambda: find(frame, pyatspi.ROLE_PAGE_TAB, name=label)))
+    press(wait_for(label + " in the rail", lambda: find(frame, pyatspi.ROLE_PAGE_TAB, name=label)))
 
 
 def bar_text():
@@ -148,13 +142,13 @@ def unread_card(title):
 
 
 def open_details(title):
-    press(must("card " + title, lambda: unread_card(title)))
-    return must("details of " + title, lambda: top(re.escape(title)))
+    press(wait_for("card " + title, lambda: unread_card(title)))
+    return wait_for("details of " + title, lambda: top(re.escape(title)))
 
 
 def close_details(dialog, title):
     press(button("关闭", dialog))
-    must("details closed", lambda: top(re.escape(title)) is None)
+    wait_for("details closed", lambda: top(re.escape(title)) is None)
 
 
 def read_marks():
@@ -163,8 +157,8 @@ def read_marks():
         return sum(1 for line in log if line.startswith("PUT /api/v1/articles/") and line.rstrip().endswith(" 200"))
 
 
-must("today's brief", lambda: find(frame, pyatspi.ROLE_LIST_ITEM, pattern=HEADER))
-titles = [c.name.split("\n")[0] for c in must("two unread cards", lambda: (lambda u: u if len(u) >= 2 else None)(
+wait_for("today's brief", lambda: find(frame, pyatspi.ROLE_LIST_ITEM, pattern=HEADER))
+titles = [c.name.split("\n")[0] for c in wait_for("two unread cards", lambda: (lambda u: u if len(u) >= 2 else None)(
     [c for c in cards() if c.name.split("\n")[1] == "未读"]))]
 # The read flag shows only once the brief is fetched again: one card meets the faults that
 # leave the brief alone (each opening of a card still unread on screen sends the mark again),
@@ -188,7 +182,7 @@ for fault in FAST_FAULTS:
         time.sleep(0.5)  # a message would be up by now
         close_details(state["dialog"], title)
         if fault == "401":  # the re-sign-in reloads the brief under the dialog
-            must("the brief again", lambda: find(frame, pyatspi.ROLE_LIST_ITEM, pattern=HEADER))
+            wait_for("the brief again", lambda: find(frame, pyatspi.ROLE_LIST_ITEM, pattern=HEADER))
         shown = bar_text()
         if not reached:
             return "(the request did not reach the backend)"
@@ -236,7 +230,7 @@ def switch(topic, on):
 
 
 go_to("订阅")
-must("the topics", lambda: subscribed() is not None)
+wait_for("the topics", lambda: subscribed() is not None)
 
 
 def again(fault, step, done_message):
@@ -253,7 +247,7 @@ def again(fault, step, done_message):
 
 def subscribe_cells():
     for fault in FAST_FAULTS:
-        preset = must("a preset chip", chips)[0].name
+        preset = wait_for("a preset chip", chips)[0].name
         count = subscribed()
         cell("POST /api/v1/topics (preset)", fault, "/api/v1/topics", "POST",
              act=lambda: press(chip(preset)),
@@ -273,8 +267,8 @@ def custom_cells():
 
         def add():
             press(button("自定义订阅"))
-            dialog = must("custom topic dialog", lambda: top("自定义订阅"))
-            fields = must("its two fields", lambda: len(text_fields(dialog)) == 2 and text_fields(dialog))
+            dialog = wait_for("custom topic dialog", lambda: top("自定义订阅"))
+            fields = wait_for("its two fields", lambda: len(text_fields(dialog)) == 2 and text_fields(dialog))
             fields[0].queryEditableText().setTextContents(name)
             fields[1].queryEditableText().setTextContents("电池，储能")
             press(button("添加", dialog))
@@ -302,7 +296,7 @@ def toggle_cells(topic):
             return new_message(before, "保存失败：", seconds)
 
         cell("PATCH /api/v1/topics/{id}", fault, "/api/v1/topics/*", "PATCH",
-             act=lambda: press(must("switch of " + topic, lambda: switch(topic, on))),
+             act=lambda: press(wait_for("switch of " + topic, lambda: switch(topic, on))),
              observe=observe,
              kept=lambda: None if poll(lambda: switch(topic, on), 5) else "the switch did not go back",
              target=lambda: switch(topic, on),
@@ -316,7 +310,7 @@ def delete_cells(topics):
 
         def delete():
             press(button("删除 " + topic))
-            confirm = must("confirmation", lambda: top("删除订阅"))
+            confirm = wait_for("confirmation", lambda: top("删除订阅"))
             press(button("删除", confirm))
 
         cell("DELETE /api/v1/topics/{id}", fault, "/api/v1/topics/*", "DELETE", act=delete,
@@ -352,14 +346,14 @@ def push_time():
 
 
 def pick_time(value):
-    press(must("push time row", lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON, pattern=PUSH)))
-    picker = must("time picker", lambda: top("推送时间"))
-    field = must("its field", lambda: find(picker, pyatspi.ROLE_SPIN_BUTTON) or (text_fields(picker) or [None])[0])
+    press(wait_for("push time row", lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON, pattern=PUSH)))
+    picker = wait_for("time picker", lambda: top("推送时间"))
+    field = wait_for("its field", lambda: find(picker, pyatspi.ROLE_SPIN_BUTTON) or (text_fields(picker) or [None])[0])
     field.queryEditableText().setTextContents(value)
     press(button("确定", picker))
 
 
-must("the preferences", push_time)
+wait_for("the preferences", push_time)
 for n, fault in enumerate(FAST_FAULTS, 1):
     previous, wanted_time = push_time(), "06:%02d" % n
     cell("PUT /api/v1/auth/me/settings", fault, "/api/v1/auth/me/settings", "PUT",
@@ -375,7 +369,7 @@ UNREACHABLE = "暂时连不上更新服务器，请检查网络"
 UPDATE_MESSAGES = {"drop": UNREACHABLE, "drop mid-body": UNREACHABLE,
                    "500 with envelope": "更新清单不可用（HTTP 500）", "500 without envelope": "更新清单不可用（HTTP 500）",
                    "non-JSON body": "更新清单不可用（HTTP 502）", "401": "更新清单不可用（HTTP 401）"}
-update_row = must("update row", lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON, pattern=r"检查更新 当前版本 .*"))
+update_row = wait_for("update row", lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON, pattern=r"检查更新 当前版本 .*"))
 for fault in FAST_FAULTS:
     cell("GET /download/windows-version.json", fault, "/download/windows-version.json", "GET",
          act=lambda: press(update_row),
@@ -416,10 +410,10 @@ def dialog_labels(dialog):
 def sign_out():
     before = bar_text()
     press(button("退出登录"))
-    confirm = must("confirmation", lambda: top("退出登录"))
+    confirm = wait_for("confirmation", lambda: top("退出登录"))
     press(button("退出登录", confirm))
     # The message comes when the page is done: the brief and the preferences loaded again.
-    must("the device account", lambda: new_message(before, "已退出登录", 15) and account_row(DEVICE))
+    wait_for("the device account", lambda: new_message(before, "已退出登录", 15) and account_row(DEVICE))
 
 
 def auth_cells(register):
@@ -432,11 +426,11 @@ def auth_cells(register):
 
         def open_dialog():
             press(button("登录 / 注册"))
-            dialog = must("sign-in dialog", lambda: top("登录账号"))
+            dialog = wait_for("sign-in dialog", lambda: top("登录账号"))
             if register:
                 press(button("没有账号？去注册", dialog))
-                must("register mode", lambda: top("注册账号"))
-            fields = must("fields", lambda: len(text_fields(dialog)) == (3 if register else 2) and text_fields(dialog))
+                wait_for("register mode", lambda: top("注册账号"))
+            fields = wait_for("fields", lambda: len(text_fields(dialog)) == (3 if register else 2) and text_fields(dialog))
             fields[0].queryEditableText().setTextContents(email)
             fields[1].queryEditableText().setTextContents(PASSWORDS[0])
             state.update(dialog=dialog, labels=dialog_labels(dialog), fields=fields)
@@ -473,22 +467,22 @@ auth_cells(register=False)
 password = [PASSWORDS[0]]
 if any(matrix.wanted("POST /api/v1/auth/me/password", f) for f in FAST_FAULTS):
     press(button("登录 / 注册"))
-    dialog = must("sign-in dialog", lambda: top("登录账号"))
-    fields = must("fields", lambda: len(text_fields(dialog)) == 2 and text_fields(dialog))
+    dialog = wait_for("sign-in dialog", lambda: top("登录账号"))
+    fields = wait_for("fields", lambda: len(text_fields(dialog)) == 2 and text_fields(dialog))
     fields[0].queryEditableText().setTextContents(SIGN_IN_EMAIL)
     fields[1].queryEditableText().setTextContents(PASSWORDS[0])
     press(button("登录", dialog))
-    must("the e-mail account", lambda: signed_in(SIGN_IN_EMAIL))
+    wait_for("the e-mail account", lambda: signed_in(SIGN_IN_EMAIL))
 for fault in FAST_FAULTS:
     if not matrix.wanted("POST /api/v1/auth/me/password", fault):
         continue
     state = {}
 
     def change():
-        press(must("change password row", lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON,
+        press(wait_for("change password row", lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON,
                                                          name="修改密码 修改当前邮箱账号的登录密码")))
-        dialog = must("change-password dialog", lambda: top("修改密码"))
-        fields = must("three fields", lambda: len(text_fields(dialog)) == 3 and text_fields(dialog))
+        dialog = wait_for("change-password dialog", lambda: top("修改密码"))
+        fields = wait_for("three fields", lambda: len(text_fields(dialog)) == 3 and text_fields(dialog))
         new = PASSWORDS[1] if password[0] == PASSWORDS[0] else PASSWORDS[0]
         for field, text in zip(fields, (password[0], new, new)):
             field.queryEditableText().setTextContents(text)
@@ -499,7 +493,7 @@ for fault in FAST_FAULTS:
         if fault == "drop mid-body":
             # Changed before the answer was cut: the new password is in force.
             press(button("取消", state["dialog"]))
-            must("the dialog closed", lambda: top("修改密码") is None)
+            wait_for("the dialog closed", lambda: top("修改密码") is None)
             if not api_signs_in(SIGN_IN_EMAIL, state["new"]):
                 return False
         else:
@@ -521,7 +515,7 @@ for fault in FAST_FAULTS:
 if signed_in(SIGN_IN_EMAIL):
     sign_out()
 go_to("日报")
-must("today's brief", lambda: find(frame, pyatspi.ROLE_LIST_ITEM, pattern=HEADER))
+wait_for("today's brief", lambda: find(frame, pyatspi.ROLE_LIST_ITEM, pattern=HEADER))
 for fault in FAST_FAULTS:
     if not matrix.wanted("POST /api/v1/auth/device", fault):
         continue
@@ -539,7 +533,7 @@ for fault in FAST_FAULTS:
             errors = find(frame, pyatspi.ROLE_LABEL, name="今天的日报暂时没加载出来")
             return "(brief kept, no message)" if reached and not errors and find(
                 frame, pyatspi.ROLE_LIST_ITEM, pattern=HEADER) else "(error view or no brief)"
-        heading = must("the brief's error view", lambda: find(frame, pyatspi.ROLE_LABEL, name="今天的日报暂时没加载出来"), 15)
+        heading = wait_for("the brief's error view", lambda: find(frame, pyatspi.ROLE_LABEL, name="今天的日报暂时没加载出来"), 15)
         shown = [n.name for n in walk(heading.parent) if n.getRole() == pyatspi.ROLE_LABEL and n.name
                  and n.name != "今天的日报暂时没加载出来" and n.getState().contains(pyatspi.STATE_SHOWING)]
         return shown[0] if shown else None

@@ -20,7 +20,7 @@ import time
 
 import pyatspi
 
-from atspi_driver import application, fail, find, find_all, poll, press, text_fields, walk, window
+from atspi_driver import application, fail, find, find_all, poll, press, text_fields, wait_for, walk, window
 from fault_matrix import FAST_FAULTS, FAULTS, TIME_LIMIT, FaultMatrix, focus_moves
 
 run, query = sys.argv[1], sys.argv[2]
@@ -30,16 +30,9 @@ device_sign_ins, shot, record = matrix.device_sign_ins, matrix.shot, matrix.reco
 only, rows, problems = matrix.only, matrix.rows, matrix.problems
 
 
-def must(what, probe, seconds=30):
-    found = poll(probe, seconds)
-    if not found:
-        fail("no " + what + " within %d s" % seconds)
-    return found
-
-
 # ---- the screens -------------------------------------------------------------------------
 
-app = must("application on the accessibility bus", application)
+app = wait_for("application on the accessibility bus", application)
 # No window manager here: the window gets the keyboard only when told, and a focus move inside
 # it is reported only then.
 subprocess.run(["xdotool", "search", "--name", "^Tidewell$", "windowfocus"], check=True)
@@ -51,7 +44,7 @@ def rail_entry(label):
 
 
 def go_to(label):
-    press(must(label + " in the rail", lambda: rail_entry(label)))
+    press(wait_for(label + " in the rail", lambda: rail_entry(label)))
 
 
 def failure_message(root, heading, seconds):
@@ -92,7 +85,7 @@ class Topics:
 
     def close(self):
         go_to("日报")
-        must("today's brief", lambda: find(app, pyatspi.ROLE_LIST_ITEM, pattern=r"\d{4}-\d\d-\d\d · .*"))
+        wait_for("today's brief", lambda: find(app, pyatspi.ROLE_LIST_ITEM, pattern=r"\d{4}-\d\d-\d\d · .*"))
 
 
 class History:
@@ -102,8 +95,8 @@ class History:
     path = "/api/v1/daily-brief/history"
 
     def open(self):
-        press(must("历史 button", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="历史")))
-        self.dialog = must("history dialog", lambda: window(app, r"历史日报 · 近 \d+ 天"))
+        press(wait_for("历史 button", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="历史")))
+        self.dialog = wait_for("history dialog", lambda: window(app, r"历史日报 · 近 \d+ 天"))
 
     def message(self, seconds):
         return failure_message(self.dialog, "历史日报没加载出来", seconds)
@@ -119,7 +112,7 @@ class History:
 
     def close(self):
         press(find(self.dialog, pyatspi.ROLE_PUSH_BUTTON, name="关闭"))
-        must("history dialog closed", lambda: window(app, r"历史日报 · 近 \d+ 天") is None)
+        wait_for("history dialog closed", lambda: window(app, r"历史日报 · 近 \d+ 天") is None)
 
 
 class PastDay:
@@ -130,9 +123,9 @@ class PastDay:
     path = "/api/v1/daily-brief"
 
     def open(self):
-        press(must("历史 button", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="历史")))
-        dialog = must("history dialog", lambda: window(app, r"历史日报 · 近 \d+ 天"))
-        days = must("day cards", lambda: find_all(dialog, pyatspi.ROLE_PUSH_BUTTON, r"\d{4}-\d\d-\d\d，.*"))
+        press(wait_for("历史 button", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="历史")))
+        dialog = wait_for("history dialog", lambda: window(app, r"历史日报 · 近 \d+ 天"))
+        days = wait_for("day cards", lambda: find_all(dialog, pyatspi.ROLE_PUSH_BUTTON, r"\d{4}-\d\d-\d\d，.*"))
         self.day = days[1].name.split("，")[0]
         press(days[1])
 
@@ -147,8 +140,8 @@ class PastDay:
                 and find(app, pyatspi.ROLE_LIST_ITEM, pattern=r"(?s).+"))
 
     def close(self):
-        press(must("回到今天", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="回到今天")))
-        must("today again", lambda: find(app, pyatspi.ROLE_LABEL, name="正在查看 %s 的日报" % self.day) is None)
+        press(wait_for("回到今天", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="回到今天")))
+        wait_for("today again", lambda: find(app, pyatspi.ROLE_LABEL, name="正在查看 %s 的日报" % self.day) is None)
 
 
 class Search:
@@ -159,10 +152,10 @@ class Search:
     title = re.escape("云端搜索 · " + query)
 
     def open(self):
-        field = must("filter field", lambda: (text_fields(app) or [None])[0])
+        field = wait_for("filter field", lambda: (text_fields(app) or [None])[0])
         field.queryEditableText().setTextContents(query)
-        press(must("cloud button", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="云端搜索全部历史")))
-        self.dialog = must("search dialog", lambda: window(app, self.title))
+        press(wait_for("cloud button", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="云端搜索全部历史")))
+        self.dialog = wait_for("search dialog", lambda: window(app, self.title))
 
     def message(self, seconds):
         return failure_message(self.dialog, "搜索失败", seconds)
@@ -175,8 +168,8 @@ class Search:
 
     def close(self):
         press(find(self.dialog, pyatspi.ROLE_PUSH_BUTTON, name="关闭"))
-        must("search dialog closed", lambda: window(app, self.title) is None)
-        field = must("filter field", lambda: (text_fields(app) or [None])[0])
+        wait_for("search dialog closed", lambda: window(app, self.title) is None)
+        field = wait_for("filter field", lambda: (text_fields(app) or [None])[0])
         field.queryEditableText().setTextContents("")
 
 
@@ -255,7 +248,7 @@ for fault in FAST_FAULTS:
     if only.search("GET /api/v1/daily-brief (refresh) / " + fault) is None:
         continue
     add_fault("/api/v1/daily-brief", FAULTS[fault][0], times=1)
-    press(must("refresh", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="刷新日报")))
+    press(wait_for("refresh", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="刷新日报")))
     reached = poll(lambda: not rules_left(), 15) is not None
     time.sleep(1)  # the answer is read and shown, or (rightly) not
     clear_faults()
