@@ -15,16 +15,9 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan-suppressions.
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 [ -x /usr/bin/llvm-symbolizer-14 ] && export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/bin/llvm-symbolizer-14}
 
-# These tests end while requests are still in flight; the coroutines awaiting them are never
-# resumed and their frames stay allocated at exit. Leak checking is off for them (memory errors
-# and undefined behaviour are still checked) until abandoned requests release their coroutines.
-leaky='^(tst_brief_page|tst_topic_page|tst_tidewell_app|tst_keyboard)$'
-
 # Two at a time, as in the default test run; each has its own data folder.
 status=0
 for dir in tests/unit tests/ui; do
-  ctest --test-dir "build-sanitize/$dir" --output-on-failure -j2 -E "$leaky" "$@" || status=1
+  ctest --test-dir "build-sanitize/$dir" --output-on-failure -j2 "$@" || status=1
 done
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
-  ctest --test-dir build-sanitize/tests/ui --output-on-failure -j2 -R "$leaky" "$@" || status=1
 exit $status

@@ -140,10 +140,10 @@ ApiResponse TopicsController::update(const ApiRequest &request)
 ApiResponse TopicsController::remove(const ApiRequest &request)
 {
     const Account account = m_authenticator.require(request);
-    const std::optional<Topic> topic = m_topics.find(account.id, request.pathArgs.at(0));
-    if (!topic)
-        throw ApiError::notFound(Messages::topicNotFound);
-    m_topics.remove(topic->id);
-    return ApiResponse::envelope(
-        QJsonObject{{QStringLiteral("id"), topic->id}, {QStringLiteral("deleted"), true}});
+    const QString id = request.pathArgs.at(0);
+    // Idempotent: a topic this account does not have (deleted already, by a request sent again
+    // after a dropped connection) is as deleted as it gets. Other accounts' topics are untouched.
+    if (const std::optional<Topic> topic = m_topics.find(account.id, id))
+        m_topics.remove(topic->id);
+    return ApiResponse::envelope(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("deleted"), true}});
 }

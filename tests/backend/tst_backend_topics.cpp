@@ -132,12 +132,17 @@ void BackendTopicsTest::topicsSwitchAndDeleteOnlyForTheirOwner()
     const Reply foreignSwitch = m_backend.call("PATCH", api + "/topics/" + id, {{"enabled", true}}, stranger);
     QCOMPARE(foreignSwitch.status, 404);
     QCOMPARE(foreignSwitch.message(), QStringLiteral("订阅主题不存在"));
-    QCOMPARE(m_backend.call("DELETE", api + "/topics/" + id, {}, stranger).status, 404);
+    // A delete is idempotent: the stranger is told it is gone, yet the topic stays its owner's.
+    QCOMPARE(m_backend.call("DELETE", api + "/topics/" + id, {}, stranger).status, 200);
+    QCOMPARE(m_backend.call("GET", api + "/topics", {}, m_token).data().toArray().size(), 1);
 
     const Reply deleted = m_backend.call("DELETE", api + "/topics/" + id, {}, m_token);
     QCOMPARE(deleted.status, 200);
     QCOMPARE(m_backend.call("GET", api + "/topics", {}, m_token).data().toArray().size(), 0);
-    QCOMPARE(m_backend.call("DELETE", api + "/topics/" + id, {}, m_token).status, 404);
+    // Sent again (after a dropped connection): still done.
+    const Reply again = m_backend.call("DELETE", api + "/topics/" + id, {}, m_token);
+    QCOMPARE(again.status, 200);
+    QCOMPARE(again.data().toObject().value("deleted").toBool(), true);
 }
 
 void BackendTopicsTest::theTopicLimitIsEnforced()

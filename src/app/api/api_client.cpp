@@ -5,13 +5,14 @@
 #include "api/network_exception.h"
 #include "api/reply_body_reader.h"
 #include "api/request_phase_timer.h"
+#include "api/exchange_outcome.h"
+#include "api/one_shot_upload_device.h"
 #include "api/response_envelope.h"
-#include "api/socket_errors.h"
 #include "api/transport_exception.h"
+#include "api/unknown_outcome_exception.h"
 #include "core/background_work.h"
+#include "core/signal_or_destroyed.h"
 #include "startup_mark.h"
-
-#include <qcoro/qcorosignal.h>
 
 #include <QJsonArray>
 #include <QNetworkReply>
@@ -84,8 +85,7 @@ void ApiClient::dispose()
     const QSet<QNetworkReply *> running = std::exchange(m_running, {});
     for (QNetworkReply *reply : running)
         reply->abort();
-    // Requests waiting for the extra certificates go on and find the client closed (should the
-    // client be destroyed first, its watcher goes with it and they are never resumed).
+    // Requests waiting for the extra certificates go on at once and find the client closed.
     if (m_extraCaWatcher && !m_extraCaWatcher->isFinished())
         Q_EMIT m_extraCaWatcher->finished();
 }
@@ -95,8 +95,10 @@ QCoro::Task<QSslConfiguration> ApiClient::tlsConfiguration()
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     if (!m_extraCaWatcher)
         co_return tls;
-    if (!m_extraCaWatcher->isFinished())
-        co_await qCoro(m_extraCaWatcher, &QFutureWatcherBase::finished);
+    // dispose() fires the watcher while the client still exists; false: it went without firing.
+    if (!m_extraCaWatcher->isFinished()
+        && !co_await SignalOrDestroyed(m_extraCaWatcher, &QFutureWatcherBase::finished))
+        throw TransportException(QStringLiteral("the client has been closed"));
     if (m_disposed)
         throw TransportException(QStringLiteral("the client has been closed"));
     const ExtraCaCertificates::Outcome outcome = m_extraCaCertificates.outcome().result();
@@ -131,7 +133,9 @@ QCoro::Task<QJsonValue> ApiClient::requestData(QString method, QString path, Req
     if (options.requiresAuth && !hasToken())
         throw ApiException(QStringLiteral("尚未登录"), 0, 401);
 
-    const RawResponse response = co_await exchange(std::move(method), std::move(path), std::move(options.body));
+    QPointer<ApiClient> self(this);
+    const bool oneShot = method == QLatin1String("POST") && !options.mayResend;
+    const RawResponse response = co_await exchange(std::move(method), std::move(path), std::move(options.body), oneShot);
     const auto decode = [body = response.body, status = response.status] {
         return ResponseEnvelope::decode(decodeStrictUtf8(body), status);
     };
@@ -140,6 +144,9 @@ QCoro::Task<QJsonValue> ApiClient::requestData(QString method, QString path, Req
     if (response.body.size() >= kBackgroundDecodeBytes) {
         QCoro::Task<QJsonObject> decoding = inBackground(decode);
         envelope = co_await std::move(decoding);
+        // The pool resumes us whether or not the client still exists.
+        if (!self)
+            throw TransportException(QStringLiteral("the client has been closed"));
     } else {
         envelope = decode();
     }
@@ -148,7 +155,9 @@ QCoro::Task<QJsonValue> ApiClient::requestData(QString method, QString path, Req
         co_return envelope.value(QStringLiteral("data"));
 
     const ApiException error(ResponseEnvelope::describeError(envelope), code, response.status);
-    if (response.status == 401 && options.notifyUnauthorized && options.requiresAuth && hasToken()
+    // A 401 for a token that has been replaced meanwhile says nothing about the one in force.
+    const bool staleToken = response.sentToken != m_token;
+    if (response.status == 401 && options.notifyUnauthorized && options.requiresAuth && hasToken() && !staleToken
         && !m_handlingUnauthorized && m_onUnauthorized)
         co_await runUnauthorizedCallback();
     throw error;
@@ -156,18 +165,21 @@ QCoro::Task<QJsonValue> ApiClient::requestData(QString method, QString path, Req
 
 QCoro::Task<void> ApiClient::runUnauthorizedCallback()
 {
+    QPointer<ApiClient> self(this);
     m_handlingUnauthorized = true;
     try {
         co_await m_onUnauthorized();
     } catch (...) {
-        m_handlingUnauthorized = false;
+        if (self)
+            self->m_handlingUnauthorized = false;
         throw;
     }
-    m_handlingUnauthorized = false;
+    if (self)
+        self->m_handlingUnauthorized = false;
 }
 
 QCoro::Task<ApiClient::RawResponse> ApiClient::exchange(QString method, QString path,
-                                                        std::optional<OrderedJsonObject> body)
+                                                        std::optional<OrderedJsonObject> body, bool oneShot)
 {
     if (m_disposed)
         throw TransportException(QStringLiteral("the client has been closed"));
@@ -184,70 +196,71 @@ QCoro::Task<ApiClient::RawResponse> ApiClient::exchange(QString method, QString 
         request.setSslConfiguration(tls);
     }
     request.setRawHeader("accept", "application/json");
+    RawResponse response;
+    response.sentToken = m_token;
     if (hasToken())
         request.setRawHeader("authorization", "Bearer " + m_token->toUtf8());
     QByteArray bytes;
     if (body) {
         bytes = body->toCompactJson();
         request.setRawHeader("content-type", "application/json; charset=utf-8");
-        request.setRawHeader("content-length", QByteArray::number(bytes.size()));
+        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
     }
 
     // Without a body no upload device may be passed: Qt then never reports the request as sent.
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        body ? m_http->sendCustomRequest(request, method.toLatin1(), bytes)
-             : m_http->sendCustomRequest(request, method.toLatin1()));
+    // A body that must not be sent twice goes through a device Qt cannot rewind; streamed
+    // (not buffered by Qt first, which would make it rewindable again).
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
+    if (body && oneShot) {
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *upload = new OneShotUploadDevice(bytes);
+        reply.reset(m_http->sendCustomRequest(request, method.toLatin1(), upload));
+        upload->setParent(reply.get());
+    } else if (body) {
+        reply.reset(m_http->sendCustomRequest(request, method.toLatin1(), bytes));
+    } else {
+        reply.reset(m_http->sendCustomRequest(request, method.toLatin1()));
+    }
     m_running.insert(reply.get());
     TIDEWELL_STARTUP_MARK("request sent") << method << path.section(QLatin1Char('?'), 0, 0);
     RequestPhaseTimer phases(reply.get(), m_timeout);
     // A body past the limit, declared or arriving, ends the request at once.
-    bool tooLarge = false;
-    const qint64 limit = m_maxResponseBytes;
-    const auto guardSize = [&reply, &tooLarge, limit](qint64 bytes) {
-        if (bytes > limit && !tooLarge) {
-            tooLarge = true;
-            reply->abort();
-        }
-    };
-    QObject sizeWatch;
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &sizeWatch,
-                     [&reply, &guardSize] { guardSize(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &sizeWatch,
-                     [&guardSize](qint64 received, qint64) { guardSize(received); });
-    ReplyBodyReader bodyReader(*reply, limit);
-    if (!reply->isFinished())
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
+    ReplyBodyReader bodyReader(*reply, m_maxResponseBytes);
+    // Resumes from dispose()'s abort too, while the client still exists; false only when the
+    // reply went without finishing.
+    if (!reply->isFinished() && !co_await SignalOrDestroyed(reply.get(), &QNetworkReply::finished))
+        throw TransportException(QStringLiteral("the request was dropped"));
     m_running.remove(reply.get());
     TIDEWELL_STARTUP_MARK("response read") << method << path.section(QLatin1Char('?'), 0, 0);
-    if (tooLarge)
-        throw TransportException(QStringLiteral("the response is larger than %1 bytes").arg(limit));
 
-    using Phase = RequestPhaseTimer::Phase;
-    if (const auto timedOut = phases.timedOutIn()) {
-        switch (*timedOut) {
-        case Phase::Open:
-            throw NetworkException(QStringLiteral("暂时没连上服务，过一会儿再试试"));
-        case Phase::Head:
-            throw NetworkException(QStringLiteral("网络有点慢，稍等一会儿再试一次"));
-        case Phase::Body:
-            throw TransportException(QStringLiteral("reading the response body timed out"));
-        }
-    }
-
-    const QNetworkReply::NetworkError error = reply->error();
-    const bool headReceived = phases.phase() == Phase::Body;
-    if (error != QNetworkReply::NoError && (!headReceived || isSocketLevel(error)
-                                            || error == QNetworkReply::OperationCanceledError)) {
-        if (!headReceived && isSocketLevel(error)) {
-            if (phases.phase() == Phase::Open)
-                throw NetworkException(QStringLiteral("无法连接后端（") + m_baseUrl
-                                       + QStringLiteral("）：") + reply->errorString());
-            throw NetworkException(QStringLiteral("连接中断：") + reply->errorString());
-        }
+    ExchangeFacts facts;
+    facts.phase = phases.phase();
+    facts.timedOutIn = phases.timedOutIn();
+    facts.error = reply->error();
+    facts.tooLarge = bodyReader.tooLarge();
+    facts.oneShot = body && oneShot;
+    switch (classifyExchange(facts)) {
+    case ExchangeOutcome::Answered:
+        break;
+    case ExchangeOutcome::TooLarge:
+        throw TransportException(QStringLiteral("the response is larger than %1 bytes").arg(m_maxResponseBytes));
+    case ExchangeOutcome::OpenTimedOut:
+        throw NetworkException(QStringLiteral("暂时没连上服务，过一会儿再试试"));
+    case ExchangeOutcome::HeadTimedOut:
+        throw NetworkException(QStringLiteral("网络有点慢，稍等一会儿再试一次"));
+    case ExchangeOutcome::BodyTimedOut:
+        throw TransportException(QStringLiteral("reading the response body timed out"));
+    case ExchangeOutcome::Unreachable:
+        throw NetworkException(QStringLiteral("无法连接后端（") + m_baseUrl + QStringLiteral("）：")
+                               + reply->errorString());
+    case ExchangeOutcome::Interrupted:
+        throw NetworkException(QStringLiteral("连接中断：") + reply->errorString());
+    case ExchangeOutcome::OutcomeUnknown:
+        throw UnknownOutcomeException();
+    case ExchangeOutcome::TransportFailed:
         throw TransportException(reply->errorString());
     }
 
-    RawResponse response;
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response.body = bodyReader.take();
     co_return response;

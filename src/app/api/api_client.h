@@ -47,16 +47,27 @@ struct RequestOptions final
         copy.notifyUnauthorized = false;
         return copy;
     }
+    // A POST that does no harm when it reaches the backend twice (a device sign-in). Other POSTs
+    // go out at most once: should the connection close before the answer, the caller learns
+    // that the outcome is unknown (UnknownOutcomeException) instead of Qt sending it again.
+    RequestOptions resendable() const
+    {
+        RequestOptions copy = *this;
+        copy.mayResend = true;
+        return copy;
+    }
 
     std::optional<OrderedJsonObject> body;
     bool requiresAuth = true;
     bool notifyUnauthorized = true;
+    bool mayResend = false;
 };
 
 // The one road to the backend: adds the bearer token, bounds each of the three waits of a
 // request (open, response head, body), decodes the response envelope and turns every failure
-// into ApiException, NetworkException or, where nothing can be said to people,
-// TransportException / FormatException.
+// into ApiException, NetworkException (UnknownOutcomeException for a POST whose connection
+// closed after it went out) or, where nothing can be said to people, TransportException /
+// FormatException.
 class ApiClient final : public QObject
 {
     Q_OBJECT
@@ -65,8 +76,8 @@ public:
     using HttpClientFactory = std::function<QNetworkAccessManager *()>;
     using UnauthorizedCallback = std::function<QCoro::Task<void>()>;
 
-    // Makes the HTTP client of every ApiClient made afterwards. Replaceable before a client
-    // is made; the default gives a plain QNetworkAccessManager with Qt's defaults.
+    // Makes the HTTP client of every ApiClient (and update check) made afterwards. Replaceable
+    // before a client is made; the default gives a plain QNetworkAccessManager with Qt's defaults.
     static HttpClientFactory &httpClientFactory();
 
     ApiClient(QString baseUrl, std::chrono::milliseconds timeout,
@@ -102,8 +113,8 @@ public:
     // baseUrl without its trailing "/api/v1".
     QString origin() const;
 
-    // Aborts every running request (they fail with a TransportException); no request may be
-    // made afterwards.
+    // Aborts every running request: each fails with a TransportException before this returns.
+    // No request may be made afterwards.
     void dispose();
 
 private:
@@ -111,10 +122,12 @@ private:
     {
         int status = 0;
         QByteArray body;
+        std::optional<QString> sentToken; // the bearer token the request carried
     };
 
     QCoro::Task<QJsonValue> requestData(QString method, QString path, RequestOptions options);
-    QCoro::Task<RawResponse> exchange(QString method, QString path, std::optional<OrderedJsonObject> body);
+    QCoro::Task<RawResponse> exchange(QString method, QString path, std::optional<OrderedJsonObject> body,
+                                      bool oneShot);
     QCoro::Task<void> runUnauthorizedCallback();
     QString m_baseUrl;
     std::chrono::milliseconds m_timeout;

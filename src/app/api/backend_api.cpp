@@ -4,6 +4,7 @@
 #include "api/api_exception.h"
 #include "api/network_exception.h"
 #include "api/query_encoding.h"
+#include "api/unknown_outcome_exception.h"
 #include "core/background_work.h"
 #include "startup_mark.h"
 
@@ -12,6 +13,10 @@
 namespace {
 
 const QString kDesktopDisplayName = QStringLiteral("桌面用户");
+const QString kLoginPath = QStringLiteral("/auth/login");
+const QString kRegisterPath = QStringLiteral("/auth/register");
+const QString kPasswordMayHaveChanged =
+    QStringLiteral("连接在请求发出后中断，密码可能已经修改成功；下次登录请使用新密码");
 
 // The token of a sign-in answer; an answer without one is a failed sign-in.
 QString requireToken(const Session &session)
@@ -119,8 +124,9 @@ QCoro::Task<Session> BackendApi::deviceLogin(QString deviceId, QString deviceSec
     body.insert(QStringLiteral("device_id"), deviceId)
         .insert(QStringLiteral("device_secret"), deviceSecret)
         .insert(QStringLiteral("display_name"), kDesktopDisplayName);
+    // Signing in again with the same device credentials does no harm: Qt may resend it.
     const QJsonObject answer = co_await m_client.request(QStringLiteral("POST"), QStringLiteral("/auth/device"),
-                                                         RequestOptions().withBody(body).withoutAuth());
+                                                         RequestOptions().withBody(body).withoutAuth().resendable());
     co_return Session::fromJson(answer);
 }
 
@@ -186,40 +192,61 @@ QCoro::Task<bool> BackendApi::restoreSession()
 
 QCoro::Task<std::optional<QString>> BackendApi::login(QString email, QString password)
 {
-    return authenticate(QStringLiteral("/auth/login"), std::move(email), std::move(password), QString());
+    return authenticate(kLoginPath, std::move(email), std::move(password), QString());
 }
 
 QCoro::Task<std::optional<QString>> BackendApi::registerAccount(QString email, QString password,
                                                                 QString displayName)
 {
-    return authenticate(QStringLiteral("/auth/register"), std::move(email), std::move(password),
-                        std::move(displayName));
+    return authenticate(kRegisterPath, std::move(email), std::move(password), std::move(displayName));
 }
 
 QCoro::Task<std::optional<QString>> BackendApi::authenticate(QString path, QString email, QString password,
                                                              QString displayName)
 {
     const QString address = email.trimmed().toLower();
-    OrderedJsonObject body;
-    body.insert(QStringLiteral("email"), address).insert(QStringLiteral("password"), password);
-    if (const QString name = displayName.trimmed(); !name.isEmpty())
-        body.insert(QStringLiteral("display_name"), name);
-
+    std::optional<QString> unknownOutcome;
     try {
-        const QJsonObject answer = co_await m_client.request(QStringLiteral("POST"), path,
-                                                             RequestOptions().withBody(body).withoutAuth());
-        const Session session = Session::fromJson(answer);
-        const QString token = requireToken(session);
-        m_client.setToken(token);
-        m_session = AuthSession(token, session.userId, session.email.isEmpty() ? address : session.email);
+        co_await requestSession(path, address, password, displayName);
+    } catch (const UnknownOutcomeException &unknown) {
+        unknownOutcome = unknown.message();
     } catch (const ApiException &error) {
         co_return error.message();
     } catch (const NetworkException &error) {
         co_return error.message();
     }
+    if (unknownOutcome) {
+        if (path != kRegisterPath)
+            co_return unknownOutcome;
+        // The account may exist now: a sign-in with the same credentials tells.
+        bool registered = true;
+        try {
+            co_await requestSession(kLoginPath, address, password, QString());
+        } catch (const ApiException &) {
+            registered = false;
+        } catch (const NetworkException &) {
+            registered = false;
+        }
+        if (!registered)
+            co_return unknownOutcome;
+    }
     co_await saveSessionQuietly(*m_session);
     co_await mergeDeviceDataQuietly();
     co_return std::nullopt;
+}
+
+QCoro::Task<void> BackendApi::requestSession(QString path, QString address, QString password, QString displayName)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("email"), address).insert(QStringLiteral("password"), password);
+    if (const QString name = displayName.trimmed(); !name.isEmpty())
+        body.insert(QStringLiteral("display_name"), name);
+    const QJsonObject answer =
+        co_await m_client.request(QStringLiteral("POST"), path, RequestOptions().withBody(body).withoutAuth());
+    const Session session = Session::fromJson(answer);
+    const QString token = requireToken(session);
+    m_client.setToken(token);
+    m_session = AuthSession(token, session.userId, session.email.isEmpty() ? address : session.email);
 }
 
 QCoro::Task<void> BackendApi::mergeDeviceDataQuietly()
@@ -277,6 +304,9 @@ QCoro::Task<std::optional<QString>> BackendApi::changePassword(QString currentPa
     try {
         co_await m_client.request(QStringLiteral("POST"), QStringLiteral("/auth/me/password"),
                                   RequestOptions().withBody(body).withoutUnauthorizedNotice());
+    } catch (const UnknownOutcomeException &) {
+        // Sent once only: a second try would meet the new password and say the old one is wrong.
+        co_return kPasswordMayHaveChanged;
     } catch (const ApiException &error) {
         co_return error.message();
     } catch (const NetworkException &error) {
@@ -292,20 +322,17 @@ QCoro::Task<UserSettings> BackendApi::fetchSettings(bool notifyUnauthorized)
     co_return UserSettings::fromJson(answer);
 }
 
-QCoro::Task<UserSettings> BackendApi::saveSettings(std::optional<QString> pushTime,
-                                                   std::optional<QString> timezone,
-                                                   std::optional<QString> ttsVoice,
-                                                   std::optional<double> ttsSpeed)
+QCoro::Task<UserSettings> BackendApi::saveSettings(PreferenceChanges changes)
 {
     OrderedJsonObject body;
-    if (pushTime)
-        body.insert(QStringLiteral("push_time"), *pushTime);
-    if (timezone)
-        body.insert(QStringLiteral("timezone"), *timezone);
-    if (ttsVoice)
-        body.insert(QStringLiteral("tts_voice"), *ttsVoice);
-    if (ttsSpeed)
-        body.insert(QStringLiteral("tts_speed"), *ttsSpeed);
+    if (changes.pushTime)
+        body.insert(QStringLiteral("push_time"), *changes.pushTime);
+    if (changes.timezone)
+        body.insert(QStringLiteral("timezone"), *changes.timezone);
+    if (changes.ttsVoice)
+        body.insert(QStringLiteral("tts_voice"), *changes.ttsVoice);
+    if (changes.ttsSpeed)
+        body.insert(QStringLiteral("tts_speed"), *changes.ttsSpeed);
     const QJsonObject answer = co_await m_client.request(QStringLiteral("PUT"), QStringLiteral("/auth/me/settings"),
                                                          RequestOptions().withBody(body));
     co_return UserSettings::fromJson(answer);
@@ -392,6 +419,13 @@ QCoro::Task<TopicItem> BackendApi::updateTopic(QString topicId, bool enabled)
 
 QCoro::Task<void> BackendApi::deleteTopic(QString topicId)
 {
-    co_await m_client.request(QStringLiteral("DELETE"),
-                              QStringLiteral("/topics/") + QueryEncoding::pathSegment(topicId));
+    try {
+        co_await m_client.request(QStringLiteral("DELETE"),
+                                  QStringLiteral("/topics/") + QueryEncoding::pathSegment(topicId));
+    } catch (const ApiException &error) {
+        // Gone already: Qt sends a DELETE again when the connection closes before the answer,
+        // and the first one may have done it.
+        if (error.status() != 404)
+            throw;
+    }
 }

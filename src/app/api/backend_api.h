@@ -64,10 +64,7 @@ public:
     QCoro::Task<std::optional<QString>> changePassword(QString currentPassword, QString newPassword);
     QCoro::Task<UserSettings> fetchSettings(bool notifyUnauthorized = true);
     // Sends only the values that are given.
-    QCoro::Task<UserSettings> saveSettings(std::optional<QString> pushTime,
-                                           std::optional<QString> timezone = std::nullopt,
-                                           std::optional<QString> ttsVoice = std::nullopt,
-                                           std::optional<double> ttsSpeed = std::nullopt);
+    QCoro::Task<UserSettings> saveSettings(PreferenceChanges changes);
 
     // Content. Errors of the pipeline and conversion failures pass through.
     // Today's brief when date is empty, else the brief of that day.
@@ -90,6 +87,8 @@ private:
     QCoro::Task<void> markMigrationDone(DeviceIdentity identity);
     QCoro::Task<std::optional<QString>> authenticate(QString path, QString email, QString password,
                                                      QString displayName);
+    // Signs in or registers and puts the session in force; raises what the request raised.
+    QCoro::Task<void> requestSession(QString path, QString address, QString password, QString displayName);
     QCoro::Task<void> mergeDeviceDataQuietly();
     QCoro::Task<void> saveSessionQuietly(AuthSession session);
     QCoro::Task<void> clearSessionQuietly();

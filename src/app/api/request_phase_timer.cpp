@@ -8,9 +8,11 @@ RequestPhaseTimer::RequestPhaseTimer(QNetworkReply *reply, std::chrono::millisec
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(limit);
+    // The abort comes from the event loop, not from inside the timer: whoever awaits the reply
+    // may destroy this object as soon as it has finished.
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_timedOutIn = m_phase;
-        m_reply->abort();
+        QMetaObject::invokeMethod(m_reply, &QNetworkReply::abort, Qt::QueuedConnection);
     });
     connect(reply, &QNetworkReply::requestSent, this, [this] {
         if (m_phase == Phase::Open)

@@ -2,9 +2,9 @@
 
 #include "api/api_exception.h"
 #include "api/network_exception.h"
+#include "api/transport_exception.h"
+#include "core/signal_or_destroyed.h"
 #include "shell/session_attempt.h"
-
-#include <qcoro/qcorosignal.h>
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -30,7 +30,8 @@ void TidewellApp::start()
 TidewellApp::~TidewellApp()
 {
     // The frame and its pages hold the client and the facade: they go first. Requests still
-    // running are then aborted; their coroutines see that the root is gone.
+    // running are then aborted: their coroutines end before dispose() returns, seeing that the
+    // root is closing.
     m_shuttingDown = true;
     delete m_frame.data();
     m_client.setOnUnauthorized(nullptr);
@@ -66,8 +67,9 @@ QCoro::Task<std::optional<QString>> TidewellApp::ensureSession()
         m_sessionAttempt = attempt;
         runSessionAttempt(attempt);
     }
+    // The attempt is held here, so it finishes (at the latest when the root closes the client).
     if (!attempt->isDone())
-        co_await qCoro(attempt.get(), &SessionAttempt::finished);
+        co_await SignalOrDestroyed(attempt.get(), &SessionAttempt::finished);
     co_return attempt->outcome();
 }
 
@@ -91,9 +93,12 @@ QCoro::Task<void> TidewellApp::runSessionAttempt(std::shared_ptr<SessionAttempt>
 
 QCoro::Task<std::optional<QString>> TidewellApp::startSession()
 {
+    QPointer<TidewellApp> self(this);
     const bool restored = co_await m_api.restoreSession();
     if (restored)
         co_return std::nullopt;
+    if (!self || !self->isShown())
+        throw TransportException(QStringLiteral("the program is closing"));
     const std::optional<QString> message = co_await m_api.ensureSession();
     co_return message;
 }

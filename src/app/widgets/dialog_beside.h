@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/dismiss_barrier.h"
-#include "widgets/signal_or_destroyed.h"
+#include "core/signal_or_destroyed.h"
 
 #include <qcoro/qcorotask.h>
 

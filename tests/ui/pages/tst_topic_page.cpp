@@ -331,9 +331,12 @@ private slots:
                                    << QStringList{"半导体", "人工智能", "固态电池"} << QString();
         QTest::newRow("deleted") << true << ScriptedResponse::ok(QJsonValue()) << QStringList{"人工智能", "固态电池"}
                                  << u"已删除「半导体」"_s;
-        QTest::newRow("refused") << true << ScriptedResponse::error(404, 4040, u"主题不存在"_s)
+        QTest::newRow("refused") << true << ScriptedResponse::error(403, 4030, u"无权删除"_s)
                                  << QStringList{"半导体", "人工智能", "固态电池"}
-                                 << u"删除失败：ApiException(404/4040): 主题不存在"_s;
+                                 << u"删除失败：ApiException(403/4030): 无权删除"_s;
+        // Deleted by an earlier try whose answer was lost: as good as deleted now.
+        QTest::newRow("gone already") << true << ScriptedResponse::error(404, 4040, u"主题不存在"_s)
+                                      << QStringList{"人工智能", "固态电池"} << u"已删除「半导体」"_s;
     }
 
     void deletingAsksFirst()

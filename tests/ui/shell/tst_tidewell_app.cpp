@@ -163,7 +163,9 @@ private slots:
         server->on("POST", "/auth/device/migrate", ScriptedResponse::with(Action::DropBeforeHead));
         auto app = makeApp();
         QTRY_COMPARE(app->loadState(), BriefLoadState::Failed);
-        QVERIFY2(app->error().startsWith(QStringLiteral("连接中断：")), qPrintable(app->error()));
+        // Sent once: whether the migration happened is unknown, so it is tried at the next start.
+        QCOMPARE(app->error(), QStringLiteral("连接在请求发出后中断，无法确认是否已生效"));
+        QCOMPARE(server->requestsTo("POST", "/auth/device/migrate").size(), 1);
         QVERIFY(server->requestsTo("POST", "/auth/device").isEmpty());
 
         server->forget("POST", "/auth/device/migrate");

@@ -111,8 +111,9 @@ private slots:
 
         OrderedJsonObject body;
         body.insert(QStringLiteral("device_secret"), QStringLiteral("s3cret"));
+        // Only a body that may go out twice can follow a redirect.
         auto answer = client->request(QStringLiteral("POST"), QStringLiteral("/auth/device"),
-                                      RequestOptions().withBody(body));
+                                      RequestOptions().withBody(body).resendable());
         if (sameOrigin) {
             QCOMPARE(await(std::move(answer)), (QJsonObject{{"here", true}}));
             const RecordedRequest followed = server->requestsTo("POST", "/moved").value(0);
@@ -448,6 +449,28 @@ private slots:
         QCOMPARE(innerError->status(), 401);
     }
 
+    void aRejectionOfAnOlderTokenLeavesTheNewOneAlone()
+    {
+        // The request goes out with the device's token; a sign-in replaces it before the 401.
+        server->on("GET", "/topics", ScriptedResponse::with(Action::Hold));
+        int callbacks = 0;
+        client->setOnUnauthorized([&callbacks]() -> QCoro::Task<void> {
+            ++callbacks;
+            co_return;
+        });
+        QSignalSpy arrived(server.get(), &TestHttpServer::requestReceived);
+        auto request = client->request("GET", "/topics");
+        QVERIFY(arrived.wait());
+        client->setToken(QStringLiteral("email-token"));
+        QVERIFY(server->answerHeld(0, ScriptedResponse::error(401, 1, QStringLiteral("令牌无效"))));
+
+        const auto error = awaitFailure<ApiException>(std::move(request));
+        QVERIFY(error);
+        QCOMPARE(error->status(), 401);
+        QCOMPARE(callbacks, 0); // the e-mail session and its file stay
+        QCOMPARE(client->token(), QStringLiteral("email-token"));
+    }
+
     void twoRejectedRequestsRunTheCallbackOnce()
     {
         // Both requests are in the server's hands before either is answered; the second 401
@@ -539,6 +562,26 @@ private slots:
         QFETCH(QString, baseUrl);
         QFETCH(QString, origin);
         QCOMPARE(ApiClient(baseUrl, kLimit).origin(), origin);
+    }
+
+    void destroyingTheClientEndsItsRequestsAtOnce()
+    {
+        server->on("GET", "/slow", ScriptedResponse::with(Action::HangBeforeHead));
+        bool ended = false;
+        // A named lambda: the coroutine refers to its captures until it ends.
+        const auto requestSlow = [&]() -> QCoro::Task<void> {
+            try {
+                co_await client->request("GET", "/slow");
+            } catch (const TransportException &) {
+            }
+            ended = true;
+        };
+        auto running = requestSlow();
+        QSignalSpy arrived(server.get(), &TestHttpServer::requestReceived);
+        QVERIFY(arrived.wait());
+        client.reset();
+        // Before control is back in the event loop: nothing of the client is left to resume into.
+        QVERIFY(ended);
     }
 
     void disposeAbortsRunningRequests()

@@ -6,7 +6,7 @@
 #include "style/button_look.h"
 #include "style/theme.h"
 #include "widgets/painted_icon.h"
-#include "widgets/signal_or_destroyed.h"
+#include "core/signal_or_destroyed.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -22,7 +22,7 @@
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
 #include "widgets/pull_to_refresh.h"
-#include "widgets/signal_or_destroyed.h"
+#include "core/signal_or_destroyed.h"
 
 #include <QAction>
 #include <QDialog>

@@ -1,6 +1,7 @@
 #include "pages/topics/topic_page.h"
 
 #include "api/backend_api.h"
+#include "api/unknown_outcome_exception.h"
 #include "core/detached_task.h"
 #include "core/tidewell_exception.h"
 #include "pages/topics/custom_topic_dialog.h"
@@ -216,18 +217,14 @@ QCoro::Task<void> TopicPage::addPreset(PresetIndustryItem preset)
     m_busyKeys.insert(preset.key());
     redraw();
 
-    std::optional<QString> failure;
-    try {
-        co_await m_api.createPresetTopic(preset.key());
-    } catch (const std::exception &error) {
-        failure = errorTextForm(error);
-    }
+    const CreateOutcome created = co_await createTopic(m_api.createPresetTopic(preset.key()), preset.name());
     if (!self)
         co_return;
-    if (failure) {
-        snack(T::subscribeFailed + *failure);
+    if (created.failure) {
+        snack(T::subscribeFailed + *created.failure);
     } else {
-        co_await load();
+        if (!created.reloaded)
+            co_await load();
         if (!self)
             co_return;
         snack(T::subscribedPrefixMessage + preset.name() + T::quoteEnd);
@@ -252,21 +249,42 @@ QCoro::Task<void> TopicPage::addCustom()
         co_return;
     }
 
-    std::optional<QString> failure;
-    try {
-        co_await m_api.createCustomTopic(name, keywords);
-    } catch (const std::exception &error) {
-        failure = errorTextForm(error);
-    }
+    const CreateOutcome created = co_await createTopic(m_api.createCustomTopic(name, keywords), name);
     if (!self)
         co_return;
-    if (failure) {
-        snack(T::addFailed + *failure);
+    if (created.failure) {
+        snack(T::addFailed + *created.failure);
         co_return;
     }
-    co_await load();
+    if (!created.reloaded)
+        co_await load();
     if (self)
         snack(T::addedPrefix + name + T::quoteEnd);
+}
+
+QCoro::Task<TopicPage::CreateOutcome> TopicPage::createTopic(QCoro::Task<TopicItem> creating, QString name)
+{
+    QPointer<TopicPage> self(this);
+    CreateOutcome outcome;
+    bool unknown = false;
+    try {
+        co_await std::move(creating);
+    } catch (const UnknownOutcomeException &error) {
+        outcome.failure = error.toString();
+        unknown = true;
+    } catch (const std::exception &error) {
+        outcome.failure = errorTextForm(error);
+    }
+    if (unknown && self) {
+        // The connection closed after the request went out: the reloaded list says whether the
+        // topic arrived.
+        outcome.reloaded = true;
+        co_await load();
+        if (self && std::any_of(m_topics.cbegin(), m_topics.cend(),
+                                [&name](const TopicItem &topic) { return topic.name() == name; }))
+            outcome.failure.reset();
+    }
+    co_return outcome;
 }
 
 QCoro::Task<void> TopicPage::deleteTopic(TopicItem topic)
