@@ -230,6 +230,68 @@ private slots:
                  (QJsonObject{{"current_password", " old "}, {"new_password", "abcd1234"}}));
         QCOMPARE(field(dialog, u"currentPassword"_s)->text(), u" old "_s);
     }
+
+    // Closed while its request runs, a dialog would hide the outcome: an account signed in
+    // behind the page's back, a password changed without a word.
+    void nothingClosesADialogWhileItsRequestRuns_data()
+    {
+        QTest::addColumn<bool>("signIn");
+        QTest::addColumn<QString>("how");
+        for (bool signIn : {true, false}) {
+            const char *dialog = signIn ? "sign-in" : "change password";
+            QTest::addRow("%s: Esc", dialog) << signIn << u"esc"_s;
+            QTest::addRow("%s: click beside", dialog) << signIn << u"beside"_s;
+            QTest::addRow("%s: close box", dialog) << signIn << u"close"_s;
+        }
+    }
+
+    void nothingClosesADialogWhileItsRequestRuns()
+    {
+        QFETCH(bool, signIn);
+        QFETCH(QString, how);
+        const QString path = signIn ? u"/auth/login"_s : u"/auth/me/password"_s;
+        backend->server.on("POST", path, ScriptedResponse::with(ScriptedResponse::Action::Hold));
+        CredentialDialog *dialog = nullptr;
+        if (signIn) {
+            dialog = open<AuthDialog>();
+            field(dialog, u"authEmail"_s)->setText(u"a@b.cn"_s);
+            field(dialog, u"authPassword"_s)->setText(u"secret12"_s);
+        } else {
+            dialog = open<ChangePasswordDialog>();
+            field(dialog, u"currentPassword"_s)->setText(u"old secret1"_s);
+            field(dialog, u"newPassword"_s)->setText(u"abcd1234"_s);
+            field(dialog, u"confirmNewPassword"_s)->setText(u"abcd1234"_s);
+        }
+        QSignalSpy finished(dialog, &QDialog::finished);
+        QSignalSpy arrived(&backend->server, &TestHttpServer::requestReceived);
+        QTest::mouseClick(dialog->findChild<BusyButton *>(), Qt::LeftButton);
+        QVERIFY(arrived.wait());
+        QVERIFY(dialog->isBusy());
+
+        if (how == u"esc") {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else if (how == u"beside") {
+            auto *barrier = window->findChild<DismissBarrier *>();
+            QVERIFY(barrier);
+            QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
+        } else {
+            dialog->close();
+        }
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(finished.size(), 0);
+
+        // The answer still arrives where it belongs, and only then does the dialog close.
+        QVERIFY(backend->server.answerHeld(
+            0, signIn ? ScriptedResponse::ok(session(u"a@b.cn"_s)) : ScriptedResponse::ok(QJsonObject{{"changed", true}})));
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.constFirst().constFirst().toInt(), int(QDialog::Accepted));
+
+        // Not busy, Esc rejects as before.
+        auto *next = open<ChangePasswordDialog>();
+        QSignalSpy rejected(next, &QDialog::rejected);
+        QTest::keyClick(next, Qt::Key_Escape);
+        QCOMPARE(rejected.size(), 1);
+    }
 };
 
 QTEST_MAIN(AccountDialogsTest)
