@@ -16,18 +16,30 @@ UserSettings UserSettings::fromJson(const QJsonObject &json)
     return settings;
 }
 
-UserSettings UserSettings::copyWith(std::optional<QString> pushTime, std::optional<QString> timezone,
-                                    std::optional<QString> ttsVoice,
-                                    std::optional<double> ttsSpeed) const
+PreferenceChanges PreferenceChanges::then(const PreferenceChanges &later) const
+{
+    PreferenceChanges both = *this;
+    if (later.pushTime)
+        both.pushTime = later.pushTime;
+    if (later.timezone)
+        both.timezone = later.timezone;
+    if (later.ttsVoice)
+        both.ttsVoice = later.ttsVoice;
+    if (later.ttsSpeed)
+        both.ttsSpeed = later.ttsSpeed;
+    return both;
+}
+
+UserSettings UserSettings::copyWith(const PreferenceChanges &changes) const
 {
     UserSettings copy = *this;
-    if (pushTime)
-        copy.m_pushTime = *pushTime;
-    if (timezone)
-        copy.m_timezone = *timezone;
-    if (ttsVoice)
-        copy.m_ttsVoice = *ttsVoice;
-    if (ttsSpeed)
-        copy.m_ttsSpeed = *ttsSpeed;
+    if (changes.pushTime)
+        copy.m_pushTime = *changes.pushTime;
+    if (changes.timezone)
+        copy.m_timezone = *changes.timezone;
+    if (changes.ttsVoice)
+        copy.m_ttsVoice = *changes.ttsVoice;
+    if (changes.ttsSpeed)
+        copy.m_ttsSpeed = *changes.ttsSpeed;
     return copy;
 }

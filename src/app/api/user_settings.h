@@ -5,6 +5,21 @@
 
 #include <optional>
 
+// Preferences to change: each field that is given is set, the others stay as they are.
+struct PreferenceChanges
+{
+    std::optional<QString> pushTime = {};
+    std::optional<QString> timezone = {};
+    std::optional<QString> ttsVoice = {};
+    std::optional<double> ttsSpeed = {};
+
+    bool isEmpty() const { return !pushTime && !timezone && !ttsVoice && !ttsSpeed; }
+    // These changes followed by `later`: its fields win.
+    PreferenceChanges then(const PreferenceChanges &later) const;
+
+    friend bool operator==(const PreferenceChanges &, const PreferenceChanges &) = default;
+};
+
 // The account's profile and preferences as the backend keeps them.
 class UserSettings final
 {
@@ -24,9 +39,7 @@ public:
     bool canChangePassword() const { return m_authProvider == QStringLiteral("password"); }
 
     // email, pushEnabled and authProvider always carry over.
-    UserSettings copyWith(std::optional<QString> pushTime = {}, std::optional<QString> timezone = {},
-                          std::optional<QString> ttsVoice = {},
-                          std::optional<double> ttsSpeed = {}) const;
+    UserSettings copyWith(const PreferenceChanges &changes) const;
 
     friend bool operator==(const UserSettings &, const UserSettings &) = default;
 

@@ -1,4 +1,5 @@
 #include "pages/settings/auth_dialog.h"
+#include "pages/settings/preference_saver.h"
 #include "pages/settings/settings_choice.h"
 #include "pages/settings/settings_page.h"
 #include "pages/settings/settings_row.h"
@@ -70,7 +71,7 @@ private:
     bool open()
     {
         page = std::make_unique<SettingsPage>(backend->api, [this] { return accountChanged(); },
-                                              SettingsPage::Desktop{{}, [this] { return notificationAnswer; },
+                                              SettingsPage::Desktop{{}, [this](WindowsNotify::Done done) { done(notificationAnswer); },
                                                                     [this](const QString &url) {
                                                                         opened.append(url);
                                                                         return true;
@@ -169,36 +170,92 @@ private slots:
             QCOMPARE(savedBodies().constFirst(), (QJsonObject{{"timezone", "Asia/Shanghai"}}));
     }
 
-    void theNewestSaveWinsAndAFailedOneRollsBack()
+    // Waits until `count` saves are held at the server.
+    bool savesHeld(qsizetype count)
+    {
+        QSignalSpy arrived(&server(), &TestHttpServer::requestReceived);
+        while (server().heldCount() < count) {
+            if (!arrived.wait())
+                return false;
+        }
+        return true;
+    }
+
+    void oneSaveAtATimeAndChangesMadeMeanwhileGoOutTogether()
     {
         QVERIFY(open());
-        // The voice's answer comes last and fails; the time zone's answer decides.
-        QList<ScriptedResponse> answers;
-        server().setHandler([](const RecordedRequest &request) {
-            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-            if (body.contains(u"tts_voice"_s)) {
-                ScriptedResponse late = ScriptedResponse::error(500, 5000, u"服务繁忙"_s);
-                late.delayBeforeHeadMs = 150;
-                return late;
-            }
-            return ScriptedResponse::ok(me({{"timezone", "UTC"}, {"tts_voice", "中文男声"}}));
-        });
-        auto voice = page->save(std::nullopt, std::nullopt, u"英文女声"_s, std::nullopt);
-        auto zone = page->save(std::nullopt, u"UTC"_s, std::nullopt, std::nullopt);
-        // Both are on screen at once, before any answer.
+        server().on("PUT", "/auth/me/settings", ScriptedResponse::with(ScriptedResponse::Action::Hold));
+        page->save({.ttsVoice = u"英文女声"_s});
+        QVERIFY(savesHeld(1));
+        page->save({.timezone = u"UTC"_s});
+        page->save({.pushTime = u"06:30"_s, .timezone = u"Europe/London"_s});
+        // All three are on screen at once; only the first has gone out.
         QCOMPARE(find<SettingsChoice>(u"voiceChoice"_s)->value(), u"英文女声"_s);
-        QCOMPARE(find<SettingsChoice>(u"timezoneChoice"_s)->value(), u"UTC"_s);
-        await(std::move(zone));
-        await(std::move(voice));
-        QCOMPARE(page->settings()->timezone(), u"UTC"_s);
-        QCOMPARE(page->settings()->ttsVoice(), u"中文男声"_s);
-        QCOMPARE(message(), QString());
+        QCOMPARE(find<SettingsChoice>(u"timezoneChoice"_s)->value(), u"Europe/London"_s);
+        QCOMPARE(find<SettingsRow>(u"pushTimeRow"_s)->value(), u"06:30"_s);
+        QCOMPARE(savedBodies().size(), 1);
 
-        // Alone, a failed save goes back and says why.
-        await(page->save(std::nullopt, std::nullopt, u"英文男声"_s, std::nullopt));
-        QCOMPARE(page->settings()->ttsVoice(), u"中文男声"_s);
+        QVERIFY(server().answerHeld(0, ScriptedResponse::ok(me({{"tts_voice", "英文女声"}}))));
+        QVERIFY(savesHeld(1));
+        QCOMPARE(savedBodies().constLast(), (QJsonObject{{"push_time", "06:30"}, {"timezone", "Europe/London"}}));
+        // While the second save runs, the first answer has not taken the waiting changes off screen.
+        QCOMPARE(find<SettingsChoice>(u"timezoneChoice"_s)->value(), u"Europe/London"_s);
+        QVERIFY(server().answerHeld(
+            0, ScriptedResponse::ok(me({{"tts_voice", "英文女声"}, {"push_time", "06:30"}, {"timezone", "Europe/London"}}))));
+        QSignalSpy answered(page->findChild<PreferenceSaver *>(), &PreferenceSaver::answered);
+        QVERIFY(answered.wait());
+        QVERIFY(!page->findChild<PreferenceSaver *>()->isSaving());
+        QCOMPARE(savedBodies().size(), 2);
+        QCOMPARE(page->settings()->timezone(), u"Europe/London"_s);
+        QCOMPARE(message(), QString());
+    }
+
+    void aFailedSaveShowsWhatTheBackendHolds()
+    {
+        QVERIFY(open());
+        server().on("PUT", "/auth/me/settings", ScriptedResponse::with(ScriptedResponse::Action::Hold));
+        page->save({.ttsVoice = u"英文男声"_s});
+        QVERIFY(savesHeld(1));
+        page->save({.timezone = u"UTC"_s});
+        // The first fails: its voice goes back, the waiting time zone stays and goes out next.
+        QVERIFY(server().answerHeld(0, ScriptedResponse::error(500, 5000, u"服务繁忙"_s)));
+        QTRY_COMPARE(message(), u"保存失败：ApiException(500/5000): 服务繁忙"_s);
         QCOMPARE(find<SettingsChoice>(u"voiceChoice"_s)->value(), u"中文男声"_s);
-        QCOMPARE(message(), u"保存失败：ApiException(500/5000): 服务繁忙"_s);
+        QCOMPARE(find<SettingsChoice>(u"timezoneChoice"_s)->value(), u"UTC"_s);
+        QVERIFY(savesHeld(1));
+        QCOMPARE(savedBodies().constLast(), (QJsonObject{{"timezone", "UTC"}}));
+        QVERIFY(server().answerHeld(0, ScriptedResponse::error(500, 5000, u"服务繁忙"_s)));
+        QTRY_COMPARE(find<SettingsChoice>(u"timezoneChoice"_s)->value(), u"Asia/Tokyo"_s);
+
+        // A speed let go and refused goes back on the slider as well.
+        QSlider *slider = find<QSlider>(u"speedSlider"_s);
+        slider->setSliderDown(true);
+        slider->setValue(8);
+        slider->setSliderDown(false);
+        QVERIFY(savesHeld(1));
+        QCOMPARE(find<SettingsRow>(u"speedRow"_s)->value(), u"0.8x"_s);
+        QVERIFY(server().answerHeld(0, ScriptedResponse::error(500, 5000, u"服务繁忙"_s)));
+        QTRY_COMPARE(find<SettingsRow>(u"speedRow"_s)->value(), u"1.5x"_s);
+        QCOMPARE(slider->value(), 15);
+    }
+
+    void aReloadDropsTheAnswersOfEarlierSaves()
+    {
+        QVERIFY(open());
+        server().on("PUT", "/auth/me/settings", ScriptedResponse::with(ScriptedResponse::Action::Hold));
+        page->save({.ttsVoice = u"英文女声"_s});
+        QVERIFY(savesHeld(1));
+        // Another account's preferences arrive (after a sign-in, say) before the old save answers.
+        server().forget("GET", "/auth/me");
+        server().on("GET", "/auth/me", ScriptedResponse::ok(me({{"email", "other@example.com"}, {"tts_voice", "英文男声"}})));
+        await(page->load());
+        QCOMPARE(page->settings()->ttsVoice(), u"英文男声"_s);
+        QSignalSpy answered(page->findChild<PreferenceSaver *>(), &PreferenceSaver::answered);
+        QVERIFY(server().answerHeld(0, ScriptedResponse::ok(me({{"tts_voice", "英文女声"}}))));
+        QVERIFY(answered.wait());
+        QCOMPARE(page->settings()->ttsVoice(), u"英文男声"_s);
+        QCOMPARE(find<SettingsChoice>(u"voiceChoice"_s)->value(), u"英文男声"_s);
+        QCOMPARE(page->settings()->email(), u"other@example.com"_s);
     }
 
     void theSpeedIsSavedWhenTheSliderIsLetGo()
@@ -383,10 +440,10 @@ private slots:
         const auto manifest = [](const QJsonObject &json) { return ScriptedResponse::raw(200, QJsonDocument(json).toJson()); };
         QTest::newRow("newer, with notes")
             << manifest({{"version", "0.8.0"}, {"url", "https://news.example/tidewell-0.8.0.exe"}, {"notes", "更快的启动"}})
-            << u"更快的启动\n\n是否打开下载页面？"_s << QString();
+            << u"更快的启动\n\n是否打开下载页面？\n下载地址：news.example"_s << QString();
         QTest::newRow("newer, without notes")
             << manifest({{"version", "0.8.0"}, {"url", "https://news.example/tidewell-0.8.0.exe"}})
-            << u"是否打开下载页面？"_s << QString();
+            << u"是否打开下载页面？\n下载地址：news.example"_s << QString();
         QTest::newRow("the same") << manifest({{"version", "0.7.39"}, {"url", "https://news.example/t.exe"}})
                                   << QString() << u"已是最新版本"_s;
         QTest::newRow("no manifest") << ScriptedResponse::raw(404, "missing") << QString()

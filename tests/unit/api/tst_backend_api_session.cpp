@@ -424,10 +424,13 @@ private slots:
         server->on("PUT", "/auth/me/settings", ScriptedResponse::ok(QJsonObject{{"push_time", "07:30"}}));
         client->setToken(QStringLiteral("tok"));
 
-        const UserSettings saved = await(api->saveSettings(QStringLiteral("07:30")));
+        const UserSettings saved = await(api->saveSettings({.pushTime = QStringLiteral("07:30")}));
         QCOMPARE(saved.pushTime(), QStringLiteral("07:30"));
-        await(api->saveSettings(QStringLiteral("09:00"), QStringLiteral("Asia/Tokyo"), QStringLiteral("晓晓"), 1.25));
-        await(api->saveSettings(std::nullopt, std::nullopt, std::nullopt, 0.5));
+        await(api->saveSettings({.pushTime = QStringLiteral("09:00"),
+                                 .timezone = QStringLiteral("Asia/Tokyo"),
+                                 .ttsVoice = QStringLiteral("晓晓"),
+                                 .ttsSpeed = 1.25}));
+        await(api->saveSettings({.ttsSpeed = 0.5}));
 
         QCOMPARE(server->requests()[0].body, QByteArray(R"({"push_time":"07:30"})"));
         QCOMPARE(server->requests()[1].body,
@@ -447,7 +450,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(FormatException, UserSettings::fromJson(QJsonObject{{"tts_speed", "fast"}}));
 
         const UserSettings changed = UserSettings::fromJson(QJsonObject{{"email", "a@b.c"}, {"push_enabled", false}})
-                                         .copyWith(std::nullopt, QStringLiteral("UTC"));
+                                         .copyWith({.timezone = QStringLiteral("UTC")});
         QCOMPARE(changed.timezone(), QStringLiteral("UTC"));
         QCOMPARE(changed.email(), QStringLiteral("a@b.c"));
         QVERIFY(!changed.pushEnabled());

@@ -10,6 +10,7 @@
 #include "dialogs/shortcuts/keyboard_shortcuts_dialog.h"
 #include "pages/settings/auth_dialog.h"
 #include "pages/settings/change_password_dialog.h"
+#include "pages/settings/preference_saver.h"
 #include "pages/settings/settings_choice.h"
 #include "pages/settings/settings_row.h"
 #include "pages/settings/settings_texts.h"
@@ -96,11 +97,18 @@ int sliderPosition(double speed)
 } // namespace
 
 SettingsPage::SettingsPage(BackendApi &api, AsyncAction onAccountChanged, Desktop desktop, QWidget *parent)
-    : QWidget(parent), m_api(api), m_onAccountChanged(std::move(onAccountChanged)), m_desktop(std::move(desktop))
+    : QWidget(parent)
+    , m_api(api)
+    , m_onAccountChanged(std::move(onAccountChanged))
+    , m_desktop(std::move(desktop))
+    , m_saver(new PreferenceSaver([&api](PreferenceChanges changes) { return api.saveSettings(std::move(changes)); },
+                                  this))
 {
     setObjectName(QStringLiteral("settingsPage"));
     if (!m_desktop.sendTestNotification)
-        m_desktop.sendTestNotification = [] { return WindowsNotify::show(); };
+        m_desktop.sendTestNotification = [](WindowsNotify::Done done) { WindowsNotify::show(std::move(done)); };
+    connect(m_saver, &PreferenceSaver::shownChanged, this, &SettingsPage::redraw);
+    connect(m_saver, &PreferenceSaver::failed, this, [this](const QString &error) { snack(T::saveFailed + error); });
     if (!m_desktop.openLink)
         m_desktop.openLink = [](const QString &url) { return openExternal(url.toStdString()); };
 
@@ -115,6 +123,11 @@ SettingsPage::SettingsPage(BackendApi &api, AsyncAction onAccountChanged, Deskto
 
 SettingsPage::~SettingsPage() = default;
 
+const std::optional<UserSettings> &SettingsPage::settings() const
+{
+    return m_saver->shown();
+}
+
 QWidget *SettingsPage::buildNormalView()
 {
     m_scroll = makeColumnScrollArea(QStringLiteral("settingsList"));
@@ -128,7 +141,7 @@ QWidget *SettingsPage::buildNormalView()
     m_accountSlot->setContentsMargins(0, 0, 0, 0);
     cards->addLayout(m_accountSlot);
     cards->addWidget(buildPreferencesCard());
-    cards->addWidget(buildEntry(T::testNotification, T::testNotificationHint, [this] { detached(testNotification()); },
+    cards->addWidget(buildEntry(T::testNotification, T::testNotificationHint, [this] { testNotification(); },
                                 QStringLiteral("testNotificationRow")));
     cards->addWidget(buildEntry(T::tutorial, T::tutorialHint,
                                 [this] {
@@ -173,7 +186,7 @@ QWidget *SettingsPage::buildAccountCard()
     QString title = T::deviceAccount;
     if (session) {
         title = !session->email().isEmpty()                  ? session->email()
-                : m_settings && !m_settings->email().isEmpty() ? m_settings->email()
+                : settings() && !settings()->email().isEmpty() ? settings()->email()
                                                                : T::signedInFallback;
     }
     auto *account = new SettingsRow(session ? IconShape::VerifiedUser : IconShape::Person, title, card);
@@ -200,13 +213,13 @@ QWidget *SettingsPage::buildAccountCard()
     card->addRow(account);
 
     if (session) {
-        const bool password = m_settings && m_settings->canChangePassword();
+        const bool password = settings() && settings()->canChangePassword();
         auto *change = new SettingsRow(IconShape::Lock, T::changePassword, card);
         change->setObjectName(QStringLiteral("changePasswordRow"));
         change->setSubtitle(password ? T::changePasswordHint : T::noPasswordChange);
         change->setChevron(true);
         connect(change, &QAbstractButton::clicked, this, [this] {
-            if (m_settings && m_settings->canChangePassword())
+            if (settings() && settings()->canChangePassword())
                 detached(openChangePassword());
             else
                 showHuaweiPasswordUnsupported();
@@ -242,13 +255,13 @@ QWidget *SettingsPage::buildPreferencesCard()
     };
     m_timezone = choiceRow(IconShape::Globe, T::timezone, T::timezones, QStringLiteral("timezoneChoice"));
     connect(m_timezone, &SettingsChoice::chosen, this, [this](const QString &zone) {
-        if (m_settings && zone != m_settings->timezone())
-            detached(save(std::nullopt, zone, std::nullopt, std::nullopt));
+        if (settings() && zone != settings()->timezone())
+            save({.timezone = zone});
     });
     m_voice = choiceRow(IconShape::Speaker, T::voice, T::voices, QStringLiteral("voiceChoice"));
     connect(m_voice, &SettingsChoice::chosen, this, [this](const QString &voice) {
-        if (m_settings && voice != m_settings->ttsVoice())
-            detached(save(std::nullopt, std::nullopt, voice, std::nullopt));
+        if (settings() && voice != settings()->ttsVoice())
+            save({.ttsVoice = voice});
     });
 
     m_speedRow = new SettingsRow(IconShape::Speed, T::speed, card);
@@ -295,7 +308,8 @@ QCoro::Task<void> SettingsPage::load(bool retryOnUnauthorized)
     QPointer<SettingsPage> self(this);
     m_loading = true;
     m_error.reset();
-    redraw();
+    // Saves under way belong to what was shown before (another account, perhaps).
+    m_saver->reset(std::nullopt);
 
     std::optional<UserSettings> settings;
     std::optional<QString> failure;
@@ -316,42 +330,14 @@ QCoro::Task<void> SettingsPage::load(bool retryOnUnauthorized)
         co_return;
     }
     m_loading = false;
-    if (settings)
-        m_settings = std::move(settings);
-    else
+    if (!settings)
         m_error = failure;
-    redraw();
+    m_saver->reset(std::move(settings));
 }
 
-QCoro::Task<void> SettingsPage::save(std::optional<QString> pushTime, std::optional<QString> timezone,
-                                     std::optional<QString> ttsVoice, std::optional<double> ttsSpeed)
+void SettingsPage::save(const PreferenceChanges &changes)
 {
-    if (!m_settings)
-        co_return;
-    QPointer<SettingsPage> self(this);
-    const UserSettings previous = *m_settings;
-    const qint64 seq = ++m_saveSeq;
-    m_settings = previous.copyWith(pushTime, timezone, ttsVoice, ttsSpeed);
-    redraw();
-
-    std::optional<UserSettings> saved;
-    QString failure;
-    try {
-        saved = co_await m_api.saveSettings(pushTime, timezone, ttsVoice, ttsSpeed);
-    } catch (const std::exception &error) {
-        failure = errorTextForm(error);
-    }
-    // A newer save owns the preferences on screen.
-    if (!self || seq != m_saveSeq)
-        co_return;
-    if (saved) {
-        m_settings = std::move(saved);
-        redraw();
-        co_return;
-    }
-    m_settings = previous;
-    redraw();
-    snack(T::saveFailed + failure);
+    m_saver->change(changes);
 }
 
 QTime SettingsPage::pickerTime(const QString &pushTime)
@@ -375,16 +361,15 @@ QString SettingsPage::speedText(double speed)
 
 QCoro::Task<void> SettingsPage::pickTime()
 {
-    if (!m_settings)
+    if (!settings())
         co_return;
     QPointer<SettingsPage> self(this);
-    auto *picker = new TimePickerDialog(pickerTime(m_settings->pushTime()), this);
+    auto *picker = new TimePickerDialog(pickerTime(settings()->pushTime()), this);
     QPointer<TimePickerDialog> asked(picker);
     const bool yes = co_await acceptedBeside(picker);
     if (!self || !yes || !asked)
         co_return;
-    const QString time = asked->time().toString(QStringLiteral("HH:mm"));
-    co_await save(time, std::nullopt, std::nullopt, std::nullopt);
+    save({.pushTime = asked->time().toString(QStringLiteral("HH:mm"))});
 }
 
 QCoro::Task<void> SettingsPage::openAuthDialog()
@@ -426,7 +411,8 @@ QCoro::Task<void> SettingsPage::logout()
     m_accountBusy = true;
     redraw();
     co_await m_api.logout();
-    co_await followAccountChange(T::signedOut);
+    if (self)
+        co_await followAccountChange(T::signedOut);
 }
 
 QCoro::Task<void> SettingsPage::openChangePassword()
@@ -442,22 +428,24 @@ void SettingsPage::showHuaweiPasswordUnsupported()
     snack(T::noPasswordChangeMessage);
 }
 
-QCoro::Task<void> SettingsPage::testNotification()
+void SettingsPage::testNotification()
 {
-    const bool sent = m_desktop.sendTestNotification();
-    snack(sent ? T::notificationSent : T::notificationFailed);
-    co_return;
+    m_desktop.sendTestNotification([self = QPointer<SettingsPage>(this)](bool sent) {
+        if (self)
+            self->snack(sent ? T::notificationSent : T::notificationFailed);
+    });
 }
 
 QCoro::Task<void> SettingsPage::checkUpdate()
 {
     QPointer<SettingsPage> self(this);
+    const QString origin = m_api.origin();
     std::optional<WindowsUpdate> update;
     std::optional<QString> failure;
     try {
         // The backend's web server is trusted as the API client trusts it.
         const QSslConfiguration tls = co_await m_api.client().tlsConfiguration();
-        update = co_await UpdateChecker::checkWindowsUpdate(m_api.origin(), tls);
+        update = co_await UpdateChecker::checkWindowsUpdate(origin, tls);
     } catch (const UpdateCheckException &error) {
         failure = error.message();
     } catch (const std::exception &) {
@@ -473,8 +461,8 @@ QCoro::Task<void> SettingsPage::checkUpdate()
         snack(T::upToDate);
         co_return;
     }
-    const QString question =
-        update->notes().isEmpty() ? T::openDownloadPage : update->notes() + QStringLiteral("\n\n") + T::openDownloadPage;
+    const QString question = (update->notes().isEmpty() ? QString() : update->notes() + QStringLiteral("\n\n"))
+                             + T::openDownloadPage + u'\n' + T::downloadHostPrefix + QUrl(update->url()).host();
     const bool download = co_await acceptedBeside(
         new ConfirmDialog(T::newVersionPrefix + update->version(), question, T::download, this, T::later));
     if (self && download)
@@ -518,18 +506,18 @@ void SettingsPage::redraw()
             if (auto *button = m_accountCard->findChild<QPushButton *>())
                 button->setFocus();
         }
-        if (m_settings) {
-            m_pushTimeRow->setValue(m_settings->pushTime());
-            m_timezone->setValue(T::timezones.contains(m_settings->timezone()) ? m_settings->timezone()
-                                                                              : T::timezones.constFirst());
-            m_voice->setValue(T::voices.contains(m_settings->ttsVoice()) ? m_settings->ttsVoice()
-                                                                        : T::voices.constFirst());
+        if (const std::optional<UserSettings> &shown = settings()) {
+            m_pushTimeRow->setValue(shown->pushTime());
+            m_timezone->setValue(T::timezones.contains(shown->timezone()) ? shown->timezone()
+                                                                         : T::timezones.constFirst());
+            m_voice->setValue(T::voices.contains(shown->ttsVoice()) ? shown->ttsVoice() : T::voices.constFirst());
+            const double speed = m_speedMoving.value_or(shown->ttsSpeed());
             if (!m_speed->isSliderDown()) {
                 const QSignalBlocker quiet(m_speed);
-                m_speed->setValue(sliderPosition(m_settings->ttsSpeed()));
+                m_speed->setValue(sliderPosition(speed));
             }
-            m_speedRow->setValue(speedText(m_settings->ttsSpeed()));
-            m_speed->setAccessibleDescription(speedText(m_settings->ttsSpeed()));
+            m_speedRow->setValue(speedText(speed));
+            m_speed->setAccessibleDescription(speedText(speed));
         }
         m_views->showContent();
     }
@@ -538,16 +526,16 @@ void SettingsPage::redraw()
 
 void SettingsPage::speedDragged(int position)
 {
-    if (!m_settings)
+    if (!settings())
         return;
     // Only shown while it moves; the drag's end (or the key's release) saves it.
-    m_settings = m_settings->copyWith(std::nullopt, std::nullopt, std::nullopt, double(position) / kSpeedSteps);
+    m_speedMoving = double(position) / kSpeedSteps;
     if (!m_speed->isSliderDown()) {
         m_speedKeyed = true;
         m_speedSettle.start();
     }
-    m_speedRow->setValue(speedText(m_settings->ttsSpeed()));
-    m_speed->setAccessibleDescription(speedText(m_settings->ttsSpeed()));
+    m_speedRow->setValue(speedText(*m_speedMoving));
+    m_speed->setAccessibleDescription(speedText(*m_speedMoving));
     if (m_speed->isSliderDown()) {
         QStyleOptionSlider option;
         option.initFrom(m_speed);
@@ -557,7 +545,7 @@ void SettingsPage::speedDragged(int position)
         option.sliderPosition = position;
         const QRect handle =
             m_speed->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, m_speed);
-        QToolTip::showText(m_speed->mapToGlobal(handle.topLeft()), speedText(m_settings->ttsSpeed()), m_speed);
+        QToolTip::showText(m_speed->mapToGlobal(handle.topLeft()), speedText(*m_speedMoving), m_speed);
     }
 }
 
@@ -566,8 +554,8 @@ void SettingsPage::saveSpeed()
     QToolTip::hideText();
     m_speedSettle.stop();
     m_speedKeyed = false;
-    if (m_settings)
-        detached(save(std::nullopt, std::nullopt, std::nullopt, m_settings->ttsSpeed()));
+    if (const std::optional<double> speed = std::exchange(m_speedMoving, std::nullopt))
+        save({.ttsSpeed = *speed});
 }
 
 bool SettingsPage::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "api/user_settings.h"
 #include "core/async_action.h"
+#include "platform/windows_notify.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -14,6 +15,7 @@
 
 class BackendApi;
 class LoadStateViews;
+class PreferenceSaver;
 class QLabel;
 class QScrollArea;
 class QSlider;
@@ -23,7 +25,7 @@ class SettingsRow;
 
 // The "我的" tab: which account is in use (sign in, register, sign out, change the password),
 // the preferences the backend keeps for it (push time, time zone, voice, speed; each change is
-// saved at once, the newest save wins and a failed one is rolled back), four fixed entries (a
+// saved at once, one save at a time, and a failed one is rolled back), four fixed entries (a
 // test notification, the tutorial, the update check and the disclaimer) and below them the
 // list of keyboard shortcuts. The page
 // is dropped when another tab is chosen; answers after that change nothing and say nothing.
@@ -37,7 +39,7 @@ public:
     struct Desktop
     {
         AsyncAction showTutorial;
-        std::function<bool()> sendTestNotification;
+        std::function<void(WindowsNotify::Done)> sendTestNotification;
         std::function<bool(const QString &url)> openLink;
     };
 
@@ -47,18 +49,17 @@ public:
     ~SettingsPage() override;
 
     QCoro::Task<void> load(bool retryOnUnauthorized = true);
-    // Saves the given preferences (the page passes one at a time) and shows them at once.
-    QCoro::Task<void> save(std::optional<QString> pushTime, std::optional<QString> timezone,
-                           std::optional<QString> ttsVoice, std::optional<double> ttsSpeed);
+    // Shows the changed preferences at once and saves them (see PreferenceSaver).
+    void save(const PreferenceChanges &changes);
     QCoro::Task<void> pickTime();
     QCoro::Task<void> openAuthDialog();
     QCoro::Task<void> logout();
     QCoro::Task<void> openChangePassword();
     void showHuaweiPasswordUnsupported();
-    QCoro::Task<void> testNotification();
+    void testNotification();
     QCoro::Task<void> checkUpdate();
 
-    const std::optional<UserSettings> &settings() const { return m_settings; }
+    const std::optional<UserSettings> &settings() const;
     bool isLoading() const { return m_loading; }
     const std::optional<QString> &error() const { return m_error; }
     bool isAccountBusy() const { return m_accountBusy; }
@@ -92,11 +93,12 @@ private:
     AsyncAction m_onAccountChanged;
     Desktop m_desktop;
 
-    std::optional<UserSettings> m_settings;
+    PreferenceSaver *m_saver;
+    // The speed the slider shows while it moves, before it is saved.
+    std::optional<double> m_speedMoving;
     bool m_loading = true;
     std::optional<QString> m_error;
     bool m_accountBusy = false;
-    qint64 m_saveSeq = 0;
     // The keyboard or the wheel moved the speed slider: the key's release saves it, as a drag's
     // end does, and so does a moment of rest (a wheel has no release).
     bool m_speedKeyed = false;

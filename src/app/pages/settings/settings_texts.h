@@ -63,6 +63,8 @@ inline const QString newVersionPrefix = QStringLiteral("发现新版本 ");
 inline const QString openDownloadPage = QStringLiteral("是否打开下载页面？");
 inline const QString later = QStringLiteral("稍后");
 inline const QString download = QStringLiteral("下载更新");
+// Below the question: where the download button leads.
+inline const QString downloadHostPrefix = QStringLiteral("下载地址：");
 
 // Time picker.
 inline const QString pickTimeTitle = QStringLiteral("推送时间");
