@@ -177,6 +177,14 @@ std::string base64On(const std::string &script, const std::string &prefix)
     return script.substr(start, script.find("')", start) - start);
 }
 
+// The system notification's outcome, which it reports before show() returns on Windows.
+bool notificationSent()
+{
+    bool sent = false;
+    WindowsNotify::show([&sent](bool outcome) { sent = outcome; });
+    return sent;
+}
+
 } // namespace
 
 TEST_CASE(openExternalStartsTheSystemRundll32WithTheTrimmedAddress)
@@ -240,7 +248,7 @@ TEST_CASE(missingOrBareProgramNamesStartNothing)
 TEST_CASE(notificationStartsTheSystemPowerShellDetachedWithTheScript)
 {
     CaptureFolder capture;
-    CHECK(WindowsNotify::show());
+    CHECK(notificationSent());
     const std::vector<Launch> launches = capture.waitFor(1);
     REQUIRE(launches.size() == 1);
     CHECK_EQ(launches[0].image, powerShell());
@@ -264,8 +272,8 @@ TEST_CASE(notificationStartsTheSystemPowerShellDetachedWithTheScript)
 TEST_CASE(twoNotificationsStartTwoProcesses)
 {
     CaptureFolder capture;
-    CHECK(WindowsNotify::show());
-    CHECK(WindowsNotify::show());
+    CHECK(notificationSent());
+    CHECK(notificationSent());
     CHECK_EQ(capture.waitFor(2).size(), std::size_t(2));
 }
 
@@ -274,7 +282,7 @@ TEST_CASE(programsPlantedInTheCurrentFolderOrOnPathNeverRun)
     CaptureFolder capture;
     PlantedSearchFolder planted;
     CHECK(openExternal("https://example.com"));
-    CHECK(WindowsNotify::show());
+    CHECK(notificationSent());
     std::vector<std::string> images;
     for (const Launch &launch : capture.waitFor(2))
         images.push_back(launch.image);

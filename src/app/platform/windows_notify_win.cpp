@@ -4,10 +4,12 @@
 #include "platform/notification_script.h"
 #include "platform/windows_system_folder.h"
 
-bool WindowsNotify::show()
+void WindowsNotify::show(Done done)
 {
     // By its full path, never through a search that a planted powershell.exe could win.
-    return show(WindowsSystemFolder::program("WindowsPowerShell\\v1.0\\powershell.exe"));
+    const bool sent = show(WindowsSystemFolder::program("WindowsPowerShell\\v1.0\\powershell.exe"));
+    if (done)
+        done(sent);
 }
 
 bool WindowsNotify::show(std::string_view program)

@@ -88,6 +88,7 @@ private slots:
     void missingLauncherGivesFalse();
     void notificationGoesToTheDesktopService_data();
     void notificationGoesToTheDesktopService();
+    void notificationNeverWaitsOnTheWindowsThread();
     void fullscreenTogglesTheShownWindow();
     void cleanupTestCase();
 
@@ -125,6 +126,8 @@ void PlatformLinuxTest::initTestCase()
     QTRY_VERIFY(m_bus.canReadLine());
     m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
     QVERIFY(!m_busAddress.isEmpty());
+    // This process's own session bus (the probes get theirs from their environment).
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress.toUtf8());
 }
 
 void PlatformLinuxTest::cleanupTestCase()
@@ -214,6 +217,27 @@ void PlatformLinuxTest::notificationGoesToTheDesktopService()
     QCOMPARE(notifications.received, service ? QList<QStringList>{expected} : QList<QStringList>());
 }
 
+void PlatformLinuxTest::notificationNeverWaitsOnTheWindowsThread()
+{
+    // The service answers from this very thread: had show() waited for the bus, the service
+    // could not have answered and the notification would have timed out.
+    FakeNotifications notifications;
+    QDBusConnection serviceSide = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("same-thread-notifications"));
+    QVERIFY(serviceSide.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
+                                       QDBusConnection::ExportAllSlots));
+    QVERIFY(serviceSide.registerService(kNotificationService));
+    const auto unregister = qScopeGuard([&] {
+        serviceSide.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        serviceSide.unregisterService(kNotificationService);
+    });
+
+    std::optional<bool> sent;
+    WindowsNotify::show([&sent](bool outcome) { sent = outcome; });
+    QVERIFY(!sent); // show() returned before the bus answered
+    QTRY_COMPARE(sent, std::optional<bool>(true));
+    QCOMPARE(notifications.received.size(), 1);
+}
+
 void PlatformLinuxTest::fullscreenTogglesTheShownWindow()
 {
     QCOMPARE(WindowsFullscreen::toggle(), false); // no window: nothing changes
@@ -233,7 +257,13 @@ int main(int argc, char *argv[])
 {
     if (argc == 2 && argv[1] == kNotifyProbe) {
         QCoreApplication app(argc, argv);
-        return WindowsNotify::show() ? 0 : 1;
+        std::optional<bool> sent;
+        WindowsNotify::show([&sent](bool outcome) {
+            sent = outcome;
+            QCoreApplication::exit(outcome ? 0 : 1);
+        });
+        // Told at once when there is no bus; else from the event loop.
+        return sent ? (*sent ? 0 : 1) : QCoreApplication::exec();
     }
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
