@@ -1,5 +1,7 @@
 #include "api/update_checker.h"
 
+#include "api/api_client.h"
+#include "api/reply_body_reader.h"
 #include "api/request_phase_timer.h"
 #include "api/socket_errors.h"
 #include "api/update_check_exception.h"
@@ -23,6 +25,8 @@
 namespace {
 
 const QString kManifestPath = QStringLiteral("/download/windows-version.json");
+// A manifest is a few hundred bytes; anything much longer is not one.
+constexpr qint64 kMaxManifestBytes = 64 * 1024;
 
 const QString kTimedOut = QStringLiteral("连接更新服务器超时，请稍后再试");
 const QString kUnreachable = QStringLiteral("暂时连不上更新服务器，请检查网络");
@@ -125,6 +129,10 @@ std::optional<WindowsUpdate> readManifest(const QByteArray &body)
     const QString url = manifestText(manifest, QStringLiteral("url"));
     if (version.isEmpty() || url.isEmpty())
         throw UpdateCheckException(kMalformed);
+    // The download button opens this address: only one over https, with a host.
+    const QUrl download(url, QUrl::StrictMode);
+    if (!download.isValid() || download.scheme() != QLatin1String("https") || download.host().isEmpty())
+        throw UpdateCheckException(kMalformed);
     if (compare(version) <= 0)
         return std::nullopt;
     // Notes are read only for a newer build: a broken value elsewhere does not matter.
@@ -137,13 +145,17 @@ QCoro::Task<QByteArray> fetchManifest(QUrl url, QSslConfiguration tls, std::chro
 {
     using Phase = RequestPhaseTimer::Phase;
 
-    std::unique_ptr<QNetworkAccessManager, LaterDeleter> http(new QNetworkAccessManager);
+    std::unique_ptr<QNetworkAccessManager, LaterDeleter> http(ApiClient::httpClientFactory()());
     // Never to another origin. Certificates are always checked.
     http->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkRequest request(url);
     request.setSslConfiguration(tls);
     request.setRawHeader("accept", "application/json");
+    // HTTP/1.1, as the API client asks: under HTTP/2 no "request sent" arrives, and a slow
+    // head would read as a connection that never opened.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     std::unique_ptr<QNetworkReply, AbortingDeleter> reply(http->get(request));
+    ReplyBodyReader body(*reply, kMaxManifestBytes);
 
     // Head and body each get waitLimit; the connection has a shorter limit of its own.
     RequestPhaseTimer phases(reply.get(), waitLimit);
@@ -173,6 +185,8 @@ QCoro::Task<QByteArray> fetchManifest(QUrl url, QSslConfiguration tls, std::chro
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
 
+    if (body.tooLarge())
+        throw UpdateCheckException(kMalformed);
     if (connectTimedOut || phases.timedOutIn() == Phase::Open)
         throw UpdateCheckException(kUnreachable);
     if (phases.timedOutIn())
@@ -187,7 +201,7 @@ QCoro::Task<QByteArray> fetchManifest(QUrl url, QSslConfiguration tls, std::chro
         throw UpdateCheckException(isSocketLevel(error) ? kUnreachable : kFailed);
     if (!status.isValid())
         throw UpdateCheckException(kFailed);
-    co_return reply->readAll();
+    co_return body.take();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "api/api_client.h"
 #include "api/update_check_exception.h"
 #include "api/update_checker.h"
 
@@ -5,6 +6,8 @@
 #include "test_http_server.h"
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -120,35 +123,48 @@ private slots:
         QTest::newRow("newer, other keys ignored")
             << manifest("{\"version\":\"0.8.0\",\"url\":\"https://example.com/t.exe\",\"notes\":\"修复若干问题\",\"size\":5}")
             << "update | 0.8.0 | https://example.com/t.exe | 修复若干问题";
-        QTest::newRow("newer without notes") << manifest(R"({"version":"0.8.0","url":"u"})") << "update | 0.8.0 | u | ";
-        QTest::newRow("newer with null notes") << manifest(R"({"version":"0.8.0","url":"u","notes":null})")
-                                               << "update | 0.8.0 | u | ";
-        QTest::newRow("same version") << manifest(R"({"version":"0.7.39","url":"u","notes":"n"})") << kNoUpdate;
+        QTest::newRow("newer without notes") << manifest(R"({"version":"0.8.0","url":"https:\/\/d.example\/u"})") << "update | 0.8.0 | https://d.example/u | ";
+        QTest::newRow("newer with null notes") << manifest(R"({"version":"0.8.0","url":"https:\/\/d.example\/u","notes":null})")
+                                               << "update | 0.8.0 | https://d.example/u | ";
+        QTest::newRow("same version") << manifest(R"({"version":"0.7.39","url":"https:\/\/d.example\/u","notes":"n"})") << kNoUpdate;
         QTest::newRow("older, notes of a wrong type unread")
-            << manifest(R"({"version":"0.6.99","url":"u","notes":5})") << kNoUpdate;
-        QTest::newRow("newer, notes of a wrong type") << manifest(R"({"version":"0.8.0","url":"u","notes":["n"]})")
+            << manifest(R"({"version":"0.6.99","url":"https:\/\/d.example\/u","notes":5})") << kNoUpdate;
+        QTest::newRow("newer, notes of a wrong type") << manifest(R"({"version":"0.8.0","url":"https:\/\/d.example\/u","notes":["n"]})")
                                                       << kFailed;
 
-        QTest::newRow("version missing") << manifest(R"({"url":"u"})") << kMalformed;
-        QTest::newRow("version empty") << manifest(R"({"version":"","url":"u"})") << kMalformed;
-        QTest::newRow("version null") << manifest(R"({"version":null,"url":"u"})") << kMalformed;
+        QTest::newRow("version missing") << manifest(R"({"url":"https:\/\/d.example\/u"})") << kMalformed;
+        QTest::newRow("version empty") << manifest(R"({"version":"","url":"https:\/\/d.example\/u"})") << kMalformed;
+        QTest::newRow("version null") << manifest(R"({"version":null,"url":"https:\/\/d.example\/u"})") << kMalformed;
         QTest::newRow("url missing") << manifest(R"({"version":"0.8.0"})") << kMalformed;
         QTest::newRow("url empty") << manifest(R"({"version":"0.8.0","url":""})") << kMalformed;
         QTest::newRow("url null, same version") << manifest(R"({"version":"0.7.39","url":null})") << kMalformed;
-        QTest::newRow("version a number") << manifest(R"({"version":0.8,"url":"u"})") << kFailed;
+        QTest::newRow("version a number") << manifest(R"({"version":0.8,"url":"https:\/\/d.example\/u"})") << kFailed;
         QTest::newRow("url an object, version empty") << manifest(R"({"version":"","url":{}})") << kFailed;
-        QTest::newRow("version a boolean") << manifest(R"({"version":true,"url":"u"})") << kFailed;
+        QTest::newRow("version a boolean") << manifest(R"({"version":true,"url":"https:\/\/d.example\/u"})") << kFailed;
 
-        QTest::newRow("top-level array") << manifest(R"([{"version":"0.8.0","url":"u"}])") << kMalformed;
+        // The download button opens the address: only https, with a host.
+        QTest::newRow("download over plain http") << manifest(R"({"version":"0.8.0","url":"http:\/\/d.example\/u"})")
+                                                  << kMalformed;
+        QTest::newRow("download of another scheme") << manifest(R"({"version":"0.8.0","url":"file:\/\/\/C:\/t.exe"})")
+                                                    << kMalformed;
+        QTest::newRow("download without a host") << manifest(R"({"version":"0.8.0","url":"https:\/t.exe"})") << kMalformed;
+        // Longer than any manifest: not read to its end.
+        QTest::newRow("manifest past 64 KiB")
+            << manifest(QJsonDocument(QJsonObject{{"version", "0.8.0"}, {"url", "https://d.example/u"},
+                                                  {"notes", QString(70000, u'x')}})
+                            .toJson())
+            << kMalformed;
+
+        QTest::newRow("top-level array") << manifest(R"([{"version":"0.8.0","url":"https:\/\/d.example\/u"}])") << kMalformed;
         QTest::newRow("top-level string") << manifest(R"("0.8.0")") << kMalformed;
         QTest::newRow("not JSON") << manifest("<html>moved</html>") << kMalformed;
         QTest::newRow("empty body") << manifest("") << kMalformed;
-        QTest::newRow("invalid UTF-8") << manifest("{\"version\":\"0.8.0\",\"url\":\"u\",\"notes\":\"\xff\"}")
+        QTest::newRow("invalid UTF-8") << manifest("{\"version\":\"0.8.0\",\"url\":\"https://d.example/u\",\"notes\":\"\xff\"}")
                                        << kMalformed;
-        QTest::newRow("byte order mark") << manifest("\xEF\xBB\xBF{\"version\":\"0.8.0\",\"url\":\"u\"}")
+        QTest::newRow("byte order mark") << manifest("\xEF\xBB\xBF{\"version\":\"0.8.0\",\"url\":\"https://d.example/u\"}")
                                          << kMalformed;
 
-        const QByteArray newer = R"({"version":"0.8.0","url":"u"})";
+        const QByteArray newer = R"({"version":"0.8.0","url":"https:\/\/d.example\/u"})";
         QTest::newRow("404 with a valid manifest") << manifest(newer, 404) << "更新清单不可用（HTTP 404）";
         QTest::newRow("204 without a body") << manifest("", 204) << "更新清单不可用（HTTP 204）";
         QTest::newRow("201 with a valid manifest") << manifest(newer, 201) << "更新清单不可用（HTTP 201）";
@@ -180,11 +196,29 @@ private slots:
                  expected);
     }
 
-    void requestAsksForJsonAtTheManifestPath()
+    void requestAsksForJsonOverHttp11AtTheManifestPath()
     {
-        server->onOrigin("GET", kManifestPath, manifest(R"({"version":"0.7.39","url":"u"})"));
+        server->onOrigin("GET", kManifestPath, manifest(R"({"version":"0.7.39","url":"https:\/\/d.example\/u"})"));
+        // The check's HTTP client is made by the program's factory: this one notes what it is asked.
+        struct Recording final : QNetworkAccessManager
+        {
+            QList<QNetworkRequest> *asked;
+            explicit Recording(QList<QNetworkRequest> *into) : asked(into) {}
+            QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+            {
+                asked->append(request);
+                return QNetworkAccessManager::createRequest(op, request, data);
+            }
+        };
+        QList<QNetworkRequest> asked;
+        const ApiClient::HttpClientFactory original = ApiClient::httpClientFactory();
+        ApiClient::httpClientFactory() = [&asked] { return new Recording(&asked); };
+        const auto restore = qScopeGuard([&original] { ApiClient::httpClientFactory() = original; });
 
         QCOMPARE(outcomeOf(UpdateChecker::checkWindowsUpdate(server->origin())), kNoUpdate);
+        QCOMPARE(asked.size(), 1);
+        // Under HTTP/2 no "request sent" would come and a slow head would read as no connection.
+        QCOMPARE(asked.constFirst().attribute(QNetworkRequest::Http2AllowedAttribute), QVariant(false));
 
         QCOMPARE(server->requests().size(), 1);
         const RecordedRequest &sent = server->requests().first();
@@ -238,7 +272,7 @@ private slots:
         QTest::addColumn<bool>("sameOrigin");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("same origin followed") << true << "update | 0.8.0 | u | ";
+        QTest::newRow("same origin followed") << true << "update | 0.8.0 | https://d.example/u | ";
         QTest::newRow("other origin refused") << false << "更新清单不可用（HTTP 302）";
     }
 
@@ -246,7 +280,7 @@ private slots:
     {
         QFETCH(bool, sameOrigin);
         QFETCH(QString, expected);
-        const QByteArray newer = R"({"version":"0.8.0","url":"u"})";
+        const QByteArray newer = R"({"version":"0.8.0","url":"https:\/\/d.example\/u"})";
         TestHttpServer elsewhere;
         elsewhere.onOrigin("GET", kManifestPath, manifest(newer));
         server->onOrigin("GET", QStringLiteral("/download/moved.json"), manifest(newer));
@@ -266,8 +300,8 @@ private slots:
             return "HTTP/1.1 " + QByteArray::number(status) + " X\r\ncontent-type: application/json\r\n"
                    + "content-length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
         };
-        QTest::newRow("update") << keepAlive(200, R"({"version":"0.8.0","url":"u"})") << "update | 0.8.0 | u | ";
-        QTest::newRow("no update") << keepAlive(200, R"({"version":"0.7.39","url":"u"})") << kNoUpdate;
+        QTest::newRow("update") << keepAlive(200, R"({"version":"0.8.0","url":"https:\/\/d.example\/u"})") << "update | 0.8.0 | https://d.example/u | ";
+        QTest::newRow("no update") << keepAlive(200, R"({"version":"0.7.39","url":"https:\/\/d.example\/u"})") << kNoUpdate;
         QTest::newRow("malformed manifest") << keepAlive(200, "[]") << kMalformed;
         QTest::newRow("status refused") << keepAlive(404, "{}") << "更新清单不可用（HTTP 404）";
         QTest::newRow("no answer in time") << QByteArray() << kTimedOut;
