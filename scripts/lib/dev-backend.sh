@@ -48,17 +48,23 @@ wait_for_brief() {
 
 # shoot_brief_under_xvfb SOURCE_DIR PROGRAM RUN_DIR SECONDS: runs PROGRAM in a fresh Xvfb,
 # waits for today's brief, saves RUN_DIR/tidewell.png and closes the program. The program's
-# standard error goes to RUN_DIR/tidewell.log.
+# standard error goes to RUN_DIR/tidewell.log. With SECOND_START=1, PROGRAM is started once more
+# while the first shows the brief; its exit code goes to RUN_DIR/second-start.status.
 shoot_brief_under_xvfb() {
   # xvfb-run is a POSIX shell script that drops exported shell functions: the inner bash
   # sources this file again.
-  xvfb-run -a -n "$(xvfb_display_search_start)" -s "-screen 0 1400x900x24" bash -c '
+  xvfb-run -a -n "$(xvfb_display_search_start)" -s "-screen 0 1400x900x24" env SECOND_START="${SECOND_START:-}" bash -c '
     source "$1/scripts/lib/dev-backend.sh"
     program=$2 run=$3 limit=$4
     TIDEWELL_ANNOUNCE_BRIEF_SHOWN=1 "$program" 2>"$run/tidewell.log" &
     app=$!
     status=0
     wait_for_brief "$run/tidewell.log" "$app" "$limit" && sleep 1 && import -window root "$run/tidewell.png" || status=1
+    if [ "${SECOND_START:-}" = 1 ]; then
+      second=0
+      TIDEWELL_ANNOUNCE_BRIEF_SHOWN=1 timeout 20 "$program" 2>"$run/second-start.log" || second=$?
+      echo "$second" >"$run/second-start.status"
+    fi
     kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
     exit $status
   ' _ "$@"

@@ -40,7 +40,9 @@ struct TidewellModuleContext
 };
 
 /* Returns the root widget, or NULL when the module cannot start. Must not throw. Every pointer
- * in the context is valid only during the call. */
+ * in the context is valid only during the call. A module that finds its program running already
+ * (one program per user and data folder) hands over to that one and ends the process with exit
+ * code 0 instead of returning. */
 typedef void *(*TidewellModuleEntry)(const TidewellModuleContext *context);
 
 #ifdef __cplusplus

@@ -53,19 +53,15 @@ QCoro::Task<std::optional<QString>> BackendApi::ensureSession()
     if (m_client.hasToken())
         co_return std::nullopt;
 
-    FileDeviceIdentityStore store = identityStore();
-    std::optional<DeviceIdentity> identity = co_await store.load();
-    if (!identity) {
-        identity = DeviceIdentity::generate();
-        std::optional<QString> saveError;
-        try {
-            co_await store.save(*identity);
-        } catch (const std::exception &error) {
-            saveError = QStringLiteral("无法保存设备身份，请检查磁盘权限：") + errorTextForm(error);
-        }
-        if (saveError)
-            co_return saveError;
+    std::optional<DeviceIdentity> identity;
+    std::optional<QString> saveError;
+    try {
+        identity = co_await identityStore().loadOrCreate();
+    } catch (const std::exception &error) {
+        saveError = QStringLiteral("无法保存设备身份，请检查磁盘权限：") + errorTextForm(error);
     }
+    if (saveError)
+        co_return saveError;
 
     if (identity->migrationPending()) {
         if (std::optional<QString> message = co_await tryMigrateLegacy(*identity))

@@ -1,10 +1,12 @@
 #include "core/atomic_file_writer.h"
 
+#include "core/data_dir.h"
 #include "core/tidewell_exception.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <filesystem>
 #include <system_error>
@@ -40,10 +42,8 @@ bool syncToDisk(QFile &file)
 
 void writeTemporary(const QString &temporaryPath, const QByteArray &content)
 {
-    // What an interrupted save left goes first (a link is removed, not followed); the new file
-    // is then created exclusively, owner-only from the start: the identity file holds the
-    // device secret in plain.
-    QFile::remove(temporaryPath);
+    // Created exclusively (never through a link in its place), owner-only from the start: the
+    // identity file holds the device secret in plain.
     QFile file(temporaryPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw FileSystemException(QStringLiteral("Cannot open %1 for writing: %2").arg(temporaryPath, file.errorString()));
@@ -60,28 +60,46 @@ void writeTemporary(const QString &temporaryPath, const QByteArray &content)
         throw fail(QStringLiteral("Cannot close %1: %2"));
 }
 
+// What interrupted saves left beside the file is older than it now.
+void removeLeftovers(const QString &path)
+{
+    for (const QString &left : AtomicFileWriter::leftTemporaries(path))
+        QFile::remove(left);
+}
+
 } // namespace
 
-QString AtomicFileWriter::temporaryPath(const QString &path)
+QString AtomicFileWriter::newTemporaryPath(const QString &path)
 {
-    return path + QStringLiteral(".tmp");
+    return path + QStringLiteral(".tmp-") + QString::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+QStringList AtomicFileWriter::leftTemporaries(const QString &path)
+{
+    const QFileInfo target(path);
+    const QFileInfoList found = target.dir().entryInfoList({target.fileName() + QStringLiteral(".tmp*")},
+                                                           QDir::Files | QDir::Hidden | QDir::System, QDir::Time);
+    QStringList paths;
+    for (const QFileInfo &file : found)
+        paths.append(file.filePath());
+    return paths;
 }
 
 void AtomicFileWriter::write(const QString &path, const QByteArray &content)
 {
-    const QString directory = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(directory))
-        throw FileSystemException(QStringLiteral("Cannot create directory %1").arg(directory));
+    DataDir::ensureExists(QFileInfo(path).absolutePath());
 
-    const QString temporaryPath = AtomicFileWriter::temporaryPath(path);
+    const QString temporaryPath = newTemporaryPath(path);
     writeTemporary(temporaryPath, content);
 
     const std::filesystem::path from = toFilesystemPath(temporaryPath);
     const std::filesystem::path to = toFilesystemPath(path);
     std::error_code error;
     std::filesystem::rename(from, to, error);
-    if (!error)
+    if (!error) {
+        removeLeftovers(path);
         return;
+    }
 
     // A target that refuses to be replaced (a folder in its place, or on Windows a file the
     // system will not overwrite) is deleted and the rename tried once more.
@@ -99,4 +117,5 @@ void AtomicFileWriter::write(const QString &path, const QByteArray &content)
     // The old file is gone: the temporary file is kept, the only copy, for readers to take.
     if (error)
         throw FileSystemException(QStringLiteral("Cannot rename %1 to %2: %3").arg(temporaryPath, path, reason(error)));
+    removeLeftovers(path);
 }

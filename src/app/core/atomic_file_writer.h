@@ -4,12 +4,11 @@
 #include <QString>
 
 // Replaces a file's content so that a crash leaves either the old or the new content: the text
-// goes to temporaryPath(path), is flushed to disk and then renamed over the file. The temporary
-// file is created exclusively (never through a link put in its place) and owner-only from its
-// first byte. Should the system refuse the rename, the old file is deleted and the rename tried
-// again; a crash between the two leaves only the complete temporary file, which readers take
-// (JsonFile). The temporary name is fixed, so two overlapping writes of one file are not
-// supported.
+// goes to a temporary file of a name of its own beside it, is flushed to disk and then renamed
+// over the file. The temporary file is created exclusively (never through a link put in its
+// place) and owner-only from its first byte; two overlapping saves never share one. Should the
+// system refuse the rename, the old file is deleted and the rename tried again; a crash between
+// the two leaves only the complete temporary file, which readers take (JsonFile).
 class AtomicFileWriter final
 {
 public:
@@ -19,5 +18,8 @@ public:
     // (naming the path and the reason, never the content) when a step fails.
     static void write(const QString &path, const QByteArray &content);
 
-    static QString temporaryPath(const QString &path);
+    // A fresh name beside `path` for one save's temporary file.
+    static QString newTemporaryPath(const QString &path);
+    // The temporary files that saves of `path` left behind, newest first.
+    static QStringList leftTemporaries(const QString &path);
 };

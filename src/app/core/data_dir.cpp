@@ -1,6 +1,9 @@
 #include "core/data_dir.h"
 
+#include "core/tidewell_exception.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -38,4 +41,16 @@ QString DataDir::defaultDirectory()
 QString DataDir::filePath(const QString &directory, const QString &name)
 {
     return directory + separator + name;
+}
+
+void DataDir::ensureExists(const QString &directory)
+{
+    if (QFileInfo(directory).isDir())
+        return;
+    const QString parent = QFileInfo(directory).absolutePath();
+    const bool made = QDir().mkpath(parent)
+                      && QDir().mkdir(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Made by another program meanwhile is as good.
+    if (!made && !QFileInfo(directory).isDir())
+        throw FileSystemException(QStringLiteral("Cannot create directory %1").arg(directory));
 }

@@ -13,4 +13,7 @@ public:
 
     // directory + the platform's separator + name.
     static QString filePath(const QString &directory, const QString &name);
+    // Makes `directory` when it is missing: owner-only, since it holds the user's own files
+    // (folders above it, when missing, as the system makes them). Throws FileSystemException.
+    static void ensureExists(const QString &directory);
 };

@@ -47,12 +47,16 @@ std::optional<AuthSession> sessionFromJson(const QJsonObject &json)
 {
     QString token;
     const QJsonValue cipher = json.value(QLatin1String("token_cipher"));
-    if (cipher.isString() && !cipher.toString().isEmpty())
-        token = unprotectToken(cipher.toString()).value_or(QString());
-    // Files written before the token was protected hold it in plain.
     const QJsonValue plainToken = json.value(QLatin1String("token"));
-    if (token.isEmpty() && plainToken.isString())
+    if (!cipher.isUndefined() && !cipher.isNull()) {
+        // A protected token that does not open is no session. A plain one beside it is not
+        // what this program writes: only a forged file would offer it as a way around.
+        if (cipher.isString() && !cipher.toString().isEmpty())
+            token = unprotectToken(cipher.toString()).value_or(QString());
+    } else if (plainToken.isString()) {
+        // Files written before the token was protected hold it in plain.
         token = plainToken.toString();
+    }
     if (token.isEmpty())
         return std::nullopt;
 
@@ -99,7 +103,7 @@ QCoro::Task<void> FileAuthSessionStore::clear()
 {
     // The temporary file of an interrupted save goes first: once the file is gone, readers
     // would take the session from it.
-    for (const QString &path : {AtomicFileWriter::temporaryPath(file()), file()}) {
+    for (const QString &path : AtomicFileWriter::leftTemporaries(file()) << file()) {
         QFile session(path);
         if (session.exists() && !session.remove())
             throw FileSystemException(QStringLiteral("Cannot delete %1: %2").arg(path, session.errorString()));

@@ -16,6 +16,8 @@ public:
     // that is not valid.
     QCoro::Task<std::optional<DeviceIdentity>> load() override;
     QCoro::Task<void> save(const DeviceIdentity &identity) override;
+    // Holds device_identity.lock in the folder while it looks and makes one.
+    QCoro::Task<DeviceIdentity> loadOrCreate() override;
 
 private:
     QString m_directory;

@@ -27,7 +27,12 @@ std::optional<QJsonObject> readFrom(const QString &path)
 
 std::optional<QJsonObject> JsonFile::readObject(const QString &path)
 {
-    if (!QFile::exists(path))
-        return readFrom(AtomicFileWriter::temporaryPath(path));
-    return readFrom(path);
+    if (QFile::exists(path))
+        return readFrom(path);
+    // The newest complete one that a save left behind.
+    for (const QString &left : AtomicFileWriter::leftTemporaries(path)) {
+        if (std::optional<QJsonObject> object = readFrom(left))
+            return object;
+    }
+    return std::nullopt;
 }

@@ -7,6 +7,8 @@
 #include "dialogs/welcome/welcome_dialog.h"
 #include "dialogs/welcome/welcome_on_first_frame.h"
 #include "shell/home_page.h"
+#include "shell/single_instance.h"
+#include "platform/window_front.h"
 #include "style/theme.h"
 #include "shell/tidewell_app.h"
 #include "startup_mark.h"
@@ -15,6 +17,9 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -81,9 +86,16 @@ QWidget *createApplicationRoot(const QStringList &arguments)
         return createSettingsErrorView(error.message());
     }
     options.dataDirectory = DataDir::defaultDirectory();
+    // A second start on the same data folder brings the first one's window forward and ends
+    // (see module_abi.h): it has done nothing yet that needs undoing.
+    if (SingleInstance::handOverToRunning(options.dataDirectory)) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
 
     TIDEWELL_STARTUP_MARK("settings read");
     auto *app = new TidewellApp(options);
+    new SingleInstance(options.dataDirectory, [app] { WindowFront::raise(app->winId()); }, app);
     auto *home = new HomePage(
         app->api(), [app] { return app->load(); }, [app](const QString &itemId) { app->markRead(itemId); },
         [app] { return app->onAccountChanged(); });

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -141,10 +142,12 @@ private slots:
         QCOMPARE(QCoro::waitFor(store.load()), identity);
         QCOMPARE(readAll(store.file()), identity.toJson().toCompactJson());
         QCOMPARE(QFileInfo(store.file()).permissions() & othersMayAccess, QFileDevice::Permissions());
+        // The data folder made for it is the user's alone, too.
+        QCOMPARE(QFileInfo(DataDir::defaultDirectory()).permissions() & othersMayAccess, QFileDevice::Permissions());
 
         QCoro::waitFor(store.save(identity.copyWith(false)));
         QCOMPARE(QCoro::waitFor(FileDeviceIdentityStore(DataDir::defaultDirectory()).load()), identity.copyWith(false));
-        QVERIFY(!QFile::exists(store.file() + QStringLiteral(".tmp")));
+        QVERIFY(AtomicFileWriter::leftTemporaries(store.file()).isEmpty());
     }
 
     void deviceIdentityLoad_data()
@@ -234,10 +237,13 @@ private slots:
         QTest::newRow("protected token wins over plain")
             << file({{"token_cipher", QString::fromStdString(*ownCipher)}})
             << std::optional(AuthSession(QStringLiteral("t2"), QStringLiteral("u"), QStringLiteral("e")));
-        QTest::newRow("undecryptable cipher, plain token") << file({{"token_cipher", foreignCipher}}) << plain;
+        // A plain token counts only in the legacy form, without a cipher: a cipher that does not
+        // open is never bypassed by a plain token beside it.
+        QTest::newRow("undecryptable cipher, plain token") << file({{"token_cipher", foreignCipher}}) << none;
         QTest::newRow("undecryptable cipher only") << file({{"token_cipher", foreignCipher}}, "token") << none;
-        QTest::newRow("cipher not Base64, plain token") << file({{"token_cipher", "not base64!"}}) << plain;
-        QTest::newRow("empty cipher, plain token") << file({{"token_cipher", ""}}) << plain;
+        QTest::newRow("cipher not Base64, plain token") << file({{"token_cipher", "not base64!"}}) << none;
+        QTest::newRow("empty cipher, plain token") << file({{"token_cipher", ""}}) << none;
+        QTest::newRow("null cipher, plain token") << file({{"token_cipher", QJsonValue::Null}}) << plain;
         QTest::newRow("user_id missing") << file({}, "user_id")
                                          << std::optional(AuthSession(QStringLiteral("t1"), QString(), QStringLiteral("e")));
         QTest::newRow("email null") << file({{"email", QJsonValue::Null}})
@@ -267,7 +273,7 @@ private slots:
         const DeviceIdentity identity = DeviceIdentity::generate();
         QCOMPARE(failureOf(store.save(identity)), QString());
         QCOMPARE(QCoro::waitFor(store.load()), identity);
-        QVERIFY(!QFile::exists(store.file() + QStringLiteral(".tmp")));
+        QVERIFY(AtomicFileWriter::leftTemporaries(store.file()).isEmpty());
     }
 
     void aLinkAtTheTemporaryPathIsNotFollowed()
@@ -275,7 +281,8 @@ private slots:
         FileDeviceIdentityStore store(m_dir->path());
         const QString victim = m_dir->filePath(QStringLiteral("victim"));
         writeAll(victim, "keep me");
-        QVERIFY(QFile::link(victim, AtomicFileWriter::temporaryPath(store.file())));
+        // Planted where temporary files were once always made, and where a new one might be.
+        QVERIFY(QFile::link(victim, store.file() + QStringLiteral(".tmp")));
 
         const DeviceIdentity identity = DeviceIdentity::generate();
         QCOMPARE(failureOf(store.save(identity)), QString());
@@ -293,16 +300,44 @@ private slots:
         FileDeviceIdentityStore store(m_dir->path());
         const DeviceIdentity identity = DeviceIdentity::generate();
         QCOMPARE(failureOf(store.save(identity)), QString());
-        QVERIFY(QFile::rename(store.file(), AtomicFileWriter::temporaryPath(store.file())));
+        QVERIFY(QFile::rename(store.file(), AtomicFileWriter::newTemporaryPath(store.file())));
         QCOMPARE(QCoro::waitFor(store.load()), identity);
 
         // A signed-out session is not brought back that way.
         FileAuthSessionStore sessions(m_dir->path());
         QCOMPARE(failureOf(sessions.save(AuthSession(QStringLiteral("tok"), QStringLiteral("u"), QStringLiteral("a@b.c")))),
                  QString());
-        QVERIFY(QFile::copy(sessions.file(), AtomicFileWriter::temporaryPath(sessions.file())));
+        QVERIFY(QFile::copy(sessions.file(), AtomicFileWriter::newTemporaryPath(sessions.file())));
         QCOMPARE(failureOf(sessions.clear()), QString());
         QCOMPARE(QCoro::waitFor(sessions.load()), std::nullopt);
+    }
+
+    // While one program makes the identity (holding the lock), another starting at the same
+    // moment waits and then takes the same identity instead of making one of its own.
+    void programsStartingTogetherShareOneIdentity()
+    {
+        const QString folder = m_dir->filePath(QStringLiteral("Tidewell"));
+        QVERIFY(QDir().mkpath(folder));
+        QLockFile making(folder + QStringLiteral("/device_identity.lock"));
+        QVERIFY(making.lock());
+
+        QProcess other;
+        other.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_identity_saver"),
+                    {QStringLiteral("--create"), folder});
+        QVERIFY(other.waitForReadyRead(10000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
+        other.write("go\n");
+        // It waits for the lock (a program without one would be done in a few milliseconds; a
+        // slow machine can only make this pass wrongly, never fail wrongly).
+        QVERIFY(!other.waitForFinished(500));
+        const DeviceIdentity made = DeviceIdentity::generate();
+        QCOMPARE(failureOf(FileDeviceIdentityStore(folder).save(made)), QString());
+        making.unlock();
+
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(other.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(other.readAll().trimmed()), made.deviceId());
+        QCOMPARE(QCoro::waitFor(FileDeviceIdentityStore(folder).load()), made);
     }
 
     void aSaveKilledAtAnyMomentLeavesTheOldOrTheNewIdentity()

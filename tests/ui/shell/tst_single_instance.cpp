@@ -1,0 +1,85 @@
+// One program per data folder: a later start finds the running one, asks it forward and ends.
+#include "shell/single_instance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+class SingleInstanceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aLaterStartAsksTheRunningProgramForward()
+    {
+        QTemporaryDir data;
+        int forward = 0;
+        SingleInstance running(data.path(), [&forward] { ++forward; });
+        QVERIFY(running.isListening());
+
+        QVERIFY(SingleInstance::handOverToRunning(data.path()));
+        QTRY_COMPARE(forward, 1);
+        QVERIFY(SingleInstance::handOverToRunning(data.path()));
+        QTRY_COMPARE(forward, 2);
+    }
+
+    void programsOfOtherFoldersAreStrangers()
+    {
+        QTemporaryDir mine;
+        QTemporaryDir other;
+        int forward = 0;
+        SingleInstance running(other.path(), [&forward] { ++forward; });
+        QVERIFY(SingleInstance::socketName(mine.path()) != SingleInstance::socketName(other.path()));
+        QVERIFY(!SingleInstance::handOverToRunning(mine.path()));
+        QCOMPARE(forward, 0);
+    }
+
+    void aSocketLeftByAnEndedProgramIsTakenOver()
+    {
+        QTemporaryDir data;
+        const QString name = SingleInstance::socketName(data.path());
+#ifndef Q_OS_WIN
+        // What a program killed while running leaves: the socket's file, nobody behind it.
+        const int dead = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(name);
+        QVERIFY(size_t(path.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QCOMPARE(::bind(dead, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        ::close(dead);
+        QVERIFY(QFile::exists(name));
+#endif
+        QVERIFY(!SingleInstance::handOverToRunning(data.path()));
+        int forward = 0;
+        SingleInstance running(data.path(), [&forward] { ++forward; });
+        QVERIFY(running.isListening());
+        QVERIFY(SingleInstance::handOverToRunning(data.path()));
+        QTRY_COMPARE(forward, 1);
+    }
+
+    void onlyTheOneRequestIsUnderstood()
+    {
+        QTemporaryDir data;
+        int forward = 0;
+        SingleInstance running(data.path(), [&forward] { ++forward; });
+        QLocalSocket stranger;
+        stranger.connectToServer(SingleInstance::socketName(data.path()));
+        QVERIFY(stranger.waitForConnected(5000));
+        QSignalSpy dropped(&stranger, &QLocalSocket::disconnected);
+        stranger.write(QByteArray(200, 'x'));
+        QVERIFY(dropped.wait());
+        QCOMPARE(forward, 0);
+    }
+};
+
+QTEST_MAIN(SingleInstanceTest)
+#include "tst_single_instance.moc"
