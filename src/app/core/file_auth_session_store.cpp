@@ -103,7 +103,9 @@ QCoro::Task<void> FileAuthSessionStore::clear()
 {
     // The temporary file of an interrupted save goes first: once the file is gone, readers
     // would take the session from it.
-    for (const QString &path : AtomicFileWriter::leftTemporaries(file()) << file()) {
+    QStringList paths = AtomicFileWriter::leftTemporaries(file());
+    paths.append(file());
+    for (const QString &path : std::as_const(paths)) {
         QFile session(path);
         if (session.exists() && !session.remove())
             throw FileSystemException(QStringLiteral("Cannot delete %1: %2").arg(path, session.errorString()));
