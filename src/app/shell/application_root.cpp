@@ -51,17 +51,17 @@ QWidget *createSettingsErrorView(const QString &message)
 // The program logs nothing. Scripts that wait for today's brief (the run command's screenshot,
 // the end-to-end test, the start-up measurement) ask for one line on standard error when it has
 // first been shown by setting TIDEWELL_ANNOUNCE_BRIEF_SHOWN.
-void announceFirstBrief(TidewellApp *app)
+void announceFirstBrief(RootState *state)
 {
     if (qEnvironmentVariableIsEmpty("TIDEWELL_ANNOUNCE_BRIEF_SHOWN"))
         return;
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(app, &TidewellApp::stateChanged, app, [app, connection] {
-        if (app->loadState() != BriefLoadState::Ready || !app->brief())
+    *connection = QObject::connect(state, &RootState::stateChanged, state, [state, connection] {
+        if (state->loadState() != BriefLoadState::Ready || !state->brief())
             return;
         QObject::disconnect(*connection);
-        const qsizetype count = app->brief()->items().size();
-        QTimer::singleShot(0, app, [count] {
+        const qsizetype count = state->brief()->items().size();
+        QTimer::singleShot(0, state, [count] {
             std::fprintf(stderr, "tidewell: today's brief shown (%lld items)\n", static_cast<long long>(count));
             std::fflush(stderr);
         });
@@ -76,7 +76,7 @@ QWidget *createApplicationRoot(const QStringList &arguments)
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
         Theme::apply(*application);
 
-    TidewellApp::Options options;
+    RootState::Options options;
     try {
         const DeploymentSettings settings = DeploymentSettings::load(DeploymentSettings::defaultPath());
         options.apiBaseUrl = settings.apiBaseUrl();
@@ -95,23 +95,24 @@ QWidget *createApplicationRoot(const QStringList &arguments)
 
     TIDEWELL_STARTUP_MARK("settings read");
     auto *app = new TidewellApp(options);
+    RootState *state = &app->state();
     new SingleInstance(options.dataDirectory, [app] { WindowFront::raise(app->winId()); }, app);
     auto *home = new HomePage(
-        app->api(), [app] { return app->load(); }, [app](const QString &itemId) { app->markRead(itemId); },
-        [app] { return app->onAccountChanged(); });
+        state->api(), [state] { return state->load(); },
+        [state](const QString &itemId) { state->markRead(itemId); }, [state] { return state->onAccountChanged(); });
     home->setTutorial([home, dataDirectory = options.dataDirectory] {
         return showWelcomeDialog(home, OnboardingPrefs(dataDirectory));
     });
     app->setFrame(home);
     TIDEWELL_STARTUP_MARK("frame built");
-    const auto redraw = [app, home] { home->setState(app->brief(), app->loadState(), app->error()); };
-    QObject::connect(app, &TidewellApp::stateChanged, home, redraw);
+    const auto redraw = [state, home] { home->setState(state->brief(), state->loadState(), state->error()); };
+    QObject::connect(state, &RootState::stateChanged, home, redraw);
     redraw();
-    announceFirstBrief(app);
+    announceFirstBrief(state);
     // Last: by now the extra certificates have usually been read, so the first request goes
     // out at once and its connection is made while the first frame is drawn, instead of
     // waiting behind it.
-    app->start();
+    state->start();
     // At the first start, the tutorial opens over the frame once the frame is on screen.
     WelcomeOnFirstFrame::install(app, OnboardingPrefs(options.dataDirectory));
     return app;

@@ -1,186 +1,24 @@
 #include "shell/tidewell_app.h"
 
-#include "api/api_exception.h"
-#include "api/network_exception.h"
-#include "api/transport_exception.h"
-#include "core/signal_or_destroyed.h"
-#include "shell/session_attempt.h"
-
-#include <QPointer>
 #include <QVBoxLayout>
 
-TidewellApp::TidewellApp(Options options, QWidget *parent)
-    : QWidget(parent)
-    , m_client(options.apiBaseUrl, options.timeout, options.extraCaCertificates)
-    , m_api(m_client, options.accounts, options.dataDirectory)
+TidewellApp::TidewellApp(RootState::Options options, QWidget *parent) : QWidget(parent), m_state(std::move(options))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
-    m_client.setOnUnauthorized([this] { return handleUnauthorized(); });
-}
-
-void TidewellApp::start()
-{
-    ensureSession(); // starts the shared session attempt; load() joins it
-    load();
 }
 
 TidewellApp::~TidewellApp()
 {
-    // The frame and its pages hold the client and the facade: they go first. Requests still
-    // running are then aborted: their coroutines end before dispose() returns, seeing that the
-    // root is closing.
-    m_shuttingDown = true;
+    // The frame and its pages hold the client and the facade: they go first. Then requests
+    // still running are aborted; their callers end before close() returns.
     delete m_frame.data();
-    m_client.setOnUnauthorized(nullptr);
-    m_client.dispose();
+    m_state.close();
 }
 
 void TidewellApp::setFrame(QWidget *frame)
 {
     m_frame = frame;
     layout()->addWidget(frame);
-}
-
-void TidewellApp::redraw(std::optional<DailyBrief> brief, BriefLoadState state, QString error)
-{
-    m_brief = std::move(brief);
-    m_loadState = state;
-    m_error = std::move(error);
-    emit stateChanged();
-}
-
-QCoro::Task<std::optional<QString>> TidewellApp::ensureSession()
-{
-    // Held here too: a start that finishes at once clears m_sessionAttempt before we wait.
-    std::shared_ptr<SessionAttempt> attempt = m_sessionAttempt;
-    // A running attempt is joined even when the client already holds a token: restoring a
-    // stored session sets its token before the backend has confirmed it, and a load that went
-    // ahead with it would race the check (a rejected token would then either fail the load
-    // for good or start a second device sign-in).
-    if (!attempt) {
-        if (m_client.hasToken())
-            co_return std::nullopt;
-        attempt = std::make_shared<SessionAttempt>();
-        m_sessionAttempt = attempt;
-        runSessionAttempt(attempt);
-    }
-    // The attempt is held here, so it finishes (at the latest when the root closes the client).
-    if (!attempt->isDone())
-        co_await SignalOrDestroyed(attempt.get(), &SessionAttempt::finished);
-    co_return attempt->outcome();
-}
-
-QCoro::Task<void> TidewellApp::runSessionAttempt(std::shared_ptr<SessionAttempt> attempt)
-{
-    QPointer<TidewellApp> self(this);
-    std::optional<QString> message;
-    std::exception_ptr error;
-    try {
-        message = co_await startSession();
-    } catch (...) {
-        error = std::current_exception(); // reaches whoever waits, never reported as unhandled
-    }
-    if (self && self->m_sessionAttempt == attempt)
-        self->m_sessionAttempt.reset();
-    if (error)
-        attempt->fail(error);
-    else
-        attempt->finish(message);
-}
-
-QCoro::Task<std::optional<QString>> TidewellApp::startSession()
-{
-    QPointer<TidewellApp> self(this);
-    const bool restored = co_await m_api.restoreSession();
-    if (restored)
-        co_return std::nullopt;
-    if (!self || !self->isShown())
-        throw TransportException(QStringLiteral("the program is closing"));
-    const std::optional<QString> message = co_await m_api.ensureSession();
-    co_return message;
-}
-
-QCoro::Task<void> TidewellApp::load()
-{
-    QPointer<TidewellApp> self(this);
-    const int loadNumber = ++m_loadSeq;
-    redraw(m_brief, BriefLoadState::Loading, QString());
-
-    std::optional<QString> failure;
-    try {
-        if (const std::optional<QString> sessionMessage = co_await ensureSession())
-            throw ApiException(*sessionMessage, 0, 401);
-        if (!self || !self->isShown())
-            co_return;
-        DailyBrief brief = co_await m_api.fetchBrief();
-        if (!self || !self->isShown() || loadNumber != m_loadSeq)
-            co_return;
-        redraw(std::move(brief), BriefLoadState::Ready, QString());
-    } catch (const ApiException &error) {
-        failure = error.message();
-    } catch (const NetworkException &error) {
-        failure = error.message();
-    } catch (const std::exception &error) {
-        failure = QStringLiteral("未知错误：") + errorTextForm(error);
-    }
-    if (failure && self)
-        self->fail(loadNumber, *failure);
-}
-
-void TidewellApp::fail(int loadNumber, const QString &message)
-{
-    if (!isShown() || loadNumber != m_loadSeq)
-        return; // an older load: dropped silently
-    redraw(m_brief, BriefLoadState::Failed, message);
-}
-
-QCoro::Task<void> TidewellApp::handleUnauthorized()
-{
-    if (m_reauthenticating || !isShown())
-        co_return;
-    QPointer<TidewellApp> self(this);
-    m_reauthenticating = true;
-    try {
-        co_await m_api.handleUnauthorized();
-        if (!self)
-            co_return;
-        if (!self->isShown()) {
-            m_reauthenticating = false;
-            co_return;
-        }
-        m_sessionAttempt.reset();
-        co_await onAccountChanged();
-    } catch (...) {
-        if (self)
-            self->m_reauthenticating = false;
-        throw;
-    }
-    if (self)
-        self->m_reauthenticating = false;
-}
-
-QCoro::Task<void> TidewellApp::onAccountChanged()
-{
-    if (!isShown())
-        co_return;
-    redraw(std::nullopt, BriefLoadState::Idle, QString());
-    m_sessionAttempt.reset();
-    co_await load();
-}
-
-void TidewellApp::markRead(const QString &itemId)
-{
-    setReadQuietly(itemId);
-}
-
-QCoro::Task<void> TidewellApp::setReadQuietly(QString itemId)
-{
-    try {
-        co_await m_api.setRead(itemId);
-    } catch (...) {
-        // A read mark that does not reach the backend is shown again next time; nothing to say.
-    }
 }

@@ -1,3 +1,4 @@
+#include "shell/root_state.h"
 #include "shell/tidewell_app.h"
 
 #include "core/file_auth_session_store.h"
@@ -40,14 +41,14 @@ void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message
     loggedMessages().append(message);
 }
 
-QString firstTitle(const TidewellApp &app)
+QString firstTitle(const RootState &app)
 {
     return app.brief() && !app.brief()->items().isEmpty() ? app.brief()->items().first().title() : QString();
 }
 
 } // namespace
 
-class TidewellAppTest : public QObject
+class RootStateTest : public QObject
 {
     Q_OBJECT
 
@@ -55,15 +56,15 @@ private:
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<TestHttpServer> server;
 
-    std::unique_ptr<TidewellApp> makeApp()
+    std::unique_ptr<RootState> makeApp()
     {
-        TidewellApp::Options options;
+        RootState::Options options;
         options.apiBaseUrl = server->baseUrl();
         options.accounts = {QStringLiteral("device.test"), QStringLiteral("shared@device.test"),
                             QStringLiteral("Sharedpasswrd7")};
         options.dataDirectory = home->filePath(QStringLiteral("Tidewell"));
         options.timeout = 3s;
-        auto app = std::make_unique<TidewellApp>(options);
+        auto app = std::make_unique<RootState>(options);
         app->start();
         return app;
     }
@@ -94,12 +95,15 @@ private slots:
             ~Frame() override { *clientAliveAtTheEnd = client && !client->baseUrl().isEmpty(); }
         };
         bool clientAlive = false;
-        auto app = makeApp();
+        RootState::Options options;
+        options.apiBaseUrl = server->baseUrl();
+        options.dataDirectory = home->filePath(QStringLiteral("Tidewell"));
+        auto root = std::make_unique<TidewellApp>(options);
         auto *frame = new Frame;
-        frame->client = &app->client();
+        frame->client = &root->state().client();
         frame->clientAliveAtTheEnd = &clientAlive;
-        app->setFrame(frame);
-        app.reset();
+        root->setFrame(frame);
+        root.reset();
         QVERIFY(clientAlive);
     }
 
@@ -200,7 +204,7 @@ private slots:
         QCOMPARE(app->loadState(), BriefLoadState::Ready);
 
         int changes = 0;
-        connect(app.get(), &TidewellApp::stateChanged, this, [&] { ++changes; });
+        connect(app.get(), &RootState::stateChanged, this, [&] { ++changes; });
         const int read = replies.count();
         QVERIFY(server->answerHeld(0, olderAnswer));
         QTRY_COMPARE(replies.count(), read + 1); // the older answer has been read
@@ -220,7 +224,7 @@ private slots:
         server->on("GET", "/daily-brief", ScriptedResponse::error(401, 1, QStringLiteral("令牌无效")));
         server->on("GET", "/daily-brief", briefWithTitle(QStringLiteral("重新加载")));
         QList<BriefLoadState> states;
-        connect(app.get(), &TidewellApp::stateChanged, this, [&] { states.append(app->loadState()); });
+        connect(app.get(), &RootState::stateChanged, this, [&] { states.append(app->loadState()); });
 
         app->load();
         QTRY_COMPARE(firstTitle(*app), QStringLiteral("重新加载"));
@@ -243,7 +247,7 @@ private slots:
         server->on("GET", "/daily-brief", briefWithTitle(QStringLiteral("换号后"), 200));
 
         std::optional<bool> briefGoneWhenIdle;
-        connect(app.get(), &TidewellApp::stateChanged, this, [&] {
+        connect(app.get(), &RootState::stateChanged, this, [&] {
             if (app->loadState() == BriefLoadState::Idle)
                 briefGoneWhenIdle = !app->brief().has_value();
         });
@@ -272,7 +276,7 @@ private slots:
         QTRY_COMPARE(server->heldCount(), 1); // the load waits for its answer
 
         int changes = 0;
-        connect(app.get(), &TidewellApp::stateChanged, this, [&] { ++changes; });
+        connect(app.get(), &RootState::stateChanged, this, [&] { ++changes; });
         loggedMessages().clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
         app.reset(); // aborts the request; nothing may touch the root afterwards
@@ -286,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TidewellAppTest)
-#include "tst_tidewell_app.moc"
+QTEST_MAIN(RootStateTest)
+#include "tst_root_state.moc"
