@@ -1,11 +1,7 @@
 #pragma once
 
-#include "api/session.h"
+#include "api/account_session.h"
 #include "api/user_settings.h"
-#include "core/auth_session.h"
-#include "core/device_identity.h"
-#include "core/file_auth_session_store.h"
-#include "core/file_device_identity_store.h"
 #include "models/daily_brief.h"
 #include "models/history_summary.h"
 #include "models/search_result.h"
@@ -22,46 +18,38 @@
 
 class ApiClient;
 
-// Where the backend keeps device accounts, and the legacy shared device account whose data
-// is moved once to each device's own account. Deployment settings, never compiled in.
-struct DeviceAccountSettings
-{
-    QString deviceAccountDomain;
-    QString legacyDeviceEmail;
-    QString legacyDevicePassword;
-};
-
-// The program's facade of the backend: obtains and keeps the bearer token (an anonymous
-// device account by default, an e-mail account after sign-in) and offers the backend's
-// operations to the screens. Operations that give "a text or none" give none on success and
-// the message to show otherwise; they never raise ApiException or NetworkException.
+// The program's facade of the backend: the account whose token is in force (AccountSession,
+// whose operations it passes on) and the backend's content and preferences for the screens.
 class BackendApi final
 {
 public:
-    // dataDirectory holds the device identity and the e-mail session; a fresh store on it is
-    // made for every operation.
+    // dataDirectory holds the device identity and the e-mail session.
     BackendApi(ApiClient &client, DeviceAccountSettings accounts, QString dataDirectory);
 
     ApiClient &client() const { return m_client; }
-    // The signed-in e-mail session; none while on the device account.
-    const std::optional<AuthSession> &session() const { return m_session; }
+    AccountSession &account() { return m_account; }
     QString origin() const;
 
-    // Makes sure a token is in force, signing in as the device (and migrating the legacy
-    // shared account once) when none is.
-    QCoro::Task<std::optional<QString>> ensureSession();
-    // Puts a stored e-mail session back in force; true when one is in force afterwards.
-    QCoro::Task<bool> restoreSession();
-    QCoro::Task<Session> deviceLogin(QString deviceId, QString deviceSecret);
-    QCoro::Task<Session> migrateLegacyDevice(QString deviceId, QString deviceSecret);
-    QCoro::Task<std::optional<QString>> login(QString email, QString password);
+    // The account's operations (see AccountSession).
+    const std::optional<AuthSession> &session() const { return m_account.session(); }
+    QCoro::Task<std::optional<QString>> ensureSession() { return m_account.ensureSession(); }
+    QCoro::Task<bool> restoreSession() { return m_account.restoreSession(); }
+    QCoro::Task<std::optional<QString>> login(QString email, QString password)
+    {
+        return m_account.login(std::move(email), std::move(password));
+    }
     // (`register` is a reserved word in C++.)
-    QCoro::Task<std::optional<QString>> registerAccount(QString email, QString password,
-                                                        QString displayName);
-    QCoro::Task<void> logout();
-    // Drops the session and signs in again as the device.
-    QCoro::Task<std::optional<QString>> handleUnauthorized();
-    QCoro::Task<std::optional<QString>> changePassword(QString currentPassword, QString newPassword);
+    QCoro::Task<std::optional<QString>> registerAccount(QString email, QString password, QString displayName)
+    {
+        return m_account.registerAccount(std::move(email), std::move(password), std::move(displayName));
+    }
+    QCoro::Task<void> logout() { return m_account.logout(); }
+    QCoro::Task<std::optional<QString>> handleUnauthorized() { return m_account.handleUnauthorized(); }
+    QCoro::Task<std::optional<QString>> changePassword(QString currentPassword, QString newPassword)
+    {
+        return m_account.changePassword(std::move(currentPassword), std::move(newPassword));
+    }
+
     QCoro::Task<UserSettings> fetchSettings(bool notifyUnauthorized = true);
     // Sends only the values that are given.
     QCoro::Task<UserSettings> saveSettings(PreferenceChanges changes);
@@ -83,20 +71,6 @@ public:
     QCoro::Task<void> deleteTopic(QString topicId);
 
 private:
-    QCoro::Task<std::optional<QString>> tryMigrateLegacy(DeviceIdentity identity);
-    QCoro::Task<void> markMigrationDone(DeviceIdentity identity);
-    QCoro::Task<std::optional<QString>> authenticate(QString path, QString email, QString password,
-                                                     QString displayName);
-    // Signs in or registers and puts the session in force; raises what the request raised.
-    QCoro::Task<void> requestSession(QString path, QString address, QString password, QString displayName);
-    QCoro::Task<void> mergeDeviceDataQuietly();
-    QCoro::Task<void> saveSessionQuietly(AuthSession session);
-    QCoro::Task<void> clearSessionQuietly();
-    FileAuthSessionStore sessionStore() const;
-    FileDeviceIdentityStore identityStore() const;
-
     ApiClient &m_client;
-    DeviceAccountSettings m_accounts;
-    QString m_dataDirectory;
-    std::optional<AuthSession> m_session;
+    AccountSession m_account;
 };

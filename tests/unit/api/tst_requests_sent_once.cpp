@@ -136,7 +136,7 @@ private slots:
     {
         // The device sign-in: the same credentials again do no harm.
         server->on("POST", "/auth/device", ScriptedResponse::with(Action::DropBeforeHead));
-        const auto error = awaitFailure<NetworkException>(api->deviceLogin(QString(48, u'a'), QString(64, u'b')));
+        const auto error = awaitFailure<NetworkException>(api->account().deviceLogin(QString(48, u'a'), QString(64, u'b')));
         QVERIFY(error);
         QVERIFY(error->message().startsWith(QStringLiteral("连接中断：")));
         QVERIFY(server->requestsTo("POST", "/auth/device").size() > 1);
