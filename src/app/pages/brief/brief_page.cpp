@@ -13,6 +13,7 @@
 #include "pages/brief/brief_page_texts.h"
 #include "pages/brief/empty_view.h"
 #include "pages/brief/error_view.h"
+#include "pages/brief/past_day_loader.h"
 #include "style/button_look.h"
 #include "style/theme.h"
 #include "widgets/decorative_picture.h"
@@ -39,7 +40,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <numeric>
 #include <utility>
 
 namespace T = BriefPageTexts;
@@ -87,8 +87,13 @@ bool sameHeader(const DailyBrief &a, const DailyBrief &b)
 
 BriefPage::BriefPage(BackendApi &api, AsyncAction onRefresh,
                      std::function<void(const QString &itemId)> onMarkRead, QWidget *parent)
-    : QWidget(parent), m_api(api), m_onRefresh(std::move(onRefresh)), m_onMarkRead(std::move(onMarkRead))
+    : QWidget(parent)
+    , m_api(api)
+    , m_onRefresh(std::move(onRefresh))
+    , m_onMarkRead(std::move(onMarkRead))
+    , m_pastDay(new PastDayLoader(api, this))
 {
+    connect(m_pastDay, &PastDayLoader::changed, this, &BriefPage::redraw);
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("pageStack"));
 
@@ -251,8 +256,8 @@ PlaceholderView *BriefPage::pastErrorView()
         QPushButton *retry = m_pastErrorView->addFilledButton(T::retry);
         retry->setObjectName(QStringLiteral("pastDayRetry"));
         connect(retry, &QPushButton::clicked, this, [this] {
-            if (m_viewedDate)
-                detached(loadDate(*m_viewedDate));
+            if (viewedDate())
+                detached(loadDate(*viewedDate()));
         });
         QPushButton *back = m_pastErrorView->addTextButton(T::backToToday);
         back->setObjectName(QStringLiteral("pastDayErrorBackToToday"));
@@ -333,44 +338,16 @@ void BriefPage::setToday(const std::optional<DailyBrief> &brief, BriefLoadState 
     redraw();
 }
 
+const std::optional<QString> &BriefPage::viewedDate() const
+{
+    return m_pastDay->viewedDate();
+}
+
 const DailyBrief *BriefPage::shownBrief() const
 {
-    if (m_viewedDate)
-        return m_pastBrief ? &*m_pastBrief : nullptr;
+    if (viewedDate())
+        return m_pastDay->brief() ? &*m_pastDay->brief() : nullptr;
     return m_today ? &*m_today : nullptr;
-}
-
-// The positions of the items of `brief` that pass the filter text. The search texts are
-// prepared once per brief; a new filter text scans them all again.
-namespace {
-
-QList<qsizetype> allRows(qsizetype count)
-{
-    QList<qsizetype> rows(count);
-    std::iota(rows.begin(), rows.end(), qsizetype(0));
-    return rows;
-}
-
-} // namespace
-
-QList<qsizetype> BriefPage::filtered(const DailyBrief &brief)
-{
-    const QList<BriefItem> &items = brief.items();
-    const bool sameBrief = m_filterItems.size() == items.size() && m_filterItems.constData() == items.constData();
-    if (!sameBrief) {
-        m_filterItems = items;
-        m_filter.reset();
-        m_filteredText.reset();
-    }
-    if (m_filteredText != m_filterText) {
-        // Preparing the filter reads all of the brief's text (tens of milliseconds for
-        // thousands of items): it waits until there is something to look for.
-        if (!m_filter && !BriefFilter::normalizedQuery(m_filterText).isEmpty())
-            m_filter.emplace(brief);
-        m_filteredRows = m_filter ? m_filter->matchingIndexes(m_filterText) : allRows(items.size());
-        m_filteredText = m_filterText;
-    }
-    return m_filteredRows;
 }
 
 void BriefPage::redraw()
@@ -391,17 +368,18 @@ void BriefPage::redraw()
     m_cloudAction->setVisible(filtering);
     m_clearAction->setVisible(filtering);
 
-    m_banner->setVisible(m_viewedDate.has_value());
-    if (m_viewedDate)
-        m_bannerText->setText(T::viewingPrefix + *m_viewedDate + T::viewingSuffix);
+    const std::optional<QString> &viewed = viewedDate();
+    m_banner->setVisible(viewed.has_value());
+    if (viewed)
+        m_bannerText->setText(T::viewingPrefix + *viewed + T::viewingSuffix);
 
     const DailyBrief *shown = shownBrief();
-    const QList<qsizetype> rows = shown ? filtered(*shown) : QList<qsizetype>();
+    const QList<qsizetype> rows = shown ? m_filter.rows(*shown, m_filterText) : QList<qsizetype>();
 
     m_stats->setVisible(filtering);
     if (filtering) {
         m_statsCount->setText(T::foundPrefix + QString::number(rows.size()) + T::foundSuffix);
-        m_statsScope->setText(m_viewedDate ? T::scopePastPrefix + *m_viewedDate + T::scopePastSuffix : T::scopeToday);
+        m_statsScope->setText(viewed ? T::scopePastPrefix + *viewed + T::scopePastSuffix : T::scopeToday);
     }
 
     redrawBody(shown, rows);
@@ -409,18 +387,18 @@ void BriefPage::redraw()
 
 void BriefPage::redrawBody(const DailyBrief *shown, const QList<qsizetype> &rows)
 {
-    if (m_viewedDate) {
-        if (m_pastLoading) {
+    if (const std::optional<QString> &viewed = viewedDate()) {
+        if (m_pastDay->isLoading()) {
             m_body->setCurrentIndex(0);
             return;
         }
-        if (m_pastError) {
-            pastErrorView()->setMessage(*m_pastError);
+        if (m_pastDay->error()) {
+            pastErrorView()->setMessage(*m_pastDay->error());
             m_body->setCurrentWidget(pastErrorView());
             return;
         }
         if (!shown || shown->isEmpty()) {
-            pastEmptyView()->setHeading(*m_viewedDate + T::pastDayEmptySuffix);
+            pastEmptyView()->setHeading(*viewed + T::pastDayEmptySuffix);
             m_body->setCurrentWidget(pastEmptyView());
             return;
         }
@@ -438,20 +416,20 @@ void BriefPage::redrawList(const DailyBrief &shown, const QList<qsizetype> &rows
     const Lead lead = !m_filterText.isEmpty() && rows.isEmpty() ? Lead::NoMatch : Lead::Header;
     // A new brief for the same day and filter (a reload) keeps the reader's place.
     const bool keepPlace = m_leadBrief && m_leadBrief->briefDate() == shown.briefDate()
-                           && m_listViewedDate == m_viewedDate && m_listFilterText == m_filterText;
+                           && m_listViewedDate == viewedDate() && m_listFilterText == m_filterText;
     const int scroll = m_list->verticalScrollBar()->value();
-    m_listViewedDate = m_viewedDate;
+    m_listViewedDate = viewedDate();
     m_listFilterText = m_filterText;
 
     const bool reset = m_model->setContent(shown.items(), rows);
     const bool newLead = reset || lead != m_lead || !m_leadBrief || !sameHeader(*m_leadBrief, shown);
-    m_model->setLeadText(lead == Lead::NoMatch ? (m_viewedDate ? T::noMatchPastDay : T::noMatchToday)
+    m_model->setLeadText(lead == Lead::NoMatch ? (viewedDate() ? T::noMatchPastDay : T::noMatchToday)
                                                : BriefHeader::accessibleText(shown));
     if (newLead) {
         QWidget *widget = nullptr;
         if (lead == Lead::NoMatch) {
             auto *line = label(QStringLiteral("noMatchLine"), Theme::secondaryText);
-            line->setText(m_viewedDate ? T::noMatchPastDay : T::noMatchToday);
+            line->setText(viewedDate() ? T::noMatchPastDay : T::noMatchToday);
             line->setAlignment(Qt::AlignCenter);
             line->setContentsMargins(0, 24, 0, 24);
             widget = line;
@@ -568,48 +546,18 @@ bool BriefPage::eventFilter(QObject *watched, QEvent *event)
 
 QCoro::Task<void> BriefPage::loadDate(QString date)
 {
-    QPointer<BriefPage> self(this);
-    m_viewedDate = date;
-    m_pastBrief.reset();
-    m_pastLoading = true;
-    m_pastError.reset();
-    redraw();
-
-    std::optional<DailyBrief> brief;
-    QString failure;
-    try {
-        brief = co_await m_api.fetchBrief(date);
-    } catch (const std::exception &error) {
-        failure = errorTextForm(error);
-    } catch (...) {
-        failure = QStringLiteral("Unknown error");
-    }
-    // Only a reply for the day still viewed, on a page still shown, is applied.
-    if (!self || m_viewedDate != date)
-        co_return;
-    m_pastLoading = false;
-    if (brief)
-        m_pastBrief = std::move(brief);
-    else
-        m_pastError = failure;
-    redraw();
+    return m_pastDay->load(std::move(date));
 }
 
 void BriefPage::backToToday()
 {
-    if (!m_viewedDate)
-        return;
-    m_viewedDate.reset();
-    m_pastBrief.reset();
-    m_pastError.reset();
-    m_pastLoading = false;
-    redraw();
+    m_pastDay->clear();
 }
 
 QCoro::Task<void> BriefPage::refreshCurrent()
 {
-    if (m_viewedDate) {
-        co_await loadDate(*m_viewedDate);
+    if (const std::optional<QString> viewed = viewedDate()) {
+        co_await loadDate(*viewed);
         co_return;
     }
     // The root's load outlives the page; nothing here is touched after it.
@@ -628,7 +576,7 @@ QCoro::Task<void> BriefPage::pullRefresh()
 QCoro::Task<void> BriefPage::openHistory()
 {
     QPointer<BriefPage> self(this);
-    const std::optional<QString> choice = co_await chooseHistoryDay(m_viewedDate);
+    const std::optional<QString> choice = co_await chooseHistoryDay(viewedDate());
     if (!self || !choice)
         co_return;
     if (choice->isEmpty())

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/async_action.h"
-#include "models/brief_filter.h"
 #include "models/brief_item.h"
+#include "pages/brief/brief_filter_cache.h"
 #include "models/brief_load_state.h"
 #include "models/daily_brief.h"
 
@@ -16,6 +16,7 @@
 class BackendApi;
 class BriefListModel;
 class EmptyView;
+class PastDayLoader;
 class ErrorView;
 class PlaceholderView;
 class ProgressRing;
@@ -69,7 +70,7 @@ public:
     bool focusList();
 
     QString filterText() const { return m_filterText; }
-    const std::optional<QString> &viewedDate() const { return m_viewedDate; }
+    const std::optional<QString> &viewedDate() const;
 
 protected:
     // The history and cloud-search dialogs, shown beside the page until they close (tests
@@ -100,7 +101,6 @@ private:
     void redrawBody(const DailyBrief *shown, const QList<qsizetype> &rows);
     void redrawList(const DailyBrief &shown, const QList<qsizetype> &rows);
     const DailyBrief *shownBrief() const;
-    QList<qsizetype> filtered(const DailyBrief &brief);
     void restoreScroll();
     void applyFilterText();
     bool filterFieldEvent(QEvent *event);
@@ -120,17 +120,8 @@ private:
     QString m_filterText;
     // An input method is composing in the filter field; its text is not yet the filter's.
     bool m_composing = false;
-    std::optional<QString> m_viewedDate;
-    std::optional<DailyBrief> m_pastBrief;
-    bool m_pastLoading = false;
-    std::optional<QString> m_pastError;
-
-    // The filter prepared for the shown brief, and its last result.
-    // The brief the filter's rows belong to; its filter is prepared at the first query.
-    QList<BriefItem> m_filterItems;
-    std::optional<BriefFilter> m_filter;
-    std::optional<QString> m_filteredText;
-    QList<qsizetype> m_filteredRows;
+    PastDayLoader *m_pastDay;
+    BriefFilterCache m_filter;
 
     // What the list shows now: the lead row's kind and brief, and for which day and filter.
     Lead m_lead = Lead::None;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "models/daily_brief.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class BackendApi;
+
+// The past day the brief page shows instead of today: which day, its brief once loaded, or the
+// text form of why it failed. Of overlapping loads only the reply for the day still viewed is
+// kept; a load still running when the page goes back to today is dropped.
+class PastDayLoader final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PastDayLoader(BackendApi &api, QObject *parent = nullptr);
+
+    QCoro::Task<void> load(QString date);
+    // Back to today; false when no past day was viewed.
+    bool clear();
+
+    const std::optional<QString> &viewedDate() const { return m_viewedDate; }
+    const std::optional<DailyBrief> &brief() const { return m_brief; }
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString> &error() const { return m_error; }
+
+signals:
+    void changed();
+
+private:
+    BackendApi &m_api;
+    std::optional<QString> m_viewedDate;
+    std::optional<DailyBrief> m_brief;
+    bool m_loading = false;
+    std::optional<QString> m_error;
+};
