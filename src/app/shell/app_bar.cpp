@@ -3,6 +3,7 @@
 #include "shell/home_texts.h"
 #include "style/theme.h"
 #include "widgets/painted_icon.h"
+#include "style/widget_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,9 +58,7 @@ AppBar::AppBar(QWidget *parent) : QWidget(parent)
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, Theme::heading);
-    m_title->setPalette(palette);
+    WidgetLook::setColor(*m_title, QPalette::WindowText, Theme::heading);
     m_title->setAccessibleDescription(HomeTexts::titleDescription);
     row->addWidget(m_title);
     row->addStretch();

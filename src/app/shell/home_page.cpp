@@ -10,6 +10,7 @@
 #include "shell/home_shortcuts.h"
 #include "shell/nav_rail.h"
 #include "widgets/painted_icon.h"
+#include "style/widget_look.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -42,10 +43,7 @@ QWidget *makeDivider(QWidget *parent)
 {
     auto *divider = new QWidget(parent);
     divider->setFixedWidth(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, Theme::border);
-    divider->setPalette(palette);
+    WidgetLook::fill(*divider, Theme::border);
     return divider;
 }
 
@@ -59,10 +57,7 @@ HomePage::HomePage(BackendApi &api, AsyncAction onRefresh, std::function<void(co
       m_onMarkRead(std::move(onMarkRead)),
       m_onAccountChanged(std::move(onAccountChanged))
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Theme::pageBackground);
-    setPalette(palette);
+    WidgetLook::fill(*this, Theme::pageBackground);
 
     auto *frame = new QHBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "style/theme.h"
 #include "shell/checkboard_mark.h"
 #include "shell/nav_rail_item.h"
+#include "style/widget_look.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,9 +22,7 @@ QLabel *makeLabel(const QString &text, int pixelSize, QFont::Weight weight, qrea
     font.setWeight(weight);
     font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    WidgetLook::setColor(*label, QPalette::WindowText, color);
     return label;
 }
 

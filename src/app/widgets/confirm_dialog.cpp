@@ -1,6 +1,7 @@
 #include "widgets/confirm_dialog.h"
 
 #include "style/theme.h"
+#include "style/widget_look.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,14 +10,11 @@ namespace {
 
 QLabel *questionLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    QLabel *label = WidgetLook::label(Theme::bodyText, 1.0, parent);
+    label->setText(text);
     label->setObjectName(QStringLiteral("confirmQuestion"));
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setMinimumWidth(320);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::bodyText);
-    label->setPalette(palette);
     return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include "style/button_look.h"
 #include "style/theme.h"
+#include "style/widget_look.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -13,10 +14,7 @@
 DialogFrame::DialogFrame(QDialog &dialog, QWidget *content)
     : m_dialog(dialog), m_title(new QLabel(&dialog)), m_actions(new QHBoxLayout)
 {
-    QPalette surface = dialog.palette();
-    surface.setColor(QPalette::Window, Theme::cardBackground);
-    dialog.setPalette(surface);
-    dialog.setAutoFillBackground(true);
+    WidgetLook::fill(dialog, Theme::cardBackground);
 
     auto *column = new QVBoxLayout(&dialog);
     column->setContentsMargins(24, 20, 24, 16);

@@ -53,4 +53,6 @@ public:
 
     // `color` at 38% opacity: the disabled look of the brief page's outline pictures.
     static QColor faded(const QColor &color);
+    // An outline picture that fades to 38% of its colour when disabled.
+    static QIcon outline(IconShape shape, const QColor &color) { return icon(shape, color, faded(color)); }
 };

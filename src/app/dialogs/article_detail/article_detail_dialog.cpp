@@ -8,6 +8,7 @@
 #include "widgets/important_chip.h"
 #include "dialogs/article_detail/selectable_text.h"
 #include "widgets/verification_chip.h"
+#include "style/widget_look.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -36,13 +37,10 @@ QFont scaledFont(const QFont &base, double factor, QFont::Weight weight = QFont:
 
 QLabel *heading(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = WidgetLook::label(colour, 1.0, parent);
+    label->setText(text);
     label->setWordWrap(true);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
 }
 
@@ -66,10 +64,7 @@ QWidget *bulletLine(const QString &text, const QFont &font, const QColor &colour
 ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(item.displayTitle());
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, Theme::cardBackground);
-    setPalette(surface);
-    setAutoFillBackground(true);
+    WidgetLook::fill(*this, Theme::cardBackground);
 
     const QFont base = font();
     const QFont bodyFont = base;

@@ -1,4 +1,5 @@
 #include "dialogs/article_detail/selectable_text.h"
+#include "style/widget_look.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
@@ -21,10 +22,8 @@ SelectableText::SelectableText(const QString &text, const QFont &font, const QCo
     setFont(font);
     document()->setDocumentMargin(0);
     viewport()->setAutoFillBackground(false);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::Base, Qt::transparent);
-    setPalette(palette);
+    WidgetLook::setColor(*this, QPalette::Text, colour);
+    WidgetLook::setColor(*this, QPalette::Base, Qt::transparent);
     setPlainText(text);
     // Screen readers name a text field by its label; this one is its own label.
     setAccessibleName(text);

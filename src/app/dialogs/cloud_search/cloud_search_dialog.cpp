@@ -15,6 +15,7 @@
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
+#include "style/widget_look.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,15 +38,7 @@ bool openInBrowser(const QString &url)
 
 QLabel *smallLabel(const QColor &colour, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.88);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
+    return WidgetLook::label(colour, 0.88, parent);
 }
 
 QWidget *centred(QWidget *child)

@@ -10,6 +10,7 @@
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
+#include "style/widget_look.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -27,15 +28,9 @@ constexpr int kDefaultWindowDays = 30;
 
 QLabel *mutedLine(const QString &text, QWidget *parent, qreal scale)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = WidgetLook::label(Theme::secondaryText, scale, parent);
+    label->setText(text);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::secondaryText);
-    label->setPalette(palette);
     return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/history/history_texts.h"
 #include "style/theme.h"
+#include "style/widget_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,16 +15,9 @@ namespace {
 QLabel *text(const QString &content, const QColor &colour, QWidget *parent, qreal scale = 1.0,
              QFont::Weight weight = QFont::Normal)
 {
-    auto *label = new QLabel(content, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = WidgetLook::label(colour, scale, parent, weight);
+    label->setText(content);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
 }
 

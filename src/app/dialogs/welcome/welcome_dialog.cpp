@@ -7,6 +7,7 @@
 #include "style/theme.h"
 #include "widgets/painted_icon.h"
 #include "core/signal_or_destroyed.h"
+#include "style/widget_look.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -34,16 +35,8 @@ const QColor kBadgeBackground{0xE8, 0xF0, 0xFE};
 
 QLabel *textLabel(QWidget *parent, const QColor &colour, qreal scale, QFont::Weight weight = QFont::Normal)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = WidgetLook::label(colour, scale, parent, weight);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
 }
 
@@ -82,10 +75,7 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
     setWindowTitle(T::windowTitle);
     // The dialog's own edge in the divider colour keeps the white surface apart from the white
     // cards behind it, also where no window frame is drawn around it.
-    QPalette edge = palette();
-    edge.setColor(QPalette::Window, Theme::border);
-    setPalette(edge);
-    setAutoFillBackground(true);
+    WidgetLook::fill(*this, Theme::border);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(kEdge, kEdge, kEdge, kEdge);

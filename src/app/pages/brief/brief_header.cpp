@@ -4,6 +4,7 @@
 #include "pages/brief/brief_card_fonts.h"
 #include "widgets/brief_card_texts.h"
 #include "widgets/compact_chip.h"
+#include "style/widget_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,9 +36,7 @@ BriefHeader::BriefHeader(const DailyBrief &brief, QWidget *parent) : QWidget(par
     m_counts = new QLabel(countsLine(brief), this);
     m_counts->setTextFormat(Qt::PlainText);
     m_counts->setFont(fonts.small);
-    QPalette muted = m_counts->palette();
-    muted.setColor(QPalette::WindowText, Theme::secondaryText);
-    m_counts->setPalette(muted);
+    WidgetLook::setColor(*m_counts, QPalette::WindowText, Theme::secondaryText);
     row->addWidget(m_counts, 1);
     if (brief.personalized()) {
         m_personalized = new CompactChip(BriefCardTexts::personalized, this);

@@ -7,6 +7,7 @@
 #include "dialogs/cloud_search/cloud_search_dialog.h"
 #include "dialogs/history/history_dialog.h"
 #include "pages/brief/brief_card_tile.h"
+#include "pages/brief/brief_filter_field.h"
 #include "pages/brief/brief_header.h"
 #include "pages/brief/brief_list_model.h"
 #include "pages/brief/brief_list_view.h"
@@ -24,6 +25,7 @@
 #include "widgets/progress_ring.h"
 #include "widgets/pull_to_refresh.h"
 #include "core/signal_or_destroyed.h"
+#include "style/widget_look.h"
 
 #include <QAction>
 #include <QDialog>
@@ -46,12 +48,6 @@ namespace T = BriefPageTexts;
 
 namespace {
 
-// The page's outline pictures fade to 38% of their colour when disabled.
-QIcon outlineIcon(IconShape shape, const QColor &color)
-{
-    return PaintedIcon::icon(shape, color, PaintedIcon::faded(color));
-}
-
 QWidget *centred(QWidget *child)
 {
     auto *box = new QWidget;
@@ -64,15 +60,8 @@ QWidget *centred(QWidget *child)
 
 QLabel *label(const QString &objectName, const QColor &color, qreal scale = 1.0)
 {
-    auto *text = new QLabel;
+    QLabel *text = WidgetLook::label(color, scale);
     text->setObjectName(objectName);
-    text->setTextFormat(Qt::PlainText);
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    if (scale != 1.0) {
-        QFont font = text->font();
-        font.setPointSizeF(font.pointSizeF() * scale);
-        text->setFont(font);
-    }
     return text;
 }
 
@@ -127,61 +116,15 @@ QWidget *BriefPage::buildToolbar()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
 
-    m_filterField = new QLineEdit;
-    m_filterField->setObjectName(QStringLiteral("filterField"));
-    m_filterField->setPlaceholderText(T::filterHint);
-    m_filterField->setAccessibleName(T::filterHint);
-    m_filterField->setMinimumHeight(40);
-    m_filterField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 20px;"
-                                                " padding: 0 8px; color: %3; }"
-                                                "QLineEdit:focus { border: 1px solid %4; }")
-                                     .arg(Theme::cardBackground.name(), Theme::border.name(), Theme::bodyText.name(),
-                                          Theme::seed.name()));
-    // The magnifier only decorates the field: a picture at its start, not a button.
-    auto *magnifier = new DecorativePicture(18, m_filterField);
-    magnifier->setIcon(outlineIcon(IconShape::Search, Theme::secondaryText));
-    magnifier->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *magnifierPlace = new QHBoxLayout(m_filterField);
-    magnifierPlace->setContentsMargins(10, 0, 0, 0);
-    magnifierPlace->addWidget(magnifier, 0, Qt::AlignVCenter);
-    magnifierPlace->addStretch(1);
-    m_filterField->setTextMargins(22, 0, 0, 0);
-
-    m_cloudAction = new QAction(outlineIcon(IconShape::Cloud, Theme::seed), T::cloudSearchTip, m_filterField);
-    m_cloudAction->setObjectName(QStringLiteral("cloudSearchAction"));
-    m_cloudAction->setToolTip(T::cloudSearchTip);
-    m_clearAction = new QAction(outlineIcon(IconShape::Close, Theme::secondaryText), T::clearTip, m_filterField);
-    m_clearAction->setObjectName(QStringLiteral("clearFilterAction"));
-    m_clearAction->setToolTip(T::clearTip);
-    // Trailing actions are laid out from the edge inwards: the close icon ends the field.
-    m_filterField->addAction(m_clearAction, QLineEdit::TrailingPosition);
-    m_filterField->addAction(m_cloudAction, QLineEdit::TrailingPosition);
-    // The field draws its actions as small buttons that Tab would pass by; keyboard users reach
-    // them too, and screen readers call them by their tooltips.
-    // Tab visits them as they are read, the cloud before the close icon.
-    QWidget *previous = m_filterField;
-    for (QAction *action : {m_cloudAction, m_clearAction}) {
-        for (QObject *object : action->associatedObjects()) {
-            if (auto *button = qobject_cast<QToolButton *>(object)) {
-                button->setFocusPolicy(Qt::TabFocus);
-                button->setAccessibleName(action->toolTip());
-                QWidget::setTabOrder(previous, button);
-                previous = button;
-            }
-        }
-    }
-
-    // The filter takes committed text only: what an input method is still composing changes
-    // nothing until it is committed (see eventFilter).
-    m_filterField->installEventFilter(this);
-    connect(m_filterField, &QLineEdit::textChanged, this, [this] {
-        if (!m_composing)
-            applyFilterText();
+    m_filterField = new BriefFilterField;
+    connect(m_filterField, &BriefFilterField::filterTextChanged, this, [this](const QString &text) {
+        m_filterText = text;
+        redraw();
     });
-    connect(m_cloudAction, &QAction::triggered, this, [this] { detached(searchCloud()); });
-    connect(m_clearAction, &QAction::triggered, this, [this] { m_filterField->clear(); });
+    connect(m_filterField, &BriefFilterField::cloudSearchRequested, this, [this] { detached(searchCloud()); });
+    connect(m_filterField, &BriefFilterField::leaveRequested, this, &BriefPage::focusList);
 
-    m_historyButton = new QPushButton(outlineIcon(IconShape::History, Theme::seed), T::history);
+    m_historyButton = new QPushButton(PaintedIcon::outline(IconShape::History, Theme::seed), T::history);
     m_historyButton->setObjectName(QStringLiteral("historyButton"));
     ButtonLook::makeOutlined(*m_historyButton);
     m_historyButton->setMinimumHeight(40);
@@ -203,9 +146,9 @@ QWidget *BriefPage::buildDateBanner()
     row->setSpacing(8);
 
     auto *icon = new DecorativePicture(18);
-    icon->setIcon(outlineIcon(IconShape::History, Theme::heading));
+    icon->setIcon(PaintedIcon::outline(IconShape::History, Theme::heading));
     m_bannerText = label(QStringLiteral("dateBannerText"), Theme::heading);
-    auto *back = new QPushButton(outlineIcon(IconShape::Today, Theme::seed), T::backToToday);
+    auto *back = new QPushButton(PaintedIcon::outline(IconShape::Today, Theme::seed), T::backToToday);
     back->setObjectName(QStringLiteral("bannerBackToToday"));
     ButtonLook::makeText(*back);
     connect(back, &QPushButton::clicked, this, &BriefPage::backToToday);
@@ -251,7 +194,7 @@ PlaceholderView *BriefPage::pastErrorView()
     if (!m_pastErrorView) {
         m_pastErrorView = new PlaceholderView;
         m_pastErrorView->setObjectName(QStringLiteral("pastDayErrorView"));
-        m_pastErrorView->setIcon(outlineIcon(IconShape::HistoryOff, Theme::secondaryText));
+        m_pastErrorView->setIcon(PaintedIcon::outline(IconShape::HistoryOff, Theme::secondaryText));
         m_pastErrorView->setHeading(T::pastDayFailed);
         QPushButton *retry = m_pastErrorView->addFilledButton(T::retry);
         retry->setObjectName(QStringLiteral("pastDayRetry"));
@@ -365,8 +308,6 @@ void BriefPage::redraw()
     m_pages->setCurrentWidget(m_content);
 
     const bool filtering = !m_filterText.isEmpty();
-    m_cloudAction->setVisible(filtering);
-    m_clearAction->setVisible(filtering);
 
     const std::optional<QString> &viewed = viewedDate();
     m_banner->setVisible(viewed.has_value());
@@ -468,14 +409,6 @@ void BriefPage::openDetailAt(int row)
         detached(openDetail(*item));
 }
 
-void BriefPage::applyFilterText()
-{
-    if (m_filterField->text() == m_filterText)
-        return;
-    m_filterText = m_filterField->text();
-    redraw();
-}
-
 bool BriefPage::focusFilter()
 {
     if (!m_filterField->isVisible())
@@ -493,47 +426,8 @@ bool BriefPage::focusList()
     return true;
 }
 
-bool BriefPage::filterFieldEvent(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::InputMethod: {
-        // Starting a composition over selected text removes that text; the list waits for the
-        // commit all the same. The commit (or a cancelled composition) is taken once the field
-        // has applied it.
-        m_composing = !static_cast<QInputMethodEvent *>(event)->preeditString().isEmpty();
-        if (!m_composing)
-            QMetaObject::invokeMethod(this, &BriefPage::applyFilterText, Qt::QueuedConnection);
-        return false;
-    }
-    case QEvent::FocusOut:
-        // Leaving the field ends a composition that no commit will follow.
-        if (std::exchange(m_composing, false))
-            QMetaObject::invokeMethod(this, &BriefPage::applyFilterText, Qt::QueuedConnection);
-        return false;
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
-            return false;
-        // Esc belongs to the field (not to the frame's leave-fullscreen): it empties a filter,
-        // and from an empty one goes back to the list.
-        event->accept();
-        if (event->type() == QEvent::KeyPress) {
-            if (!m_filterField->text().isEmpty())
-                m_filterField->clear();
-            else
-                focusList();
-        }
-        return true;
-    }
-    default: return false;
-    }
-}
-
 bool BriefPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_filterField)
-        return filterFieldEvent(event) || QWidget::eventFilter(watched, event);
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {

@@ -14,6 +14,7 @@
 #include <optional>
 
 class BackendApi;
+class BriefFilterField;
 class BriefListModel;
 class EmptyView;
 class PastDayLoader;
@@ -102,8 +103,6 @@ private:
     void redrawList(const DailyBrief &shown, const QList<qsizetype> &rows);
     const DailyBrief *shownBrief() const;
     void restoreScroll();
-    void applyFilterText();
-    bool filterFieldEvent(QEvent *event);
     void openDetailAt(int row);
     QCoro::Task<void> pullRefresh();
 
@@ -118,8 +117,6 @@ private:
 
     // The page's own state.
     QString m_filterText;
-    // An input method is composing in the filter field; its text is not yet the filter's.
-    bool m_composing = false;
     PastDayLoader *m_pastDay;
     BriefFilterCache m_filter;
 
@@ -136,9 +133,7 @@ private:
     ErrorView *m_errorView = nullptr;
     QWidget *m_content = nullptr;
 
-    QLineEdit *m_filterField = nullptr;
-    QAction *m_cloudAction = nullptr;
-    QAction *m_clearAction = nullptr;
+    BriefFilterField *m_filterField = nullptr;
     QPushButton *m_historyButton = nullptr;
 
     QWidget *m_banner = nullptr;

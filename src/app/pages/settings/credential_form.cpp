@@ -1,6 +1,7 @@
 #include "pages/settings/credential_form.h"
 
 #include "style/theme.h"
+#include "style/widget_look.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,9 +30,7 @@ CredentialForm::CredentialForm(QWidget *parent) : QWidget(parent), m_fields(new 
     QFont small = m_error->font();
     small.setPointSizeF(small.pointSizeF() * 0.88);
     m_error->setFont(small);
-    QPalette red = m_error->palette();
-    red.setColor(QPalette::WindowText, Theme::suspiciousRed);
-    m_error->setPalette(red);
+    WidgetLook::setColor(*m_error, QPalette::WindowText, Theme::suspiciousRed);
     m_error->hide();
     column->addWidget(m_error);
 }
@@ -40,9 +39,7 @@ QLineEdit *CredentialForm::addField(const QString &label, const QString &objectN
 {
     auto *caption = new QLabel(label, this);
     caption->setTextFormat(Qt::PlainText);
-    QPalette muted = caption->palette();
-    muted.setColor(QPalette::WindowText, Theme::secondaryText);
-    caption->setPalette(muted);
+    WidgetLook::setColor(*caption, QPalette::WindowText, Theme::secondaryText);
     auto *field = new QLineEdit(this);
     field->setObjectName(objectName);
     field->setAccessibleName(label);

@@ -26,6 +26,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/painted_icon.h"
 #include "widgets/progress_ring.h"
+#include "style/widget_look.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -67,10 +68,7 @@ public:
         if (column->count() > 0) {
             auto *divider = new QWidget(this);
             divider->setFixedHeight(1);
-            divider->setAutoFillBackground(true);
-            QPalette palette = divider->palette();
-            palette.setColor(QPalette::Window, Theme::border);
-            divider->setPalette(palette);
+            WidgetLook::fill(*divider, Theme::border);
             column->addWidget(divider);
         }
         column->addWidget(row);
@@ -159,9 +157,7 @@ QWidget *SettingsPage::buildNormalView()
     QFont small = disclaimer->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     disclaimer->setFont(small);
-    QPalette muted = disclaimer->palette();
-    muted.setColor(QPalette::WindowText, Theme::secondaryText);
-    disclaimer->setPalette(muted);
+    WidgetLook::setColor(*disclaimer, QPalette::WindowText, Theme::secondaryText);
     disclaimer->setContentsMargins(4, 0, 4, 0);
     cards->addWidget(disclaimer);
     cards->addWidget(buildEntry(T::keyboardShortcuts, T::keyboardShortcutsHint,

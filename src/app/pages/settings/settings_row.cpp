@@ -3,6 +3,7 @@
 #include "pages/settings/settings_row_accessible.h"
 #include "style/theme.h"
 #include "widgets/decorative_picture.h"
+#include "style/widget_look.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,15 +17,7 @@ constexpr int kIcon = 22;
 
 QLabel *rowLabel(const QColor &colour, qreal scale, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
+    return WidgetLook::label(colour, scale, parent);
 }
 
 } // namespace

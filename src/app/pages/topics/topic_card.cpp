@@ -6,6 +6,7 @@
 #include "widgets/painted_icon.h"
 #include "widgets/progress_ring.h"
 #include "widgets/toggle_switch.h"
+#include "style/widget_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,9 +27,7 @@ const QColor tagGround{0xE3, 0xF2, 0xFD};
 
 void colour(QWidget *widget, const QColor &text)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
+    WidgetLook::setColor(*widget, QPalette::WindowText, text);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "widgets/painted_icon.h"
 #include "widgets/pull_to_refresh.h"
 #include "widgets/toggle_switch.h"
+#include "style/widget_look.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -50,11 +51,8 @@ QCoro::Task<std::optional<V>> orFailure(QCoro::Task<V> task, std::optional<QStri
 
 QLabel *label(const QString &text, const QColor &colour, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    QLabel *label = WidgetLook::label(colour, 1.0, parent);
+    label->setText(text);
     return label;
 }
 
