@@ -6,6 +6,7 @@
 #include "api/socket_errors.h"
 #include "api/update_check_exception.h"
 #include "core/strict_utf8.h"
+#include "tidewell_version.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -205,6 +206,11 @@ QCoro::Task<QByteArray> fetchManifest(QUrl url, QSslConfiguration tls, std::chro
 }
 
 } // namespace
+
+QString UpdateChecker::runningVersion()
+{
+    return QStringLiteral(TIDEWELL_VERSION);
+}
 
 QString UpdateChecker::failedMessage()
 {

@@ -21,7 +21,7 @@ public:
     static constexpr std::chrono::milliseconds kWaitLimit{8000};
 
     // The version the preferences page shows; the executable's build number plays no part.
-    static QString runningVersion() { return QStringLiteral("0.7.39"); }
+    static QString runningVersion();
 
     // origin: scheme, host and port of the backend without a trailing slash; tls: the TLS
     // settings the program trusts the backend with (the API client's, with any extra CA

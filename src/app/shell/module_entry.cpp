@@ -1,6 +1,7 @@
 // Entry points of the application module. The engine resolves these by name after loading
 // data/app.so (see module_abi.h for the contract).
 #include "module_abi.h"
+#include "tidewell_version.h"
 #include "shell/application_root.h"
 
 #include "core/tidewell_exception.h"
@@ -12,7 +13,7 @@
 
 extern "C" Q_DECL_EXPORT const char *tidewell_module_version()
 {
-    return "0.7.39";
+    return TIDEWELL_VERSION;
 }
 
 extern "C" Q_DECL_EXPORT void *tidewell_module_entry(const TidewellModuleContext *context)

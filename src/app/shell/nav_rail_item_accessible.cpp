@@ -1,25 +1,11 @@
 #include "shell/nav_rail_item_accessible.h"
 
 #include "shell/nav_rail_item.h"
-
-namespace {
-
-QAccessibleInterface *accessibleRailItem(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("NavRailItem") && object)
-        return new NavRailItemAccessible(static_cast<NavRailItem *>(object));
-    return nullptr;
-}
-
-} // namespace
+#include "widgets/accessible_factory.h"
 
 void NavRailItemAccessible::installFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleRailItem);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<NavRailItem, NavRailItemAccessible>();
 }
 
 NavRailItemAccessible::NavRailItemAccessible(NavRailItem *item) : QAccessibleWidget(item, QAccessible::PageTab) {}

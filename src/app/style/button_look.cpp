@@ -24,10 +24,11 @@ void apply(QAbstractButton &button, const QString &sheet)
 
 void makeFilled(QAbstractButton &button)
 {
-    apply(button, QStringLiteral("QAbstractButton { background: %1; color: white; border: none; border-radius: 18px;"
-                                 " padding: 8px 22px; min-height: 20px; font-weight: 600; }"
+    // The focus ring takes the place of a transparent border: the button keeps its size.
+    apply(button, QStringLiteral("QAbstractButton { background: %1; color: white; border: 2px solid transparent;"
+                                 " border-radius: 18px; padding: 6px 20px; min-height: 20px; font-weight: 600; }"
                                  "QAbstractButton:hover { background: %2; }"
-                                 "QAbstractButton:focus { outline: none; border: 2px solid %3; }"
+                                 "QAbstractButton:focus { outline: none; border-color: %3; }"
                                  "QAbstractButton:disabled { background: %4; color: %5; }")
                       .arg(hex(Theme::seed), hex(Theme::seed.darker(112)), hex(Theme::heading),
                            hex(Theme::border), hex(Theme::secondaryText)));

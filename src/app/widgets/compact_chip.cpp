@@ -1,5 +1,7 @@
 #include "widgets/compact_chip.h"
 
+#include "widgets/accessible_factory.h"
+
 #include "style/theme.h"
 
 #include <QAccessible>
@@ -11,25 +13,14 @@
 
 namespace {
 
-// A chip is a short piece of text, not a container: screen readers read it as one.
-QAccessibleInterface *accessibleChip(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("CompactChip") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
-    return nullptr;
-}
-
 } // namespace
 
 CompactChip::CompactChip(const QString &text, QWidget *parent) : CompactChip(plainLook(text), parent) {}
 
 CompactChip::CompactChip(ChipLook look, QWidget *parent) : QWidget(parent), m_look(std::move(look))
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleChip);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // A chip is a short piece of text, not a container: screen readers read it as one.
+    installAccessibleFactory<CompactChip, AccessibleWithRole<QAccessible::StaticText>>();
 
     setFont(chipFont(font()));
     setAccessibleName(m_look.text);

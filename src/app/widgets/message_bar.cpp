@@ -1,5 +1,7 @@
 #include "widgets/message_bar.h"
 
+#include "widgets/accessible_factory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -16,23 +18,12 @@ constexpr int kMinWidth = 288;
 constexpr int kMaxWidth = 640;
 constexpr char kBarName[] = "tidewellMessageBar";
 
-// Gives the bar the role of an alert, so screen readers announce its text when it changes.
-QAccessibleInterface *accessibleMessageBar(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("MessageBar") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
-    return nullptr;
-}
-
 } // namespace
 
 MessageBar::MessageBar(QWidget *window) : QFrame(window), m_label(new QLabel(this))
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleMessageBar);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // An alert: screen readers announce its text when it changes.
+    installAccessibleFactory<MessageBar, AccessibleWithRole<QAccessible::AlertMessage>>();
 
     setObjectName(QLatin1String(kBarName));
     setFocusPolicy(Qt::NoFocus);

@@ -1,6 +1,7 @@
 #include "dialogs/article_detail/article_detail_dialog.h"
 
 #include "dialogs/article_detail/article_detail_texts.h"
+#include "style/button_look.h"
 #include "style/theme.h"
 #include "widgets/brief_card_content.h"
 #include "widgets/compact_chip.h"
@@ -154,12 +155,7 @@ ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent)
     auto *close = new QPushButton(ArticleDetailTexts::close, this);
     close->setObjectName(QStringLiteral("close"));
     close->setDefault(true);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; "
-                                        "border-radius: 18px; padding: 8px 24px; min-height: 20px; }"
-                                        "QPushButton:hover { background-color: %2; }"
-                                        "QPushButton:focus { outline: none; }")
-                             .arg(Theme::seed.name(), Theme::seedLight.name()));
+    ButtonLook::makeFilled(*close);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(close);
     outer->addLayout(buttons);

@@ -18,13 +18,12 @@
 #include "style/button_look.h"
 #include "style/theme.h"
 #include "widgets/decorative_picture.h"
-#include "widgets/dismiss_barrier.h"
+#include "widgets/dialog_beside.h"
 #include "widgets/item_list_accessible.h"
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
 #include "widgets/pull_to_refresh.h"
-#include "core/signal_or_destroyed.h"
 #include "style/widget_look.h"
 
 #include <QAction>
@@ -494,20 +493,14 @@ QCoro::Task<void> BriefPage::openDetail(BriefItem item)
     if (!item.isRead() && !item.id().isEmpty() && m_onMarkRead)
         m_onMarkRead(item.id());
 
-    auto *dialog = new ArticleDetailDialog(item, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    DismissBarrier::open(dialog); // a click beside it closes it too
-    co_await SignalOrDestroyed(dialog, &QDialog::finished);
+    co_await closedBeside(new ArticleDetailDialog(item, this));
 }
 
 QCoro::Task<std::optional<QString>> BriefPage::chooseHistoryDay(std::optional<QString> viewedDate)
 {
+    // A click beside it closes it with no choice; it is gone without one when the page goes first.
     QPointer<HistoryDialog> dialog = new HistoryDialog(m_api, std::move(viewedDate), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    DismissBarrier::open(dialog); // a click beside it closes it with no choice
-    // The dialog still exists when it reports its end; it is gone without a choice when the
-    // page goes first.
-    const bool finished = co_await SignalOrDestroyed(dialog.data(), &QDialog::finished);
+    const bool finished = co_await closedBeside(dialog.data());
     if (!finished || !dialog)
         co_return std::nullopt;
     co_return dialog->choice();
@@ -515,8 +508,5 @@ QCoro::Task<std::optional<QString>> BriefPage::chooseHistoryDay(std::optional<QS
 
 QCoro::Task<void> BriefPage::showCloudSearch(QString query)
 {
-    auto *dialog = new CloudSearchDialog(m_api, std::move(query), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    DismissBarrier::open(dialog);
-    co_await SignalOrDestroyed(dialog, &QDialog::finished);
+    co_await closedBeside(new CloudSearchDialog(m_api, std::move(query), this));
 }

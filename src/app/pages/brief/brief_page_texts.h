@@ -28,6 +28,14 @@ inline const QString scopePastSuffix = QStringLiteral(" 日报");
 inline const QString noMatchPastDay = QStringLiteral("这天的日报里没有匹配的内容");
 inline const QString noMatchToday = QStringLiteral("今日日报里没有匹配的内容");
 
+// Today's placeholders: failed, and empty ("<date> 的内容还在路上…" when the date is known).
+inline const QString todayFailed = QStringLiteral("今天的日报暂时没加载出来");
+inline const QString tryAgain = QStringLiteral("再试一次");
+inline const QString todayEmpty = QStringLiteral("今天还没有新内容");
+inline const QString onItsWayAfterDate = QStringLiteral(" 的内容还在路上。点右上角刷新看看，或者晚点再来。");
+inline const QString onItsWay = QStringLiteral("内容还在路上。点右上角刷新看看，或者晚点再来。");
+inline const QString refreshToSee = QStringLiteral("刷新看看");
+
 // Past-day placeholders.
 inline const QString pastDayFailed = QStringLiteral("这天的日报没加载出来");
 inline const QString retry = QStringLiteral("重试");

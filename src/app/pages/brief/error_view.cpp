@@ -3,20 +3,17 @@
 #include "style/theme.h"
 #include "widgets/painted_icon.h"
 
+#include "pages/brief/brief_page_texts.h"
+
 #include <QPushButton>
 
-namespace {
-
-const QString kHeading = QStringLiteral("今天的日报暂时没加载出来");
-const QString kRetry = QStringLiteral("再试一次");
-
-} // namespace
+namespace T = BriefPageTexts;
 
 ErrorView::ErrorView(std::function<void()> retry, QWidget *parent) : PlaceholderView(parent)
 {
-    setIcon(PaintedIcon::icon(IconShape::CloudOff, Theme::secondaryText, PaintedIcon::faded(Theme::secondaryText)));
-    setHeading(kHeading);
-    m_retry = addFilledButton(kRetry);
+    setIcon(PaintedIcon::outline(IconShape::CloudOff, Theme::secondaryText));
+    setHeading(T::todayFailed);
+    m_retry = addFilledButton(T::tryAgain);
     connect(m_retry, &QPushButton::clicked, this, [retry = std::move(retry)] {
         if (retry)
             retry();

@@ -1,25 +1,11 @@
 #include "pages/settings/settings_row_accessible.h"
 
 #include "pages/settings/settings_row.h"
-
-namespace {
-
-QAccessibleInterface *accessibleSettingsRow(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("SettingsRow") && object)
-        return new SettingsRowAccessible(static_cast<SettingsRow *>(object));
-    return nullptr;
-}
-
-} // namespace
+#include "widgets/accessible_factory.h"
 
 void SettingsRowAccessible::installFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleSettingsRow);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<SettingsRow, SettingsRowAccessible>();
 }
 
 SettingsRowAccessible::SettingsRowAccessible(SettingsRow *row) : QAccessibleWidget(row, QAccessible::Button) {}

@@ -3,6 +3,7 @@
 #include "api/backend_api.h"
 #include "api/unknown_outcome_exception.h"
 #include "core/detached_task.h"
+#include "core/or_failure.h"
 #include "core/tidewell_exception.h"
 #include "pages/topics/custom_topic_dialog.h"
 #include "pages/topics/preset_chip.h"
@@ -34,20 +35,6 @@ namespace T = TopicTexts;
 namespace {
 
 constexpr qint64 kDefaultTopicLimit = 20;
-
-// Awaits `task`; a failure gives none and, when it is the first of a group, its text form.
-template<typename V>
-QCoro::Task<std::optional<V>> orFailure(QCoro::Task<V> task, std::optional<QString> &firstFailure)
-{
-    try {
-        V value = co_await std::move(task);
-        co_return std::optional<V>(std::move(value));
-    } catch (const std::exception &error) {
-        if (!firstFailure)
-            firstFailure = errorTextForm(error);
-    }
-    co_return std::nullopt;
-}
 
 QLabel *label(const QString &text, const QColor &colour, QWidget *parent)
 {
