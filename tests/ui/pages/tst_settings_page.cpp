@@ -366,7 +366,7 @@ private slots:
         QVERIFY(open());
         QCOMPARE(find<SettingsRow>(u"accountRow"_s)->accessibleName(),
                  u"设备账号（未登录） 登录后可跨端同步订阅、已读与偏好"_s);
-        QVERIFY(!find<SettingsRow>(u"changePasswordRow"_s));
+        QVERIFY(!find<SettingsRow>(u"changePasswordRow"_s)->isVisible());
 
         QTest::mouseClick(find<QPushButton>(u"signIn"_s), Qt::LeftButton);
         auto *signIn = dialog<AuthDialog>();
@@ -381,6 +381,7 @@ private slots:
         QVERIFY(!page->isAccountBusy());
         QCOMPARE(find<SettingsRow>(u"accountRow"_s)->accessibleName(),
                  u"me@example.com 已登录 · 订阅、已读与偏好会跨端同步"_s);
+        QVERIFY(find<SettingsRow>(u"changePasswordRow"_s)->isVisible());
         QCOMPARE(find<SettingsRow>(u"changePasswordRow"_s)->subtitle(), u"修改当前邮箱账号的登录密码"_s);
     }
 
@@ -407,12 +408,14 @@ private slots:
         // The session is gone at once; the card waits with a ring for the root's reload.
         QVERIFY(!backend->api.session());
         QVERIFY(page->isAccountBusy());
-        QVERIFY(find<ProgressRing>(u"accountBusy"_s));
+        QVERIFY(find<ProgressRing>(u"accountBusy"_s)->isVisible());
+        QVERIFY(!find<QPushButton>(u"signOut"_s)->isVisible());
         emit accountChangeEnded();
         QTRY_COMPARE(message(), u"已退出登录"_s);
         QVERIFY(!backend->api.session());
         QCOMPARE(accountChanges, 1);
-        QVERIFY(find<QPushButton>(u"signIn"_s));
+        QVERIFY(find<QPushButton>(u"signIn"_s)->isVisible());
+        QVERIFY(!find<ProgressRing>(u"accountBusy"_s)->isVisible());
     }
 
     void aProviderWithoutPasswordsExplainsInstead()

@@ -8,9 +8,12 @@
 #include "core/detached_task.h"
 #include "core/tidewell_exception.h"
 #include "dialogs/shortcuts/keyboard_shortcuts_dialog.h"
+#include "pages/settings/account_card.h"
 #include "pages/settings/auth_dialog.h"
 #include "pages/settings/change_password_dialog.h"
 #include "pages/settings/preference_saver.h"
+#include "pages/settings/preferences_card.h"
+#include "pages/settings/settings_card.h"
 #include "pages/settings/settings_choice.h"
 #include "pages/settings/settings_row.h"
 #include "pages/settings/settings_texts.h"
@@ -45,54 +48,6 @@
 
 namespace T = SettingsTexts;
 
-namespace {
-
-constexpr double kMinSpeed = 0.5;
-constexpr double kMaxSpeed = 2.0;
-constexpr int kSpeedSteps = 10; // slider positions per 1.0x
-
-// A white card with a thin border holding rows.
-class Card final : public QWidget
-{
-public:
-    explicit Card(QWidget *parent = nullptr) : QWidget(parent)
-    {
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 4, 0, 4);
-        column->setSpacing(0);
-    }
-
-    void addRow(QWidget *row)
-    {
-        auto *column = static_cast<QVBoxLayout *>(layout());
-        if (column->count() > 0) {
-            auto *divider = new QWidget(this);
-            divider->setFixedHeight(1);
-            WidgetLook::fill(*divider, Theme::border);
-            column->addWidget(divider);
-        }
-        column->addWidget(row);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath card;
-        card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cardRadius, Theme::cardRadius);
-        painter.fillPath(card, Theme::cardBackground);
-        painter.setPen(QPen(Theme::border, 1));
-        painter.drawPath(card);
-    }
-};
-
-int sliderPosition(double speed)
-{
-    return int(std::lround(std::clamp(speed, kMinSpeed, kMaxSpeed) * kSpeedSteps));
-}
-
-} // namespace
 
 SettingsPage::SettingsPage(BackendApi &api, AsyncAction onAccountChanged, Desktop desktop, QWidget *parent)
     : QWidget(parent)
@@ -135,10 +90,16 @@ QWidget *SettingsPage::buildNormalView()
     auto *cards = new QVBoxLayout(column);
     cards->setContentsMargins(0, 0, 8, 16);
     cards->setSpacing(14);
-    m_accountSlot = new QVBoxLayout;
-    m_accountSlot->setContentsMargins(0, 0, 0, 0);
-    cards->addLayout(m_accountSlot);
-    cards->addWidget(buildPreferencesCard());
+    m_account = new AccountCard(column);
+    connect(m_account, &AccountCard::signInRequested, this, [this] { detached(openAuthDialog()); });
+    connect(m_account, &AccountCard::signOutRequested, this, [this] { detached(logout()); });
+    connect(m_account, &AccountCard::changePasswordRequested, this, [this] { detached(openChangePassword()); });
+    connect(m_account, &AccountCard::passwordChangeUnavailable, this, &SettingsPage::explainPasswordChangeUnavailable);
+    cards->addWidget(m_account);
+    m_preferences = new PreferencesCard(column);
+    connect(m_preferences, &PreferencesCard::changed, this, &SettingsPage::save);
+    connect(m_preferences, &PreferencesCard::pickTimeRequested, this, [this] { detached(pickTime()); });
+    cards->addWidget(m_preferences);
     cards->addWidget(buildEntry(T::testNotification, T::testNotificationHint, [this] { testNotification(); },
                                 QStringLiteral("testNotificationRow")));
     cards->addWidget(buildEntry(T::tutorial, T::tutorialHint,
@@ -173,123 +134,10 @@ QWidget *SettingsPage::buildNormalView()
     return m_scroll;
 }
 
-QWidget *SettingsPage::buildAccountCard()
-{
-    auto *card = new Card;
-    card->setObjectName(QStringLiteral("accountCard"));
-    const std::optional<AuthSession> &session = m_api.session();
-
-    QString title = T::deviceAccount;
-    if (session) {
-        title = !session->email().isEmpty()                  ? session->email()
-                : settings() && !settings()->email().isEmpty() ? settings()->email()
-                                                               : T::signedInFallback;
-    }
-    auto *account = new SettingsRow(session ? IconShape::VerifiedUser : IconShape::Person, title, card);
-    account->setObjectName(QStringLiteral("accountRow"));
-    account->setTappable(false);
-    account->setSubtitle(session ? T::signedInHint : T::deviceAccountHint);
-    if (m_accountBusy) {
-        auto *ring = new ProgressRing(22, account);
-        ring->setObjectName(QStringLiteral("accountBusy"));
-        account->setTrailing(ring);
-    } else if (session) {
-        auto *signOut = new QPushButton(T::signOut, account);
-        signOut->setObjectName(QStringLiteral("signOut"));
-        ButtonLook::makeOutlined(*signOut);
-        connect(signOut, &QPushButton::clicked, this, [this] { detached(logout()); });
-        account->setTrailing(signOut);
-    } else {
-        auto *signIn = new QPushButton(T::signIn, account);
-        signIn->setObjectName(QStringLiteral("signIn"));
-        ButtonLook::makeFilled(*signIn);
-        connect(signIn, &QPushButton::clicked, this, [this] { detached(openAuthDialog()); });
-        account->setTrailing(signIn);
-    }
-    card->addRow(account);
-
-    if (session) {
-        const bool password = settings() && settings()->canChangePassword();
-        auto *change = new SettingsRow(IconShape::Lock, T::changePassword, card);
-        change->setObjectName(QStringLiteral("changePasswordRow"));
-        change->setSubtitle(password ? T::changePasswordHint : T::noPasswordChange);
-        change->setChevron(true);
-        connect(change, &QAbstractButton::clicked, this, [this] {
-            if (settings() && settings()->canChangePassword())
-                detached(openChangePassword());
-            else
-                showHuaweiPasswordUnsupported();
-        });
-        card->addRow(change);
-    }
-    return card;
-}
-
-QWidget *SettingsPage::buildPreferencesCard()
-{
-    auto *card = new Card;
-    card->setObjectName(QStringLiteral("preferencesCard"));
-
-    m_pushTimeRow = new SettingsRow(IconShape::Clock, T::pushTime, card);
-    m_pushTimeRow->setObjectName(QStringLiteral("pushTimeRow"));
-    m_pushTimeRow->setSubtitle(T::pushTimeHint);
-    connect(m_pushTimeRow, &QAbstractButton::clicked, this, [this] { detached(pickTime()); });
-    card->addRow(m_pushTimeRow);
-
-    // A choice that differs from what is stored is saved; the stored one again is nothing.
-    const auto choiceRow = [this, card](IconShape icon, const QString &title, const QStringList &options,
-                                        const QString &objectName) {
-        auto *row = new SettingsRow(icon, title, card);
-        row->setObjectName(objectName + QStringLiteral("Row"));
-        row->setTappable(false);
-        auto *choice = new SettingsChoice(options, row);
-        choice->setObjectName(objectName);
-        choice->setLabel(title);
-        row->setTrailing(choice);
-        card->addRow(row);
-        return choice;
-    };
-    m_timezone = choiceRow(IconShape::Globe, T::timezone, T::timezones, QStringLiteral("timezoneChoice"));
-    connect(m_timezone, &SettingsChoice::chosen, this, [this](const QString &zone) {
-        if (settings() && zone != settings()->timezone())
-            save({.timezone = zone});
-    });
-    m_voice = choiceRow(IconShape::Speaker, T::voice, T::voices, QStringLiteral("voiceChoice"));
-    connect(m_voice, &SettingsChoice::chosen, this, [this](const QString &voice) {
-        if (settings() && voice != settings()->ttsVoice())
-            save({.ttsVoice = voice});
-    });
-
-    m_speedRow = new SettingsRow(IconShape::Speed, T::speed, card);
-    m_speedRow->setObjectName(QStringLiteral("speedRow"));
-    m_speedRow->setTappable(false);
-    m_speed = new QSlider(Qt::Horizontal, m_speedRow);
-    m_speed->setObjectName(QStringLiteral("speedSlider"));
-    m_speed->setAccessibleName(T::speed);
-    m_speed->setRange(int(kMinSpeed * kSpeedSteps), int(kMaxSpeed * kSpeedSteps));
-    m_speed->setSingleStep(1);
-    m_speed->setPageStep(1);
-    m_speed->setTickPosition(QSlider::TicksBelow);
-    m_speed->setTickInterval(1);
-    m_speed->setMaximumWidth(360);
-    m_speed->installEventFilter(this);
-    m_speedSettle.setSingleShot(true);
-    m_speedSettle.setInterval(600);
-    connect(&m_speedSettle, &QTimer::timeout, this, [this] {
-        if (m_speedKeyed)
-            saveSpeed();
-    });
-    connect(m_speed, &QSlider::valueChanged, this, &SettingsPage::speedDragged);
-    connect(m_speed, &QSlider::sliderReleased, this, &SettingsPage::saveSpeed);
-    m_speedRow->setSubtitleWidget(m_speed);
-    card->addRow(m_speedRow);
-    return card;
-}
-
 QWidget *SettingsPage::buildEntry(const QString &title, const QString &subtitle, std::function<void()> action,
                                   const QString &objectName)
 {
-    auto *card = new Card;
+    auto *card = new SettingsCard;
     auto *row = new SettingsRow(std::nullopt, title, card);
     row->setObjectName(objectName);
     row->setSubtitle(subtitle);
@@ -348,11 +196,6 @@ QTime SettingsPage::pickerTime(const QString &pushTime)
     const QTime time(hourOk ? hour : 8, minuteOk ? minute : 0);
     // Numbers past the clock (25:70) have no place on the picker; it opens at 8:00 instead.
     return time.isValid() ? time : QTime(8, 0);
-}
-
-QString SettingsPage::speedText(double speed)
-{
-    return QString::number(speed, 'f', 1) + u'x';
 }
 
 QCoro::Task<void> SettingsPage::pickTime()
@@ -419,7 +262,7 @@ QCoro::Task<void> SettingsPage::openChangePassword()
         snack(T::passwordChanged);
 }
 
-void SettingsPage::showHuaweiPasswordUnsupported()
+void SettingsPage::explainPasswordChangeUnavailable()
 {
     snack(T::noPasswordChangeMessage);
 }
@@ -477,87 +320,19 @@ void SettingsPage::redraw()
     } else if (m_error) {
         m_views->showFailure(*m_error);
     } else {
-        const bool hadFocus = m_accountCard && m_accountCard->isAncestorOf(QApplication::focusWidget());
-        if (m_accountCard)
-            m_accountCard->deleteLater();
-        m_accountCard = buildAccountCard();
-        m_accountSlot->addWidget(m_accountCard);
-        // Built after the cards below it, the card still comes first for Tab, as it is read.
-        QList<QWidget *> order;
-        const QList<QWidget *> controls = m_scroll->widget()->findChildren<QWidget *>();
-        for (bool account : {true, false}) {
-            for (QWidget *control : controls) {
-                QWidget *card = control->parentWidget();
-                while (card && card->objectName() != QStringLiteral("accountCard"))
-                    card = card->parentWidget();
-                // A card being replaced is left out; it goes with the next turn of the loop.
-                if ((control->focusPolicy() & Qt::TabFocus) && account == (card != nullptr)
-                    && (!card || card == m_accountCard))
-                    order.append(control);
-            }
-        }
-        for (qsizetype i = 1; i < order.size(); ++i)
-            QWidget::setTabOrder(order[i - 1], order[i]);
-        if (hadFocus) {
-            if (auto *button = m_accountCard->findChild<QPushButton *>())
-                button->setFocus();
-        }
-        if (const std::optional<UserSettings> &shown = settings()) {
-            m_pushTimeRow->setValue(shown->pushTime());
-            m_timezone->setValue(T::timezones.contains(shown->timezone()) ? shown->timezone()
-                                                                         : T::timezones.constFirst());
-            m_voice->setValue(T::voices.contains(shown->ttsVoice()) ? shown->ttsVoice() : T::voices.constFirst());
-            const double speed = m_speedMoving.value_or(shown->ttsSpeed());
-            if (!m_speed->isSliderDown()) {
-                const QSignalBlocker quiet(m_speed);
-                m_speed->setValue(sliderPosition(speed));
-            }
-            m_speedRow->setValue(speedText(speed));
-            m_speed->setAccessibleDescription(speedText(speed));
-        }
+        const std::optional<AuthSession> &session = m_api.session();
+        AccountCard::State account;
+        account.signedIn = session.has_value();
+        if (session)
+            account.email = !session->email().isEmpty() ? session->email()
+                            : settings()                  ? settings()->email()
+                                                          : QString();
+        account.canChangePassword = settings() && settings()->canChangePassword();
+        account.busy = m_accountBusy;
+        m_account->setState(account);
+        if (settings())
+            m_preferences->setSettings(*settings());
         m_views->showContent();
     }
     emit redrawn();
-}
-
-void SettingsPage::speedDragged(int position)
-{
-    if (!settings())
-        return;
-    // Only shown while it moves; the drag's end (or the key's release) saves it.
-    m_speedMoving = double(position) / kSpeedSteps;
-    if (!m_speed->isSliderDown()) {
-        m_speedKeyed = true;
-        m_speedSettle.start();
-    }
-    m_speedRow->setValue(speedText(*m_speedMoving));
-    m_speed->setAccessibleDescription(speedText(*m_speedMoving));
-    if (m_speed->isSliderDown()) {
-        QStyleOptionSlider option;
-        option.initFrom(m_speed);
-        option.orientation = Qt::Horizontal;
-        option.minimum = m_speed->minimum();
-        option.maximum = m_speed->maximum();
-        option.sliderPosition = position;
-        const QRect handle =
-            m_speed->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, m_speed);
-        QToolTip::showText(m_speed->mapToGlobal(handle.topLeft()), speedText(*m_speedMoving), m_speed);
-    }
-}
-
-void SettingsPage::saveSpeed()
-{
-    QToolTip::hideText();
-    m_speedSettle.stop();
-    m_speedKeyed = false;
-    if (const std::optional<double> speed = std::exchange(m_speedMoving, std::nullopt))
-        save({.ttsSpeed = *speed});
-}
-
-bool SettingsPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_speed && event->type() == QEvent::KeyRelease && m_speedKeyed
-        && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
-        saveSpeed();
-    return QWidget::eventFilter(watched, event);
 }

@@ -14,14 +14,11 @@
 #include <optional>
 
 class BackendApi;
+class AccountCard;
 class LoadStateViews;
 class PreferenceSaver;
-class QLabel;
+class PreferencesCard;
 class QScrollArea;
-class QSlider;
-class QVBoxLayout;
-class SettingsChoice;
-class SettingsRow;
 
 // The "我的" tab: which account is in use (sign in, register, sign out, change the password),
 // the preferences the backend keeps for it (push time, time zone, voice, speed; each change is
@@ -55,7 +52,8 @@ public:
     QCoro::Task<void> openAuthDialog();
     QCoro::Task<void> logout();
     QCoro::Task<void> openChangePassword();
-    void showHuaweiPasswordUnsupported();
+    // Accounts whose sign-in provider keeps the password cannot change it here.
+    void explainPasswordChangeUnavailable();
     void testNotification();
     QCoro::Task<void> checkUpdate();
 
@@ -66,51 +64,31 @@ public:
 
     // The push time the picker opens at: hour and minute of "H:M", 8:00 where unreadable.
     static QTime pickerTime(const QString &pushTime);
-    // "1.5x": the speed itself, unclamped, with one decimal.
-    static QString speedText(double speed);
 
 signals:
     // The page shows a new state.
     void redrawn();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QWidget *buildNormalView();
-    QWidget *buildAccountCard();
-    QWidget *buildPreferencesCard();
     QWidget *buildEntry(const QString &title, const QString &subtitle, std::function<void()> action,
                         const QString &objectName);
     void redraw();
     void snack(const QString &text);
     // After a sign-in or sign-out: the root's reload, then the page's, then `done` is said.
     QCoro::Task<void> followAccountChange(QString done);
-    void speedDragged(int position);
-    void saveSpeed();
 
     BackendApi &m_api;
     AsyncAction m_onAccountChanged;
     Desktop m_desktop;
 
     PreferenceSaver *m_saver;
-    // The speed the slider shows while it moves, before it is saved.
-    std::optional<double> m_speedMoving;
     bool m_loading = true;
     std::optional<QString> m_error;
     bool m_accountBusy = false;
-    // The keyboard or the wheel moved the speed slider: the key's release saves it, as a drag's
-    // end does, and so does a moment of rest (a wheel has no release).
-    bool m_speedKeyed = false;
-    QTimer m_speedSettle;
 
     LoadStateViews *m_views = nullptr;
     QScrollArea *m_scroll = nullptr;
-    QVBoxLayout *m_accountSlot = nullptr;
-    QPointer<QWidget> m_accountCard;
-    SettingsRow *m_pushTimeRow = nullptr;
-    SettingsChoice *m_timezone = nullptr;
-    SettingsChoice *m_voice = nullptr;
-    SettingsRow *m_speedRow = nullptr;
-    QSlider *m_speed = nullptr;
+    AccountCard *m_account = nullptr;
+    PreferencesCard *m_preferences = nullptr;
 };

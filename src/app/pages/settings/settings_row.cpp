@@ -57,6 +57,19 @@ SettingsRow::SettingsRow(std::optional<IconShape> icon, const QString &title, QW
     updateAccessibleName();
 }
 
+void SettingsRow::setTitle(const QString &title)
+{
+    m_title = title;
+    m_titleLabel->setText(title);
+    updateAccessibleName();
+}
+
+void SettingsRow::setIcon(IconShape icon)
+{
+    if (m_icon)
+        m_icon->setIcon(PaintedIcon::icon(icon, Theme::seed));
+}
+
 void SettingsRow::setSubtitle(const QString &subtitle)
 {
     m_subtitle->setText(subtitle);

@@ -22,6 +22,8 @@ class SettingsRow final : public QAbstractButton
 public:
     SettingsRow(std::optional<IconShape> icon, const QString &title, QWidget *parent = nullptr);
 
+    void setTitle(const QString &title);
+    void setIcon(IconShape icon);
     void setSubtitle(const QString &subtitle);
     void setSubtitleWidget(QWidget *widget);
     // A text at the end (the stored push time, the speed).
