@@ -1,6 +1,9 @@
 #include "pages/brief/brief_list_view.h"
 
+#include "pages/brief/brief_card_tile.h"
 #include "pages/brief/brief_list_model.h"
+#include "pages/brief/brief_page_texts.h"
+#include "widgets/item_list_accessible.h"
 
 #include <QScrollBar>
 
@@ -8,6 +11,26 @@
 
 namespace {
 constexpr int kFirstCardRow = BriefListModel::kLeadRow + 1;
+}
+
+BriefListView::BriefListView(QWidget *parent) : QListView(parent)
+{
+    setObjectName(QStringLiteral("briefList"));
+    ItemListAccessible::install(this);
+    setAccessibleName(BriefPageTexts::listName);
+    setItemDelegate(new BriefCardTile(this));
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setResizeMode(QListView::Adjust);
+    setLayoutMode(QListView::Batched);
+    setBatchSize(100);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_Hover);
+    verticalScrollBar()->setSingleStep(24);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    viewport()->setAutoFillBackground(false);
 }
 
 QModelIndex BriefListView::cardAt(int row) const

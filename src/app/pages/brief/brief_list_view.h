@@ -11,7 +11,9 @@ class BriefListView final : public QListView
     Q_OBJECT
 
 public:
-    using QListView::QListView;
+    // Cards painted by BriefCardTile, measured in batches and scrolled by the pixel, read by
+    // screen readers as list items that open with their press action.
+    explicit BriefListView(QWidget *parent = nullptr);
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 

@@ -6,7 +6,6 @@
 #include "dialogs/article_detail/article_detail_dialog.h"
 #include "dialogs/cloud_search/cloud_search_dialog.h"
 #include "dialogs/history/history_dialog.h"
-#include "pages/brief/brief_card_tile.h"
 #include "pages/brief/brief_filter_field.h"
 #include "pages/brief/brief_header.h"
 #include "pages/brief/brief_list_model.h"
@@ -19,7 +18,6 @@
 #include "style/theme.h"
 #include "widgets/decorative_picture.h"
 #include "widgets/dialog_beside.h"
-#include "widgets/item_list_accessible.h"
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
@@ -244,26 +242,10 @@ QWidget *BriefPage::buildBody()
 
     m_model = new BriefListModel(this);
     m_list = new BriefListView;
-    m_list->setObjectName(QStringLiteral("briefList"));
     m_list->setModel(m_model);
-    ItemListAccessible::install(m_list); // screen readers open a card with its press action
-    m_list->setAccessibleName(T::listName);
-    m_list->setItemDelegate(new BriefCardTile(m_list));
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setLayoutMode(QListView::Batched);
-    m_list->setBatchSize(100);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setMouseTracking(true);
-    m_list->viewport()->setAttribute(Qt::WA_Hover);
-    m_list->verticalScrollBar()->setSingleStep(24);
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &BriefPage::restoreScroll);
     // The reader's own scrolling wins over a place still to be restored.
     connect(m_list->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_restoreScroll.reset(); });
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_list->viewport()->setAutoFillBackground(false);
     m_list->installEventFilter(this);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { openDetailAt(index.row()); });
     m_pull = new PullToRefresh(m_list);
