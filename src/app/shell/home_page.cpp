@@ -34,7 +34,7 @@ const std::array<Destination, 3> &destinations()
     static const std::array<Destination, 3> table = {{
         {HomeTexts::briefLabel, IconShape::Article, HomeTexts::briefTitle},
         {HomeTexts::topicsLabel, IconShape::Tune, HomeTexts::topicsTitle},
-        {HomeTexts::mineLabel, IconShape::Person, HomeTexts::mineTitle},
+        {HomeTexts::settingsLabel, IconShape::Person, HomeTexts::settingsTitle},
     }};
     return table;
 }

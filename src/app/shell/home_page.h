@@ -29,7 +29,7 @@ class HomePage final : public QWidget
 public:
     static constexpr int kBriefIndex = 0;
     static constexpr int kTopicsIndex = 1;
-    static constexpr int kMineIndex = 2;
+    static constexpr int kSettingsIndex = 2;
     static constexpr int kMaxPageWidth = 1120;
 
     HomePage(BackendApi &api, AsyncAction onRefresh, std::function<void(const QString &itemId)> onMarkRead,

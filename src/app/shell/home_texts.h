@@ -9,11 +9,11 @@ inline const QString tagline = QStringLiteral("每日行业信息 · 多源核�
 
 inline const QString briefLabel = QStringLiteral("日报");
 inline const QString topicsLabel = QStringLiteral("订阅");
-inline const QString mineLabel = QStringLiteral("我的");
+inline const QString settingsLabel = QStringLiteral("我的");
 
 inline const QString briefTitle = QStringLiteral("今日日报");
 inline const QString topicsTitle = QStringLiteral("订阅管理");
-inline const QString mineTitle = QStringLiteral("我的");
+inline const QString settingsTitle = QStringLiteral("我的");
 // What screen readers add to the app-bar title (Qt has no heading role to give it).
 inline const QString titleDescription = QStringLiteral("页面标题");
 

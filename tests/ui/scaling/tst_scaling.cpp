@@ -278,7 +278,7 @@ private slots:
 
     void minePage()
     {
-        showHome(HomePage::kMineIndex);
+        showHome(HomePage::kSettingsIndex);
         inspect(home.get(), u"mine"_s);
     }
 

@@ -48,7 +48,7 @@ enum class Screen {
     BriefFiltering,
     BriefPastDayFailed,
     Topics,
-    Mine,
+    Settings,
     HistoryDialog,
     CloudSearchDialog,
     DetailDialog,
@@ -181,8 +181,8 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(home.get()));
         if (auto *topics = qobject_cast<TopicPage *>(home->currentPage()))
             QTRY_VERIFY(!topics->isLoading());
-        if (auto *mine = qobject_cast<SettingsPage *>(home->currentPage()))
-            QTRY_VERIFY(!mine->isLoading());
+        if (auto *settings = qobject_cast<SettingsPage *>(home->currentPage()))
+            QTRY_VERIFY(!settings->isLoading());
     }
 
     // Opens a dialog over a window from a button there, as the pages do.
@@ -313,7 +313,7 @@ private slots:
         QTest::newRow("日报, filtering") << Screen::BriefFiltering << 9;
         QTest::newRow("日报, past day failed") << Screen::BriefPastDayFailed << 9;
         QTest::newRow("订阅") << Screen::Topics << 7;
-        QTest::newRow("我的") << Screen::Mine << 12;
+        QTest::newRow("我的") << Screen::Settings << 12;
         QTest::newRow("history dialog") << Screen::HistoryDialog << 4;
         QTest::newRow("cloud search dialog") << Screen::CloudSearchDialog << 3;
         QTest::newRow("detail dialog") << Screen::DetailDialog << 1;
@@ -339,9 +339,9 @@ private slots:
         case Screen::BriefFiltering:
         case Screen::BriefPastDayFailed:
         case Screen::Topics:
-        case Screen::Mine: {
+        case Screen::Settings: {
             openHome(screen == Screen::Topics ? HomePage::kTopicsIndex
-                     : screen == Screen::Mine ? HomePage::kMineIndex
+                     : screen == Screen::Settings ? HomePage::kSettingsIndex
                                                : HomePage::kBriefIndex);
             if (screen == Screen::BriefFiltering) {
                 auto *field = home->currentPage()->findChild<QLineEdit *>(u"filterField"_s);

@@ -108,8 +108,8 @@ void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage_data()
     QTest::addColumn<bool>("refresh");
 
     QTest::newRow("brief") << 0 << QStringLiteral("今日日报") << true;
-    QTest::newRow("subscriptions") << 1 << QStringLiteral("订阅管理") << false;
-    QTest::newRow("mine") << 2 << QStringLiteral("我的") << false;
+    QTest::newRow("topics") << 1 << QStringLiteral("订阅管理") << false;
+    QTest::newRow("settings") << 2 << QStringLiteral("我的") << false;
 }
 
 void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage()
@@ -151,14 +151,14 @@ void HomePageTest::switchingDestinationsRebuildsThePage()
     QVERIFY(qobject_cast<BriefPage *>(brief));
     choose(home, 1);
     QVERIFY(brief.isNull());
-    QPointer<QWidget> subscriptions = home.currentPage();
+    QPointer<QWidget> topics = home.currentPage();
 
     // Choosing the shown destination again keeps its page.
     choose(home, 1);
-    QCOMPARE(home.currentPage(), subscriptions.data());
+    QCOMPARE(home.currentPage(), topics.data());
 
     choose(home, 0);
-    QVERIFY(subscriptions.isNull());
+    QVERIFY(topics.isNull());
     choose(home, 1);
     QVERIFY(home.currentPage() != nullptr);
     QVERIFY(home.findChild<BriefPage *>() == nullptr);

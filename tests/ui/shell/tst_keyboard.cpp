@@ -534,9 +534,9 @@ private slots:
         QCOMPARE(list()->model()->rowCount(), kItems + 1);
     }
 
-    void theMinePageListsTheShortcutsBelowItsCards()
+    void theSettingsPageListsTheShortcutsBelowItsCards()
     {
-        home->setSelectedIndex(HomePage::kMineIndex);
+        home->setSelectedIndex(HomePage::kSettingsIndex);
         auto *settings = qobject_cast<SettingsPage *>(home->currentPage());
         QVERIFY(settings);
         QTRY_VERIFY(!settings->isLoading());

@@ -23,7 +23,7 @@ class QScrollArea;
 class QVBoxLayout;
 class TopicCard;
 
-// The subscriptions tab: the user's topics with a switch and a delete button each, the preset
+// The topics tab (订阅): the user's topics with a switch and a delete button each, the preset
 // industries not yet subscribed as chips, and a custom topic of one's own. Nothing changes on
 // screen before the backend has agreed; a control whose change runs shows a small ring. The
 // page is dropped when another tab is chosen, and answers that arrive after that change

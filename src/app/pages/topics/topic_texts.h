@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The Chinese texts of the subscriptions page and its dialogs, in one place.
+// The Chinese texts of the topics page (订阅) and its dialogs, in one place.
 namespace TopicTexts {
 
 inline const QString loadFailed = QStringLiteral("订阅暂时没加载出来");
