@@ -8,7 +8,7 @@ function(tidewell_add_test)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   # The widget tests' precompiled header (tests/CMakeLists.txt); not for the test's moc file,
   # which is all but empty: its moc code is included by the test source.
-  if(TIDEWELL_PCH AND "tidewell_ui" IN_LIST T_LIBS)
+  if(TIDEWELL_PCH AND "tidewell_shell" IN_LIST T_LIBS)
     target_precompile_headers(${T_NAME} REUSE_FROM tidewell_test_pch_widgets)
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
