@@ -47,6 +47,16 @@ inline QString tooManySignInFailures(qint64 minutes)
     return QStringLiteral("登录失败次数过多，请 ") + QString::number(minutes)
         + QStringLiteral(" 分钟后再试");
 }
+inline QString tooManyPasswordFailures(qint64 minutes)
+{
+    return QStringLiteral("密码错误次数过多，请 ") + QString::number(minutes)
+        + QStringLiteral(" 分钟后再试");
+}
+inline QString tooManyRegistrations(qint64 minutes)
+{
+    return QStringLiteral("注册尝试过于频繁，请 ") + QString::number(minutes)
+        + QStringLiteral(" 分钟后再试");
+}
 inline QString onlyDeviceAccounts(const QString &domain)
 {
     return QStringLiteral("只允许迁移设备账号（@") + domain + QStringLiteral("）");

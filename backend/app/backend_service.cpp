@@ -2,6 +2,7 @@
 
 #include "accounts/account_data_transfer.h"
 #include "accounts/legacy_account_seeder.h"
+#include "accounts/registration_throttle.h"
 #include "accounts/request_authenticator.h"
 #include "accounts/sign_in_throttle.h"
 #include "content/archive_search.h"
@@ -20,11 +21,13 @@
 #include "controllers/search_controller.h"
 #include "controllers/session_controller.h"
 #include "controllers/topics_controller.h"
+#include "server/fault_admin_token.h"
 #include "server/fault_injector.h"
 #include "server/http_server.h"
 #include "server/router.h"
 #include "store/account_store.h"
 #include "store/database.h"
+#include "store/hash_worker.h"
 #include "store/password_hasher.h"
 #include "store/token_store.h"
 #include "store/topic_store.h"
@@ -78,6 +81,7 @@ struct BackendService::Parts
         : clock(config.today, config.now),
           database(openDataDir(config.dataDir)),
           hasher(config.hashCost),
+          hashing(std::make_unique<HashWorker>(hasher, config.beforeHashing)),
           catalog(StoryCatalog::load(config.seedDirectory)),
           planner(int(catalog.stories().size())),
           accounts(database, clock),
@@ -93,20 +97,21 @@ struct BackendService::Parts
           transfer(database, accounts, topics, config.maxTopics),
           authenticator(tokens, accounts),
           throttle(clock, config.signInLimits),
-          sessions(database, accounts, tokens, hasher, transfer, authenticator, clock, throttle,
-                   config.deployment.deviceAccountDomain),
-          profile(accounts, tokens, hasher, authenticator),
+          registrations(clock, config.registrationLimits),
+          sessions(database, accounts, tokens, *hashing, transfer, authenticator, clock,
+                   {throttle, registrations}, config.deployment.deviceAccountDomain),
+          profile(accounts, tokens, *hashing, authenticator, throttle),
           briefs(window, composer, history, articles, readMarks, authenticator),
           searching(window, search, authenticator),
           topicRoutes(database, topics, catalog, authenticator, config.maxTopics),
-          downloads(config.manifestVersion),
-          faultRoutes(faults)
+          downloads(config.manifestVersion)
     {
     }
 
     ServiceClock clock;
     Database database;
     PasswordHasher hasher;
+    std::unique_ptr<HashWorker> hashing;
     StoryCatalog catalog;
     DayPlanner planner;
     AccountStore accounts;
@@ -122,6 +127,7 @@ struct BackendService::Parts
     AccountDataTransfer transfer;
     RequestAuthenticator authenticator;
     SignInThrottle throttle;
+    RegistrationThrottle registrations;
     FaultInjector faults;
     SessionController sessions;
     ProfileController profile;
@@ -129,7 +135,7 @@ struct BackendService::Parts
     SearchController searching;
     TopicsController topicRoutes;
     DownloadController downloads;
-    FaultController faultRoutes;
+    std::unique_ptr<FaultController> faultRoutes; // with fault injection only
     Router router;
     std::unique_ptr<BackendHttpServer> server;
 };
@@ -149,17 +155,26 @@ BackendService::BackendService(ServiceConfig config, QObject *parent) : QObject(
     p.searching.registerRoutes(p.router);
     p.topicRoutes.registerRoutes(p.router);
     p.downloads.registerRoutes(p.router);
-    if (config.faultInjection)
-        p.faultRoutes.registerRoutes(p.router);
+    if (config.faultInjection) {
+        p.faultRoutes = std::make_unique<FaultController>(p.faults,
+                                                          FaultAdminToken::issue(config.dataDir));
+        p.faultRoutes->registerRoutes(p.router);
+    } else {
+        FaultAdminToken::withdraw(config.dataDir);
+    }
     p.server = std::make_unique<BackendHttpServer>(
         p.router, config.faultInjection ? &p.faults : nullptr, config.connectionLimits);
 }
 
 BackendService::~BackendService()
 {
-    // The server goes first, so that no request reaches half-destroyed parts.
-    if (m_parts)
-        m_parts->server.reset();
+    if (!m_parts)
+        return;
+    // Hashes under way end first, and the answers that wait for them are dropped while the
+    // server they would have gone to is still there; then the server goes, so that no request
+    // reaches half-destroyed parts.
+    m_parts->hashing.reset();
+    m_parts->server.reset();
 }
 
 QString BackendService::listen(const QString &host, quint16 port,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/registration_throttle.h"
 #include "accounts/sign_in_throttle.h"
 #include "app/deployment_settings.h"
 #include "server/connection_limits.h"
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // Everything a BackendService is made from. Tests set the clock and the data folder.
@@ -24,8 +26,13 @@ struct ServiceConfig
     PasswordHasher::Cost hashCost = PasswordHasher::interactive();
     QString seedDirectory = QStringLiteral(":/seed");
     int maxTopics = 20;
-    // /__faults and the faults it sets up exist only when this is on (--fault-injection).
+    // /__faults and the faults it sets up exist only when this is on (--fault-injection); its
+    // admin token is written to dataDir/fault-admin-token.
     bool faultInjection = false;
     ConnectionLimits connectionLimits;
     SignInThrottle::Limits signInLimits;
+    RegistrationThrottle::Limits registrationLimits;
+    // Runs on the hash worker's thread at the start of every password hash or check: tests
+    // hold one there to see the service go on meanwhile.
+    std::function<void()> beforeHashing;
 };

@@ -10,7 +10,10 @@
 
 #include <QJsonArray>
 
-FaultController::FaultController(FaultInjector &faults) : m_faults(faults) {}
+FaultController::FaultController(FaultInjector &faults, FaultAdminToken token)
+    : m_faults(faults), m_token(std::move(token))
+{
+}
 
 void FaultController::registerRoutes(Router &router)
 {
@@ -20,9 +23,9 @@ void FaultController::registerRoutes(Router &router)
     router.add(QStringLiteral("DELETE"), path, [this](const ApiRequest &r) { return clear(r); });
 }
 
-void FaultController::requireLoopback(const ApiRequest &request)
+void FaultController::requireAdmin(const ApiRequest &request) const
 {
-    if (!request.fromLoopback())
+    if (!request.fromLoopback() || !m_token.isPresentedBy(request))
         throw ApiError::notFound(Messages::routeNotFound);
 }
 
@@ -36,20 +39,20 @@ ApiResponse FaultController::rules() const
 
 ApiResponse FaultController::list(const ApiRequest &request) const
 {
-    requireLoopback(request);
+    requireAdmin(request);
     return rules();
 }
 
 ApiResponse FaultController::add(const ApiRequest &request)
 {
-    requireLoopback(request);
+    requireAdmin(request);
     m_faults.add(FaultRule::fromJson(request.jsonObject()));
     return rules();
 }
 
 ApiResponse FaultController::clear(const ApiRequest &request)
 {
-    requireLoopback(request);
+    requireAdmin(request);
     const QString path = request.queryValue(QStringLiteral("path")).value_or(QString());
     if (path.isEmpty())
         m_faults.clear();

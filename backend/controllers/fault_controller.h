@@ -1,16 +1,19 @@
 #pragma once
 
+#include "server/fault_admin_token.h"
+
 class FaultInjector;
 class Router;
 struct ApiRequest;
 class ApiResponse;
 
 // /__faults: lists (GET), adds (POST) and clears (DELETE, optionally ?path=&method=) injected
-// faults. Only loopback peers see it; to anyone else it does not exist (404).
+// faults. Only loopback peers that present the admin token see it; to anyone else it does not
+// exist (404).
 class FaultController final
 {
 public:
-    explicit FaultController(FaultInjector &faults);
+    FaultController(FaultInjector &faults, FaultAdminToken token);
 
     void registerRoutes(Router &router);
 
@@ -19,8 +22,9 @@ public:
     ApiResponse clear(const ApiRequest &request);
 
 private:
-    static void requireLoopback(const ApiRequest &request);
+    void requireAdmin(const ApiRequest &request) const;
     ApiResponse rules() const;
 
     FaultInjector &m_faults;
+    const FaultAdminToken m_token;
 };

@@ -3,6 +3,7 @@
 #include "accounts/account_json.h"
 #include "accounts/credential_rules.h"
 #include "accounts/request_authenticator.h"
+#include "accounts/sign_in_throttle.h"
 #include "messages.h"
 #include "server/api_error.h"
 #include "server/api_request.h"
@@ -11,7 +12,7 @@
 #include "server/field_reader.h"
 #include "server/router.h"
 #include "store/account_store.h"
-#include "store/password_hasher.h"
+#include "store/hash_worker.h"
 #include "store/token_store.h"
 
 #include <QRegularExpression>
@@ -25,9 +26,11 @@ const QStringList voices = {QStringLiteral("中文女声"), QStringLiteral("中�
 }
 
 ProfileController::ProfileController(AccountStore &accounts, TokenStore &tokens,
-                                     const PasswordHasher &hasher,
-                                     const RequestAuthenticator &authenticator)
-    : m_accounts(accounts), m_tokens(tokens), m_hasher(hasher), m_authenticator(authenticator)
+                                     HashWorker &hashing,
+                                     const RequestAuthenticator &authenticator,
+                                     SignInThrottle &throttle)
+    : m_accounts(accounts), m_tokens(tokens), m_hashing(hashing), m_authenticator(authenticator),
+      m_throttle(throttle)
 {
 }
 
@@ -37,8 +40,8 @@ void ProfileController::registerRoutes(Router &router)
     router.add(QStringLiteral("GET"), base, [this](const ApiRequest &r) { return me(r); });
     router.add(QStringLiteral("PUT"), base + QStringLiteral("/settings"),
                [this](const ApiRequest &r) { return saveSettings(r); });
-    router.add(QStringLiteral("POST"), base + QStringLiteral("/password"),
-               [this](const ApiRequest &r) { return changePassword(r); });
+    router.addAsync(QStringLiteral("POST"), base + QStringLiteral("/password"),
+                    [this](const ApiRequest &r) { return changePassword(r); });
 }
 
 ApiResponse ProfileController::me(const ApiRequest &request)
@@ -86,7 +89,7 @@ ApiResponse ProfileController::saveSettings(const ApiRequest &request)
     return ApiResponse::envelope(AccountJson::profile(*m_accounts.findById(account.id)));
 }
 
-ApiResponse ProfileController::changePassword(const ApiRequest &request)
+QFuture<ApiResponse> ProfileController::changePassword(const ApiRequest &request)
 {
     const Account account = m_authenticator.require(request);
     if (account.kind != AccountKind::Email || account.authProvider != QLatin1String("password")) {
@@ -105,13 +108,31 @@ ApiResponse ProfileController::changePassword(const ApiRequest &request)
             reader.addError(QStringLiteral("new_password"), Messages::newPasswordSame);
     }
     reader.throwIfInvalid();
-    // A wrong current password is a field error (400), not 401: the token itself is fine.
-    if (!m_hasher.verify(account.passwordHash, current))
-        throw ApiError::invalidField(QStringLiteral("current_password"),
-                                     Messages::currentPasswordWrong);
 
-    m_accounts.setPasswordHash(account.id, m_hasher.hash(next));
-    // Other sign-ins of the account end; the one that changed the password stays.
-    m_tokens.revokeAllExcept(account.id, *request.bearerToken());
-    return ApiResponse::envelope(QJsonObject{{QStringLiteral("changed"), true}});
+    m_throttle.check(account.email, request.peer, Messages::tooManyPasswordFailures);
+    // A wrong current password is a field error (400), not 401: the token itself is fine.
+    const auto wrongCurrent = [] {
+        return ApiError::invalidField(QStringLiteral("current_password"),
+                                      Messages::currentPasswordWrong);
+    };
+    const QHostAddress peer = request.peer;
+    const QString token = *request.bearerToken();
+    return m_hashing.verify(account.passwordHash, current)
+        .then([this, account, peer, next, wrongCurrent](bool matches) {
+            if (!matches) {
+                m_throttle.recordFailure(account.email, peer);
+                throw wrongCurrent();
+            }
+            m_throttle.recordSuccess(account.email);
+            return m_hashing.hash(next);
+        })
+        .unwrap()
+        .then([this, account, token, wrongCurrent](const QString &hash) {
+            // A change stored while this one hashed has made its current password an old one.
+            if (!m_accounts.replacePasswordHash(account.id, account.passwordHash, hash))
+                throw wrongCurrent();
+            // Other sign-ins of the account end; the one that changed the password stays.
+            m_tokens.revokeAllExcept(account.id, token);
+            return ApiResponse::envelope(QJsonObject{{QStringLiteral("changed"), true}});
+        });
 }

@@ -3,6 +3,7 @@
 #include "accounts/account_data_transfer.h"
 #include "accounts/account_json.h"
 #include "accounts/credential_rules.h"
+#include "accounts/registration_throttle.h"
 #include "accounts/request_authenticator.h"
 #include "accounts/sign_in_throttle.h"
 #include "messages.h"
@@ -15,7 +16,7 @@
 #include "service_clock.h"
 #include "store/account_store.h"
 #include "store/database.h"
-#include "store/password_hasher.h"
+#include "store/hash_worker.h"
 #include "store/sql_transaction.h"
 #include "store/token_store.h"
 
@@ -45,12 +46,13 @@ QString readDisplayName(FieldReader &reader)
 } // namespace
 
 SessionController::SessionController(Database &database, AccountStore &accounts, TokenStore &tokens,
-                                     const PasswordHasher &hasher, AccountDataTransfer &transfer,
+                                     HashWorker &hashing, AccountDataTransfer &transfer,
                                      const RequestAuthenticator &authenticator,
-                                     const ServiceClock &clock, SignInThrottle &throttle,
+                                     const ServiceClock &clock, Throttles throttles,
                                      QString deviceAccountDomain)
-    : m_database(database), m_accounts(accounts), m_tokens(tokens), m_hasher(hasher), m_deviceSecrets(hasher),
-      m_transfer(transfer), m_authenticator(authenticator), m_clock(clock), m_throttle(throttle),
+    : m_database(database), m_accounts(accounts), m_tokens(tokens), m_hashing(hashing),
+      m_deviceSecrets(hashing), m_transfer(transfer), m_authenticator(authenticator),
+      m_clock(clock), m_throttle(throttles.signIns), m_registrations(throttles.registrations),
       m_deviceDomain(std::move(deviceAccountDomain))
 {
 }
@@ -58,23 +60,21 @@ SessionController::SessionController(Database &database, AccountStore &accounts,
 void SessionController::registerRoutes(Router &router)
 {
     const QString base = QStringLiteral("/api/v1/auth");
-    router.add(QStringLiteral("POST"), base + QStringLiteral("/device"),
-               [this](const ApiRequest &r) { return deviceLogin(r); });
-    router.add(QStringLiteral("POST"), base + QStringLiteral("/device/migrate"),
-               [this](const ApiRequest &r) { return migrateLegacy(r); });
-    router.add(QStringLiteral("POST"), base + QStringLiteral("/login"),
-               [this](const ApiRequest &r) { return login(r); });
-    router.add(QStringLiteral("POST"), base + QStringLiteral("/register"),
-               [this](const ApiRequest &r) { return registerAccount(r); });
-    router.add(QStringLiteral("POST"), base + QStringLiteral("/device/merge"),
-               [this](const ApiRequest &r) { return mergeDevice(r); });
+    router.addAsync(QStringLiteral("POST"), base + QStringLiteral("/device"),
+                    [this](const ApiRequest &r) { return deviceLogin(r); });
+    router.addAsync(QStringLiteral("POST"), base + QStringLiteral("/device/migrate"),
+                    [this](const ApiRequest &r) { return migrateLegacy(r); });
+    router.addAsync(QStringLiteral("POST"), base + QStringLiteral("/login"),
+                    [this](const ApiRequest &r) { return login(r); });
+    router.addAsync(QStringLiteral("POST"), base + QStringLiteral("/register"),
+                    [this](const ApiRequest &r) { return registerAccount(r); });
+    router.addAsync(QStringLiteral("POST"), base + QStringLiteral("/device/merge"),
+                    [this](const ApiRequest &r) { return mergeDevice(r); });
 }
 
-QJsonObject SessionController::session(const Account &account, bool *issued)
+QJsonObject SessionController::session(const Account &account)
 {
     const TokenStore::Issued token = m_tokens.issue(account.id);
-    if (issued)
-        *issued = true;
     return QJsonObject{{QStringLiteral("access_token"), token.token},
                        {QStringLiteral("token_type"), QStringLiteral("Bearer")},
                        {QStringLiteral("expires_in"), qint64(m_tokens.lifetime().count())},
@@ -82,30 +82,40 @@ QJsonObject SessionController::session(const Account &account, bool *issued)
                        {QStringLiteral("user"), AccountJson::user(account)}};
 }
 
-bool SessionController::passwordMatches(const std::optional<Account> &account,
-                                        const QString &password)
+QFuture<bool> SessionController::passwordMatches(const std::optional<Account> &account,
+                                                 const QString &password)
 {
     if (account)
-        return m_hasher.verify(account->passwordHash, password);
-    if (m_dummyHash.isEmpty())
-        m_dummyHash = m_hasher.hash(QStringLiteral("not-a-password-0"));
-    m_hasher.verify(m_dummyHash, password);
-    return false;
+        return m_hashing.verify(account->passwordHash, password);
+    return m_hashing.hash(password).then([](const QString &) { return false; });
+}
+
+QFuture<std::optional<Account>> SessionController::proveDevice(const DeviceCredentials &device,
+                                                               int refusalStatus)
+{
+    const std::optional<Account> existing = m_accounts.findByDeviceId(device.id);
+    if (!existing)
+        return QtFuture::makeReadyFuture(std::optional<Account>());
+    return m_deviceSecrets.verify(existing->passwordHash, device.secret)
+        .then([existing, refusalStatus](bool matches) {
+            if (!matches)
+                throw ApiError(refusalStatus,
+                               refusalStatus == 401 ? ErrorCode::badCredentials
+                                                    : ErrorCode::forbidden,
+                               Messages::deviceCredentialsInvalid);
+            return existing;
+        });
 }
 
 Account SessionController::deviceAccount(const DeviceCredentials &device,
-                                         const QString &displayName, int refusalStatus)
+                                         std::optional<Account> proven, const QString &displayName)
 {
-    if (std::optional<Account> existing = m_accounts.findByDeviceId(device.id)) {
-        if (!m_deviceSecrets.verify(existing->passwordHash, device.secret))
-            throw ApiError(refusalStatus,
-                           refusalStatus == 401 ? ErrorCode::badCredentials : ErrorCode::forbidden,
-                           Messages::deviceCredentialsInvalid);
-        if (!DeviceSecretHasher::isCurrent(existing->passwordHash)) {
-            existing->passwordHash = DeviceSecretHasher::hash(device.secret);
-            m_accounts.setPasswordHash(existing->id, existing->passwordHash);
+    if (proven) {
+        if (!DeviceSecretHasher::isCurrent(proven->passwordHash)) {
+            proven->passwordHash = DeviceSecretHasher::hash(device.secret);
+            m_accounts.setPasswordHash(proven->id, proven->passwordHash);
         }
-        return *existing;
+        return *proven;
     }
     Account account;
     account.email = device.id + u'@' + m_deviceDomain;
@@ -117,17 +127,20 @@ Account SessionController::deviceAccount(const DeviceCredentials &device,
     return m_accounts.create(account);
 }
 
-ApiResponse SessionController::deviceLogin(const ApiRequest &request)
+QFuture<ApiResponse> SessionController::deviceLogin(const ApiRequest &request)
 {
     FieldReader reader(request.jsonObject());
     const DeviceCredentials device{readDeviceField(reader, QStringLiteral("device_id")),
                                    readDeviceField(reader, QStringLiteral("device_secret"))};
     const QString displayName = readDisplayName(reader);
     reader.throwIfInvalid();
-    return ApiResponse::envelope(session(deviceAccount(device, displayName, 401)));
+    // A device seen for the first time is made right after the look-up, with nothing in between.
+    return proveDevice(device, 401).then([this, device, displayName](std::optional<Account> proven) {
+        return ApiResponse::envelope(session(deviceAccount(device, std::move(proven), displayName)));
+    });
 }
 
-ApiResponse SessionController::migrateLegacy(const ApiRequest &request)
+QFuture<ApiResponse> SessionController::migrateLegacy(const ApiRequest &request)
 {
     FieldReader reader(request.jsonObject());
     const QString legacyEmail =
@@ -144,37 +157,45 @@ ApiResponse SessionController::migrateLegacy(const ApiRequest &request)
     // By address only: every installation shares the legacy account, and failures of one
     // stranger must not hold up the migration of all the others.
     m_throttle.check(QString(), request.peer);
-    const std::optional<Account> legacy = m_accounts.findByEmail(legacyEmail);
-    const bool isLegacy = legacy && legacy->kind == AccountKind::Legacy;
-    if (!passwordMatches(isLegacy ? legacy : std::nullopt, legacyPassword)) {
-        m_throttle.recordFailure(QString(), request.peer);
-        throw ApiError(401, ErrorCode::badCredentials, Messages::legacyCredentialsInvalid);
-    }
-
-    SqlTransaction transaction(m_database);
-    const Account own = deviceAccount(device, displayName, 401);
-    // Once per device: a second call (say, after the device could not record the first) signs
-    // in without copying again.
-    const bool done = m_database
-                          .exec(QStringLiteral("SELECT 1 FROM legacy_migrations WHERE "
-                                               "device_user_id = ?"),
-                                {own.id})
-                          .next();
-    AccountDataTransfer::Result copied;
-    if (!done) {
-        copied = m_transfer.copy(*legacy, own);
-        m_database.exec(QStringLiteral("INSERT INTO legacy_migrations (device_user_id, migrated_at) "
-                                       "VALUES (?, ?)"),
-                        {own.id, ServiceClock::timestamp(m_clock.now())});
-    }
-    QJsonObject answer = session(*m_accounts.findById(own.id));
-    transaction.commit();
-    answer.insert(QStringLiteral("migrated"), !done);
-    answer.insert(QStringLiteral("migrated_topics"), copied.topics);
-    return ApiResponse::envelope(answer);
+    std::optional<Account> legacy = m_accounts.findByEmail(legacyEmail);
+    if (legacy && legacy->kind != AccountKind::Legacy)
+        legacy.reset();
+    const QHostAddress peer = request.peer;
+    return passwordMatches(legacy, legacyPassword)
+        .then([this, peer, device](bool matches) {
+            if (!matches) {
+                m_throttle.recordFailure(QString(), peer);
+                throw ApiError(401, ErrorCode::badCredentials, Messages::legacyCredentialsInvalid);
+            }
+            return proveDevice(device, 401);
+        })
+        .unwrap()
+        .then([this, legacy, device, displayName](std::optional<Account> proven) {
+            SqlTransaction transaction(m_database);
+            const Account own = deviceAccount(device, std::move(proven), displayName);
+            // Once per device: a second call (say, after the device could not record the first)
+            // signs in without copying again.
+            const bool done = m_database
+                                  .exec(QStringLiteral("SELECT 1 FROM legacy_migrations WHERE "
+                                                       "device_user_id = ?"),
+                                        {own.id})
+                                  .next();
+            AccountDataTransfer::Result copied;
+            if (!done) {
+                copied = m_transfer.copy(*legacy, own);
+                m_database.exec(QStringLiteral("INSERT INTO legacy_migrations (device_user_id, "
+                                               "migrated_at) VALUES (?, ?)"),
+                                {own.id, ServiceClock::timestamp(m_clock.now())});
+            }
+            QJsonObject answer = session(*m_accounts.findById(own.id));
+            transaction.commit();
+            answer.insert(QStringLiteral("migrated"), !done);
+            answer.insert(QStringLiteral("migrated_topics"), copied.topics);
+            return ApiResponse::envelope(answer);
+        });
 }
 
-ApiResponse SessionController::login(const ApiRequest &request)
+QFuture<ApiResponse> SessionController::login(const ApiRequest &request)
 {
     FieldReader reader(request.jsonObject());
     const QString email =
@@ -187,17 +208,25 @@ ApiResponse SessionController::login(const ApiRequest &request)
     std::optional<Account> account = m_accounts.findByEmail(email);
     if (account && account->kind != AccountKind::Email)
         account.reset(); // device accounts sign in with their device credentials only
-    if (!passwordMatches(account, password)) {
-        m_throttle.recordFailure(email, request.peer);
-        throw ApiError(401, ErrorCode::badCredentials, Messages::loginFailed);
-    }
-    m_throttle.recordSuccess(email);
-    if (m_hasher.needsRehash(account->passwordHash))
-        m_accounts.setPasswordHash(account->id, m_hasher.hash(password));
-    return ApiResponse::envelope(session(*account));
+    const QHostAddress peer = request.peer;
+    return passwordMatches(account, password)
+        .then([this, email, password, account, peer](bool matches) {
+            if (!matches) {
+                m_throttle.recordFailure(email, peer);
+                throw ApiError(401, ErrorCode::badCredentials, Messages::loginFailed);
+            }
+            m_throttle.recordSuccess(email);
+            if (!m_hashing.needsRehash(account->passwordHash))
+                return QtFuture::makeReadyFuture(ApiResponse::envelope(session(*account)));
+            return m_hashing.hash(password).then([this, account](const QString &rehashed) {
+                m_accounts.replacePasswordHash(account->id, account->passwordHash, rehashed);
+                return ApiResponse::envelope(session(*account));
+            });
+        })
+        .unwrap();
 }
 
-ApiResponse SessionController::registerAccount(const ApiRequest &request)
+QFuture<ApiResponse> SessionController::registerAccount(const ApiRequest &request)
 {
     FieldReader reader(request.jsonObject());
     const QString email =
@@ -215,20 +244,30 @@ ApiResponse SessionController::registerAccount(const ApiRequest &request)
     const QString displayName = readDisplayName(reader);
     reader.throwIfInvalid();
 
-    if (m_accounts.findByEmail(email))
-        throw ApiError::conflict(Messages::emailTaken, {FieldError{QStringLiteral("email"),
-                                                                   Messages::emailTaken}});
-    Account account;
-    account.email = email;
-    account.passwordHash = m_hasher.hash(password);
-    account.kind = AccountKind::Email;
-    account.displayName = displayName.isEmpty() ? email.section(u'@', 0, 0) : displayName;
-    account.authProvider = QStringLiteral("password");
-    account = m_accounts.create(account);
-    return ApiResponse::envelope(session(account), 201);
+    // Before the look-up: its answer tells whether the address has an account.
+    m_registrations.admit(request.peer);
+    refuseTakenEmail(email);
+    return m_hashing.hash(password).then([this, email, displayName](const QString &hash) {
+        // Another registration of the address may have been stored while this one hashed.
+        refuseTakenEmail(email);
+        Account account;
+        account.email = email;
+        account.passwordHash = hash;
+        account.kind = AccountKind::Email;
+        account.displayName = displayName.isEmpty() ? email.section(u'@', 0, 0) : displayName;
+        account.authProvider = QStringLiteral("password");
+        return ApiResponse::envelope(session(m_accounts.create(account)), 201);
+    });
 }
 
-ApiResponse SessionController::mergeDevice(const ApiRequest &request)
+void SessionController::refuseTakenEmail(const QString &email) const
+{
+    if (m_accounts.findByEmail(email))
+        throw ApiError::conflict(Messages::emailTaken,
+                                 {FieldError{QStringLiteral("email"), Messages::emailTaken}});
+}
+
+QFuture<ApiResponse> SessionController::mergeDevice(const ApiRequest &request)
 {
     const Account account = m_authenticator.require(request);
     FieldReader reader(request.jsonObject());
@@ -241,15 +280,17 @@ ApiResponse SessionController::mergeDevice(const ApiRequest &request)
     const std::optional<Account> deviceOwner = m_accounts.findByDeviceId(device.id);
     if (!deviceOwner)
         throw ApiError::notFound(Messages::mergeDeviceUnknown);
-    // 403, not 401: the caller's own token is fine, and a 401 would sign it out.
-    if (!m_deviceSecrets.verify(deviceOwner->passwordHash, device.secret))
-        throw ApiError(403, ErrorCode::forbidden, Messages::deviceCredentialsInvalid);
-
-    SqlTransaction transaction(m_database);
-    const AccountDataTransfer::Result moved = m_transfer.move(*deviceOwner, account);
-    transaction.commit();
-    return ApiResponse::envelope(QJsonObject{{QStringLiteral("merged_topics"), moved.topics},
-                                             {QStringLiteral("merged_read_marks"), moved.readMarks},
-                                             {QStringLiteral("merged_preferences"),
-                                              moved.preferences}});
+    return m_deviceSecrets.verify(deviceOwner->passwordHash, device.secret)
+        .then([this, deviceOwner, account](bool matches) {
+            // 403, not 401: the caller's own token is fine, and a 401 would sign it out.
+            if (!matches)
+                throw ApiError(403, ErrorCode::forbidden, Messages::deviceCredentialsInvalid);
+            SqlTransaction transaction(m_database);
+            const AccountDataTransfer::Result moved = m_transfer.move(*deviceOwner, account);
+            transaction.commit();
+            return ApiResponse::envelope(
+                QJsonObject{{QStringLiteral("merged_topics"), moved.topics},
+                            {QStringLiteral("merged_read_marks"), moved.readMarks},
+                            {QStringLiteral("merged_preferences"), moved.preferences}});
+        });
 }

@@ -3,6 +3,7 @@
 #include "store/account.h"
 #include "store/device_secret_hasher.h"
 
+#include <QFuture>
 #include <QJsonObject>
 #include <QString>
 
@@ -11,7 +12,8 @@
 class AccountDataTransfer;
 class AccountStore;
 class Database;
-class PasswordHasher;
+class HashWorker;
+class RegistrationThrottle;
 class RequestAuthenticator;
 class Router;
 class ServiceClock;
@@ -22,22 +24,29 @@ class ApiResponse;
 
 // The sign-in side of accounts: /auth/device, /auth/device/migrate, /auth/login,
 // /auth/register and /auth/device/merge. Every sign-in answers a fresh bearer token with the
-// account's user object.
+// account's user object. Password hashes are made and checked on the hash worker; the answers
+// wait for them, and the database is only used once they are back on the service's thread.
 class SessionController final
 {
 public:
+    struct Throttles
+    {
+        SignInThrottle &signIns;
+        RegistrationThrottle &registrations;
+    };
+
     SessionController(Database &database, AccountStore &accounts, TokenStore &tokens,
-                      const PasswordHasher &hasher, AccountDataTransfer &transfer,
+                      HashWorker &hashing, AccountDataTransfer &transfer,
                       const RequestAuthenticator &authenticator, const ServiceClock &clock,
-                      SignInThrottle &throttle, QString deviceAccountDomain);
+                      Throttles throttles, QString deviceAccountDomain);
 
     void registerRoutes(Router &router);
 
-    ApiResponse deviceLogin(const ApiRequest &request);
-    ApiResponse migrateLegacy(const ApiRequest &request);
-    ApiResponse login(const ApiRequest &request);
-    ApiResponse registerAccount(const ApiRequest &request);
-    ApiResponse mergeDevice(const ApiRequest &request);
+    QFuture<ApiResponse> deviceLogin(const ApiRequest &request);
+    QFuture<ApiResponse> migrateLegacy(const ApiRequest &request);
+    QFuture<ApiResponse> login(const ApiRequest &request);
+    QFuture<ApiResponse> registerAccount(const ApiRequest &request);
+    QFuture<ApiResponse> mergeDevice(const ApiRequest &request);
 
 private:
     struct DeviceCredentials
@@ -46,23 +55,28 @@ private:
         QString secret;
     };
 
-    // The device's own account, made on first sight; a wrong secret is refused with the status.
-    Account deviceAccount(const DeviceCredentials &device, const QString &displayName,
-                          int refusalStatus);
-    QJsonObject session(const Account &account, bool *issued = nullptr);
-    // Compares against a throwaway hash when there is no account, so that an unknown address
-    // takes as long as a wrong password.
-    bool passwordMatches(const std::optional<Account> &account, const QString &password);
+    // The device's account, its secret checked, if the device has one yet; a wrong secret is
+    // refused with the status.
+    QFuture<std::optional<Account>> proveDevice(const DeviceCredentials &device, int refusalStatus);
+    // The device's own account as proveDevice found it, or made now for a new device.
+    Account deviceAccount(const DeviceCredentials &device, std::optional<Account> proven,
+                          const QString &displayName);
+    QJsonObject session(const Account &account);
+    // Without an account, hashes the password and throws the hash away, so that an unknown
+    // address takes as long as a wrong password.
+    QFuture<bool> passwordMatches(const std::optional<Account> &account, const QString &password);
+    // The 409 of a registration for an address that has an account.
+    void refuseTakenEmail(const QString &email) const;
 
     Database &m_database;
     AccountStore &m_accounts;
     TokenStore &m_tokens;
-    const PasswordHasher &m_hasher;
+    HashWorker &m_hashing;
     const DeviceSecretHasher m_deviceSecrets;
     AccountDataTransfer &m_transfer;
     const RequestAuthenticator &m_authenticator;
     const ServiceClock &m_clock;
     SignInThrottle &m_throttle;
+    RegistrationThrottle &m_registrations;
     QString m_deviceDomain;
-    QString m_dummyHash;
 };

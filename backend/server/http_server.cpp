@@ -1,6 +1,7 @@
 #include "server/http_server.h"
 
 #include "messages.h"
+#include "server/answer_order.h"
 #include "server/api_error.h"
 #include "server/connection_guard.h"
 #include "server/error_codes.h"
@@ -89,47 +90,54 @@ ApiRequest BackendHttpServer::toApiRequest(const QHttpServerRequest &request)
 bool BackendHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     const ApiRequest apiRequest = toApiRequest(request);
-    const QPointer<QTcpSocket> guarded(socket);
+    const Reply reply{socket, AnswerOrder::of(socket)->take()};
     if (m_faults && apiRequest.path != faultAdminPath) {
         if (const std::optional<FaultRule> rule = m_faults->take(apiRequest.method, apiRequest.path)) {
-            applyFault(*rule, apiRequest, guarded);
+            applyFault(*rule, apiRequest, reply);
             return true;
         }
     }
-    respond(apiRequest, guarded);
+    respond(apiRequest, reply);
     return true;
 }
 
 void BackendHttpServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     // handleRequest takes every request; kept for the interface.
-    write(socket, toApiRequest(request), ApiResponse::error(ApiError::notFound(Messages::routeNotFound)));
+    write(Reply{socket, AnswerOrder::of(socket)->take()}, toApiRequest(request),
+          ApiResponse::error(ApiError::notFound(Messages::routeNotFound)));
 }
 
 void BackendHttpServer::applyFault(const FaultRule &rule, const ApiRequest &request,
-                                   QPointer<QTcpSocket> socket)
+                                   const Reply &reply)
 {
     // The answer comes late or never, on purpose: the connection must not time out meanwhile.
-    if ((rule.latencyMs > 0 || rule.hang) && socket)
-        if (ConnectionGuard *guard = ConnectionGuard::of(socket))
+    if ((rule.latencyMs > 0 || rule.hang) && reply.socket)
+        if (ConnectionGuard *guard = ConnectionGuard::of(reply.socket))
             guard->holdOpen();
-    auto act = [this, rule, request, socket]() {
-        if (!socket)
+    auto act = [this, rule, request, reply]() {
+        if (!reply.socket)
             return; // the client gave up while we waited
         if (rule.hang)
             return; // no head, no body: the connection stays open until the client closes it
         if (rule.drop) {
-            socket->abort();
+            sendInTurn(reply, [](QTcpSocket *socket) { socket->abort(); });
             return;
         }
+        const bool forced = rule.status || rule.body;
         if (rule.dropMidBody) {
-            writeHalf(socket, request, rule.status || rule.body ? forcedResponse(rule) : m_router.dispatch(request));
+            if (forced)
+                writeHalf(reply, request, forcedResponse(rule));
+            else
+                whenAnswered(request, [this, reply, request](const ApiResponse &response) {
+                    writeHalf(reply, request, response);
+                });
             return;
         }
-        if (rule.status || rule.body)
-            write(socket, request, forcedResponse(rule));
+        if (forced)
+            write(reply, request, forcedResponse(rule));
         else
-            respond(request, socket);
+            respond(request, reply);
     };
     if (rule.latencyMs > 0)
         QTimer::singleShot(rule.latencyMs, this, act);
@@ -137,33 +145,43 @@ void BackendHttpServer::applyFault(const FaultRule &rule, const ApiRequest &requ
         act();
 }
 
-void BackendHttpServer::respond(const ApiRequest &request, QPointer<QTcpSocket> socket)
+void BackendHttpServer::respond(const ApiRequest &request, const Reply &reply)
 {
     // The connection guard refuses larger bodies before they arrive; this is the last word.
     if (request.body.size() > m_limits.maxBodyBytes) {
-        write(socket, request,
+        write(reply, request,
               ApiResponse::error(ApiError(413, ErrorCode::payloadTooLarge, Messages::payloadTooLarge)));
         return;
     }
-    write(socket, request, m_router.dispatch(request));
+    whenAnswered(request, [this, reply, request](const ApiResponse &response) {
+        write(reply, request, response);
+    });
 }
 
-void BackendHttpServer::writeHalf(QPointer<QTcpSocket> socket, const ApiRequest &request,
+void BackendHttpServer::whenAnswered(const ApiRequest &request,
+                                     std::function<void(const ApiResponse &)> use)
+{
+    // At once for most routes; after the hash for those that check a password. Never after
+    // this server is gone.
+    m_router.dispatch(request).then(this, std::move(use));
+}
+
+void BackendHttpServer::writeHalf(const Reply &reply, const ApiRequest &request,
                                   const ApiResponse &response)
 {
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
-        return;
-    const QByteArray bytes = response.toHttp(true);
-    const qsizetype headEnd = bytes.indexOf("\r\n\r\n") + 4;
-    socket->write(bytes.left(headEnd + (bytes.size() - headEnd) / 2));
-    // A graceful close: what was written still arrives, then the connection ends short of
-    // the length its head announced.
-    socket->disconnectFromHost();
     if (m_accessLog)
         QTextStream(stderr) << request.method << ' ' << request.path << " cut" << Qt::endl;
+    sendInTurn(reply, [response](QTcpSocket *socket) {
+        const QByteArray bytes = response.toHttp(true);
+        const qsizetype headEnd = bytes.indexOf("\r\n\r\n") + 4;
+        socket->write(bytes.left(headEnd + (bytes.size() - headEnd) / 2));
+        // A graceful close: what was written still arrives, then the connection ends short of
+        // the length its head announced.
+        socket->disconnectFromHost();
+    });
 }
 
-void BackendHttpServer::write(QPointer<QTcpSocket> socket, const ApiRequest &request,
+void BackendHttpServer::write(const Reply &reply, const ApiRequest &request,
                               const ApiResponse &response)
 {
     if (m_accessLog) {
@@ -171,9 +189,20 @@ void BackendHttpServer::write(QPointer<QTcpSocket> socket, const ApiRequest &req
         QTextStream(stderr) << request.method << ' ' << request.path << ' ' << response.status()
                             << Qt::endl;
     }
-    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+    const bool withBody = request.method != QLatin1String("HEAD");
+    sendInTurn(reply, [response, withBody](QTcpSocket *socket) {
+        socket->write(response.toHttp(withBody));
+        if (ConnectionGuard *guard = ConnectionGuard::of(socket))
+            guard->answerSent();
+    });
+}
+
+void BackendHttpServer::sendInTurn(const Reply &reply, std::function<void(QTcpSocket *)> send)
+{
+    if (!reply.socket)
         return;
-    socket->write(response.toHttp(request.method != QLatin1String("HEAD")));
-    if (ConnectionGuard *guard = ConnectionGuard::of(socket))
-        guard->answerSent();
+    AnswerOrder::of(reply.socket)->serve(reply.place, [socket = reply.socket, send = std::move(send)] {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            send(socket);
+    });
 }

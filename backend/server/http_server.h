@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSslConfiguration>
 
+#include <functional>
 #include <optional>
 
 class FaultInjector;
@@ -19,7 +20,9 @@ class QTcpSocket;
 // The socket side: reads requests through Qt HttpServer, applies injected faults, hands the
 // request to the router and writes the answer itself (so that any status code can be sent).
 // Its listening socket (GuardedTcpServer) holds each connection to the limits before Qt
-// HttpServer buffers anything. Everything runs on the thread that owns the server.
+// HttpServer buffers anything. Everything runs on the thread that owns the server; an answer
+// may come later than its request (password hashing runs on a worker), and the answers on one
+// connection go out in the order of their requests (AnswerOrder).
 class BackendHttpServer final : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -43,13 +46,23 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    // Where the answer to one request goes: its connection, and its place in line there.
+    struct Reply
+    {
+        QPointer<QTcpSocket> socket;
+        quint64 place = 0;
+    };
+
     static ApiRequest toApiRequest(const QHttpServerRequest &request);
-    void applyFault(const FaultRule &rule, const ApiRequest &request, QPointer<QTcpSocket> socket);
-    void respond(const ApiRequest &request, QPointer<QTcpSocket> socket);
-    void write(QPointer<QTcpSocket> socket, const ApiRequest &request,
-               const ApiResponse &response);
+    void applyFault(const FaultRule &rule, const ApiRequest &request, const Reply &reply);
+    void respond(const ApiRequest &request, const Reply &reply);
+    // The router's answer, once it is ready.
+    void whenAnswered(const ApiRequest &request, std::function<void(const ApiResponse &)> use);
+    void write(const Reply &reply, const ApiRequest &request, const ApiResponse &response);
     // Sends the head and half the body of `response`, then closes the connection.
-    void writeHalf(QPointer<QTcpSocket> socket, const ApiRequest &request, const ApiResponse &response);
+    void writeHalf(const Reply &reply, const ApiRequest &request, const ApiResponse &response);
+    // Runs `send` on the connection at the reply's turn, unless the connection is gone.
+    static void sendInTurn(const Reply &reply, std::function<void(QTcpSocket *)> send);
 
     const Router &m_router;
     FaultInjector *m_faults;

@@ -139,18 +139,26 @@ qsizetype RequestFramer::readLine(QByteArrayView bytes, qsizetype limit, bool *c
 
 RequestFramer::Refusal RequestFramer::startBody(const QByteArray &head)
 {
+    // Only heads that Qt HttpServer's parser cannot frame otherwise: a disagreement would let
+    // bytes the guard takes for a body reach the server as a request it never held to the limits.
     bool chunked = false;
     std::optional<qint64> length;
     const QList<QByteArray> lines = head.split('\n');
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray &line = lines.at(i);
+        // A folded line is more of the header before it to that parser.
+        if (line.startsWith(' ') || line.startsWith('\t'))
+            return Refusal::Malformed;
         const qsizetype colon = line.indexOf(':');
         if (colon <= 0)
             continue;
         const QByteArray name = line.left(colon).trimmed().toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (name == "transfer-encoding") {
-            chunked = chunked || value.toLower().contains("chunked");
+            // Chunked alone and once; lists and other codings are read differently by others.
+            if (chunked || value.toLower() != "chunked")
+                return Refusal::Malformed;
+            chunked = true;
         } else if (name == "content-length") {
             if (!allDigits(value))
                 return Refusal::Malformed;
@@ -162,6 +170,8 @@ RequestFramer::Refusal RequestFramer::startBody(const QByteArray &head)
             length = declared;
         }
     }
+    if (chunked && length)
+        return Refusal::Malformed;
     if (chunked) {
         m_bodySoFar = 0;
         m_state = State::ChunkSize;

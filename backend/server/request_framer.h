@@ -6,7 +6,9 @@
 // Follows the request boundaries in the bytes a client sends on one HTTP/1.1 connection, without
 // keeping the bodies: heads up to a limit, bodies by Content-Length or chunked framing. It says
 // as soon as a head or a declared body is over its limit, so that the connection can be refused
-// before the request is buffered.
+// before the request is buffered. A head that could be framed more than one way (a folded line,
+// both Content-Length and Transfer-Encoding, a coding other than chunked alone) is refused as
+// malformed.
 class RequestFramer final
 {
 public:

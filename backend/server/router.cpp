@@ -5,9 +5,19 @@
 #include "server/error_codes.h"
 
 #include <QDebug>
+#include <QException>
 #include <QUrl>
 
+#include <exception>
+
 void Router::add(const QString &method, const QString &pattern, Handler handler)
+{
+    addAsync(method, pattern, [handler = std::move(handler)](const ApiRequest &request) {
+        return QtFuture::makeReadyFuture(handler(request));
+    });
+}
+
+void Router::addAsync(const QString &method, const QString &pattern, AsyncHandler handler)
 {
     m_routes.append(Route{method, pattern.split(u'/', Qt::SkipEmptyParts), std::move(handler)});
 }
@@ -31,7 +41,7 @@ bool Router::matches(const Route &route, const QStringList &segments, QStringLis
     return true;
 }
 
-ApiResponse Router::dispatch(ApiRequest request) const
+QFuture<ApiResponse> Router::dispatch(ApiRequest request) const
 {
     // Split the still-encoded path first, so that an encoded slash stays inside its segment.
     QStringList rawSegments = request.path.split(u'/', Qt::SkipEmptyParts);
@@ -47,20 +57,39 @@ ApiResponse Router::dispatch(ApiRequest request) const
         if (route.method != request.method)
             continue;
         request.pathArgs = captured;
+        QFuture<ApiResponse> answer;
         try {
-            return route.handler(request);
-        } catch (const ApiError &error) {
-            return ApiResponse::error(error);
-        } catch (const std::exception &error) {
-            // The text names the failing statement or file, never a value of the request.
-            qWarning().noquote() << "tidewell-backend:" << request.method << request.path
-                                 << "failed:" << error.what();
-            return ApiResponse::error(
-                ApiError(500, ErrorCode::internalError, Messages::internalError));
+            answer = route.handler(request);
+        } catch (...) {
+            answer = QtFuture::makeExceptionalFuture<ApiResponse>(std::current_exception());
         }
+        return answer.then([request](QFuture<ApiResponse> done) {
+            return settle(request, [&done] { return done.result(); });
+        });
     }
     if (pathKnown)
-        return ApiResponse::error(
-            ApiError(405, ErrorCode::methodNotAllowed, Messages::methodNotAllowed));
-    return ApiResponse::error(ApiError::notFound(Messages::routeNotFound));
+        return QtFuture::makeReadyFuture(ApiResponse::error(
+            ApiError(405, ErrorCode::methodNotAllowed, Messages::methodNotAllowed)));
+    return QtFuture::makeReadyFuture(ApiResponse::error(ApiError::notFound(Messages::routeNotFound)));
+}
+
+ApiResponse Router::settle(const ApiRequest &request, const std::function<ApiResponse()> &answer)
+{
+    try {
+        try {
+            return answer();
+        } catch (const QUnhandledException &wrapped) {
+            // What a worker thread threw, as QtConcurrent hands it on.
+            if (wrapped.exception())
+                std::rethrow_exception(wrapped.exception());
+            throw;
+        }
+    } catch (const ApiError &error) {
+        return ApiResponse::error(error);
+    } catch (const std::exception &error) {
+        // The text names the failing statement or file, never a value of the request.
+        qWarning().noquote() << "tidewell-backend:" << request.method << request.path
+                             << "failed:" << error.what();
+        return ApiResponse::error(ApiError(500, ErrorCode::internalError, Messages::internalError));
+    }
 }

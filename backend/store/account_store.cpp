@@ -100,6 +100,17 @@ void AccountStore::setPasswordHash(const QString &id, const QString &passwordHas
                     {passwordHash, id});
 }
 
+bool AccountStore::replacePasswordHash(const QString &id, const QString &expected,
+                                       const QString &passwordHash)
+{
+    return m_database
+               .exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ? AND "
+                                    "password_hash = ?"),
+                     {passwordHash, id, expected})
+               .numRowsAffected()
+        == 1;
+}
+
 void AccountStore::setPreferences(const QString &id, const Preferences &p)
 {
     m_database.exec(QStringLiteral("UPDATE users SET push_time = ?, timezone = ?, tts_voice = ?, "

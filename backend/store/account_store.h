@@ -21,6 +21,9 @@ public:
     // Stores a new account under a fresh id and gives it back with that id.
     Account create(Account account);
     void setPasswordHash(const QString &id, const QString &passwordHash);
+    // Sets the hash only while the stored one is still `expected`: a hash made on a worker must
+    // not undo a change that was stored meanwhile. Gives whether it was set.
+    bool replacePasswordHash(const QString &id, const QString &expected, const QString &passwordHash);
     void setPreferences(const QString &id, const Preferences &preferences);
 
 private:

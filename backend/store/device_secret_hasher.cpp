@@ -1,6 +1,6 @@
 #include "store/device_secret_hasher.h"
 
-#include "store/password_hasher.h"
+#include "store/hash_worker.h"
 
 #include <QCryptographicHash>
 #include <QLatin1StringView>
@@ -23,14 +23,15 @@ QString DeviceSecretHasher::hash(const QString &secret)
     return prefix + QString::fromLatin1(digestHex(secret));
 }
 
-bool DeviceSecretHasher::verify(const QString &storedHash, const QString &secret) const
+QFuture<bool> DeviceSecretHasher::verify(const QString &storedHash, const QString &secret) const
 {
     if (!isCurrent(storedHash))
-        return m_passwordHasher.verify(storedHash, secret);
+        return m_worker.verify(storedHash, secret);
     const QByteArray stored = storedHash.sliced(prefix.size()).toLatin1();
     const QByteArray given = digestHex(secret);
-    return stored.size() == given.size()
-           && sodium_memcmp(stored.constData(), given.constData(), size_t(given.size())) == 0;
+    return QtFuture::makeReadyFuture(
+        stored.size() == given.size()
+        && sodium_memcmp(stored.constData(), given.constData(), size_t(given.size())) == 0);
 }
 
 bool DeviceSecretHasher::isCurrent(const QString &storedHash)

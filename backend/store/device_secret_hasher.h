@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 
-class PasswordHasher;
+class HashWorker;
 
 // Hashes of device secrets. A device secret is 256 random bits made by the program, so a fast
 // hash (SHA-256, "sha256$<hex>") keeps it as safe as a slow one; a password hash would cost
@@ -11,13 +12,14 @@ class PasswordHasher;
 class DeviceSecretHasher final
 {
 public:
-    explicit DeviceSecretHasher(const PasswordHasher &passwordHasher) : m_passwordHasher(passwordHasher) {}
+    explicit DeviceSecretHasher(HashWorker &worker) : m_worker(worker) {}
 
     static QString hash(const QString &secret);
-    bool verify(const QString &storedHash, const QString &secret) const;
+    // Finished at once for the SHA-256 form; the older Argon2id form is checked on the worker.
+    QFuture<bool> verify(const QString &storedHash, const QString &secret) const;
     // False for the older Argon2id form, which is replaced after the next good sign-in.
     static bool isCurrent(const QString &storedHash);
 
 private:
-    const PasswordHasher &m_passwordHasher;
+    HashWorker &m_worker;
 };

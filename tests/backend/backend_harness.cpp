@@ -5,6 +5,8 @@
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 QByteArray Reply::header(const QByteArray &name) const
@@ -70,6 +72,14 @@ QString BackendHarness::deploymentFile() const
     return m_dir.filePath(QStringLiteral("deployment.json"));
 }
 
+QString BackendHarness::faultAdminToken() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("data/fault-admin-token")));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no fault admin token: is fault injection on?");
+    return QString::fromLatin1(file.readAll().trimmed());
+}
+
 void BackendHarness::start()
 {
     ServiceConfig config;
@@ -79,6 +89,8 @@ void BackendHarness::start()
     config.now = [this] { return m_now; };
     // Argon2id at its lowest cost: these accounts are throwaway, and hashing is not under test.
     config.hashCost = PasswordHasher::minimal();
+    // Tests register many accounts from one address; the limit has a test of its own.
+    config.registrationLimits.perAddress = 1000;
     if (m_configure)
         m_configure(config);
     m_service = std::make_unique<BackendService>(config);
@@ -101,10 +113,15 @@ void BackendHarness::restart()
 Reply BackendHarness::call(const QByteArray &method, const QString &path, const QJsonObject &body,
                            const QString &token)
 {
+    return read(send(method, path, body, token));
+}
+
+QNetworkReply *BackendHarness::send(const QByteArray &method, const QString &path,
+                                    const QJsonObject &body, const QString &token)
+{
     const bool withBody = method == "POST" || method == "PUT" || method == "PATCH";
-    return callRaw(method, path,
-                   withBody ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray(),
-                   token);
+    const QByteArray bytes = withBody ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray();
+    return m_network.sendCustomRequest(request(path, token, !bytes.isEmpty()), method, bytes);
 }
 
 QNetworkRequest BackendHarness::request(const QString &path, const QString &token, bool withBody) const
@@ -168,4 +185,21 @@ QString BackendHarness::registerEmail(const QString &email, const QString &passw
     if (reply.status != 201)
         qFatal("registration refused: %s", reply.body.constData());
     return reply.object().value(QStringLiteral("access_token")).toString();
+}
+
+void BackendHarness::setDeviceSecretHash(const QString &deviceId, const QString &hash)
+{
+    const QString connection = QStringLiteral("harness-edit");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(m_dir.filePath(QStringLiteral("data/") + BackendService::databaseFileName));
+        QSqlQuery update(db);
+        if (!db.open() || !update.prepare(QStringLiteral("UPDATE users SET password_hash = ? WHERE device_id = ?")))
+            qFatal("cannot open the service's database");
+        update.addBindValue(hash);
+        update.addBindValue(deviceId);
+        if (!update.exec() || update.numRowsAffected() != 1)
+            qFatal("no device account %s", qPrintable(deviceId));
+    }
+    QSqlDatabase::removeDatabase(connection);
 }

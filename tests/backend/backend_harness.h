@@ -58,11 +58,17 @@ public:
     BackendService &service() { return *m_service; }
     QString dataDir() const { return m_dir.path(); }
     QString deploymentFile() const;
+    // The token /__faults asks for, as this start wrote it (fault injection on).
+    QString faultAdminToken() const;
 
     Reply call(const QByteArray &method, const QString &path, const QJsonObject &body = {},
                const QString &token = {});
     Reply callRaw(const QByteArray &method, const QString &path, const QByteArray &body,
                   const QString &token = {});
+    // Sends the request without waiting for its answer; read() waits for it.
+    QNetworkReply *send(const QByteArray &method, const QString &path, const QJsonObject &body = {},
+                        const QString &token = {});
+    static Reply read(QNetworkReply *reply);
     // Sends every body at once (several connections in flight), then waits for all answers.
     QList<Reply> callAtOnce(const QByteArray &method, const QString &path,
                             const QList<QJsonObject> &bodies, const QString &token = {});
@@ -77,11 +83,12 @@ public:
     static Device newDevice();
     QString signInDevice(const Device &device);
     QString registerEmail(const QString &email, const QString &password = QStringLiteral("secret123"));
+    // Stores `hash` as the device account's secret hash (say, the Argon2id form older databases hold).
+    void setDeviceSecretHash(const QString &deviceId, const QString &hash);
 
 private:
     void start();
     QNetworkRequest request(const QString &path, const QString &token, bool withBody) const;
-    static Reply read(QNetworkReply *reply);
 
     QTemporaryDir m_dir;
     QDate m_today;

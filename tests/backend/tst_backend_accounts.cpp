@@ -51,11 +51,14 @@ private slots:
     void deviceSignInAcceptsAnOlderSecretHash();
     void registrationAndSignInShareOneAccount();
     void registrationRefusesATakenAddress();
+    void aSignInRehashesWithTheCurrentLimits();
     void signInRefusals_data();
     void signInRefusals();
     void repeatedFailuresLockTheAccountForAWhile();
     void aSuccessfulSignInClearsTheAccountsFailures();
     void failuresFromOneAddressLockItForEveryAccount();
+    void wrongCurrentPasswordsCountAsFailedSignIns();
+    void registrationsFromOneAddressAreLimited();
     void credentialRulesCoverTheWholeText_data();
     void credentialRulesCoverTheWholeText();
     void secretsAreStoredOnlyAsHashes();
@@ -204,6 +207,31 @@ void BackendAccountsTest::registrationRefusesATakenAddress()
     QCOMPARE(again.errorFields(), QStringList{"email"});
 }
 
+// A password hashed with other limits than the service's is hashed anew at its next sign-in.
+void BackendAccountsTest::aSignInRehashesWithTheCurrentLimits()
+{
+    PasswordHasher::Cost cost = PasswordHasher::minimal();
+    BackendHarness backend(BackendHarness::defaultToday,
+                           [&cost](ServiceConfig &config) { config.hashCost = cost; });
+    backend.registerEmail("nora@example.com", "secret123");
+    cost.opsLimit += 1;
+    backend.restart();
+
+    QCOMPARE(backend.call("POST", api + "/auth/login", login("nora@example.com", "secret123")).status, 200);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "rehashed");
+    db.setDatabaseName(backend.dataDir() + "/data/" + BackendService::databaseFileName);
+    QVERIFY(db.open());
+    {
+        QSqlQuery query(db);
+        QVERIFY(query.exec("SELECT password_hash FROM users WHERE email = 'nora@example.com'") && query.next());
+        QVERIFY2(!PasswordHasher(cost).needsRehash(query.value(0).toString()), qPrintable(query.value(0).toString()));
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("rehashed");
+    QCOMPARE(backend.call("POST", api + "/auth/login", login("nora@example.com", "secret123")).status, 200);
+}
+
 void BackendAccountsTest::signInRefusals_data()
 {
     QTest::addColumn<QString>("email");
@@ -282,6 +310,65 @@ void BackendAccountsTest::failuresFromOneAddressLockItForEveryAccount()
 
     backend.advanceClock(15 * 60);
     QCOMPARE(backend.call("POST", api + "/auth/login", login("jack@example.com", "secret123")).status, 200);
+}
+
+// With a stolen token the password change is another way to guess the password: its wrong
+// current passwords count against the account like failed sign-ins.
+void BackendAccountsTest::wrongCurrentPasswordsCountAsFailedSignIns()
+{
+    BackendHarness backend;
+    const QString token = backend.registerEmail("kate@example.com", "secret123");
+    auto change = [&](const QString &current) {
+        return backend.call("POST", api + "/auth/me/password",
+                            {{"current_password", current}, {"new_password", "another123"}}, token);
+    };
+    for (int i = 0; i < 5; ++i) {
+        const Reply wrong = change("wrong1234");
+        QCOMPARE(wrong.status, 400);
+        QCOMPARE(wrong.errorFields(), QStringList{"current_password"});
+    }
+
+    // Locked: the right password is refused too, here and at the sign-in.
+    const Reply locked = change("secret123");
+    QCOMPARE(locked.status, 429);
+    QCOMPARE(locked.code(), 42900);
+    QCOMPARE(locked.message(), QStringLiteral("密码错误次数过多，请 15 分钟后再试"));
+    QCOMPARE(backend.call("POST", api + "/auth/login", login("kate@example.com", "secret123")).status, 429);
+
+    backend.advanceClock(15 * 60);
+    QCOMPARE(change("secret123").status, 200);
+}
+
+// Each registration costs an Argon2id hash, and a 409 tells that an address has an account.
+void BackendAccountsTest::registrationsFromOneAddressAreLimited()
+{
+    // The service's own limits, not the harness's.
+    BackendHarness backend(BackendHarness::defaultToday,
+                           [](ServiceConfig &config) { config.registrationLimits = {}; });
+    auto registration = [&](const QString &email) {
+        return backend.call("POST", api + "/auth/register", login(email, "secret123")).status;
+    };
+    // Refusals of taken addresses count like new accounts: ten attempts in all.
+    QCOMPARE(registration("lena@example.com"), 201);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(registration("lena@example.com"), 409);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(registration(QStringLiteral("lena%1@example.com").arg(i)), 201);
+
+    // The next is refused before the address is looked up: nothing tells whether it is taken.
+    const Reply refused = backend.call("POST", api + "/auth/register", login("lena@example.com", "secret123"));
+    QCOMPARE(refused.status, 429);
+    QCOMPARE(refused.code(), 42900);
+    QCOMPARE(refused.message(), QStringLiteral("注册尝试过于频繁，请 15 分钟后再试"));
+    QCOMPARE(registration("max@example.com"), 429);
+    // Signing in is another matter.
+    QCOMPARE(backend.call("POST", api + "/auth/login", login("lena@example.com", "secret123")).status, 200);
+
+    backend.advanceClock(14 * 60);
+    QCOMPARE(backend.call("POST", api + "/auth/register", login("max@example.com", "secret123")).message(),
+             QStringLiteral("注册尝试过于频繁，请 1 分钟后再试"));
+    backend.advanceClock(60);
+    QCOMPARE(registration("max@example.com"), 201);
 }
 
 void BackendAccountsTest::credentialRulesCoverTheWholeText_data()

@@ -2,14 +2,18 @@
 // are refused as soon as their head says so, slow and idle connections are dropped, and the
 // number of connections stays capped without shutting out a normal request.
 #include "backend_harness.h"
+#include "store/password_hasher.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -63,6 +67,39 @@ private:
     QByteArray m_received;
 };
 
+// Holds the next password hash or check on the worker thread until released.
+class HashGate final
+{
+public:
+    // For ServiceConfig::beforeHashing; runs on the worker.
+    std::function<void()> hook()
+    {
+        return [this] {
+            if (!m_holding.exchange(false))
+                return;
+            m_entered.release();
+            m_opened.tryAcquire(1, 10000); // a failed test must not keep the worker forever
+        };
+    }
+    void holdNext() { m_holding = true; }
+    bool waitUntilHolding() { return QTest::qWaitFor([this] { return m_entered.tryAcquire(); }, 10000); }
+    void release() { m_opened.release(); }
+
+private:
+    std::atomic<bool> m_holding{false};
+    QSemaphore m_entered;
+    QSemaphore m_opened;
+};
+
+QByteArray post(const QString &path, const QJsonObject &body, const QString &token = {})
+{
+    const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    QByteArray head = "POST " + path.toUtf8() + " HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n";
+    if (!token.isEmpty())
+        head += "Authorization: Bearer " + token.toUtf8() + "\r\n";
+    return head + "Content-Length: " + QByteArray::number(json.size()) + "\r\n\r\n" + json;
+}
+
 BackendHarness::Configure limits(int maxConnections, int requestTimeoutMs, int idleTimeoutMs)
 {
     return [=](ServiceConfig &config) {
@@ -82,6 +119,10 @@ private slots:
     void oversizedRequestsAreRefusedOnceKnown();
     void requestsOnOneConnectionAreFollowed_data();
     void requestsOnOneConnectionAreFollowed();
+    void headsReadTwoWaysAreRefused_data();
+    void headsReadTwoWaysAreRefused();
+    void passwordHashesHoldUpNoOtherRequest_data();
+    void passwordHashesHoldUpNoOtherRequest();
     void aSlowDripIsDroppedWhileOthersAreServed();
     void anIdleConnectionIsDropped();
     void pastTheCapTheLongestIdleMakesRoom();
@@ -136,6 +177,10 @@ void BackendConnectionsTest::requestsOnOneConnectionAreFollowed_data()
     QTest::newRow("body by length") << "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
                                        "Content-Length: " + QByteArray::number(login.size()) + "\r\n\r\n" + login
                                     << QList<int>{401};
+    QTest::newRow("chunked, in capitals") << "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
+                                             "Transfer-Encoding: CHUNKED\r\n\r\n" + QByteArray::number(login.size(), 16) + "\r\n"
+                                             + login + "\r\n0\r\n\r\n"
+                                          << QList<int>{401};
     QTest::newRow("chunked body") << "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
                                      "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(login.size() - 10, 16) + "\r\n"
                                      + login.left(login.size() - 10) + "\r\na\r\n" + login.right(10) + "\r\n0\r\n\r\n"
@@ -158,6 +203,103 @@ void BackendConnectionsTest::requestsOnOneConnectionAreFollowed()
 
     QCOMPARE(backend.call("GET", manifest).status, 200);
     QVERIFY(client.waitForClose());
+}
+
+void BackendConnectionsTest::headsReadTwoWaysAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("head");
+
+    const QByteArray get = "GET /download/windows-version.json HTTP/1.1\r\nHost: t\r\n";
+    const QByteArray post = "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\n";
+    // Qt HttpServer reads a folded line as more of the header before it: without a body, the
+    // registration below would be its next request, while a guard that took the line for a
+    // header of its own would count it as body and never hold its head to the limits.
+    QTest::newRow("folded Content-Length") << get + "X-Note: a\r\n Content-Length: 200\r\n\r\n";
+    QTest::newRow("folded with a tab") << get + "X-Note: a\r\n\tContent-Length: 200\r\n\r\n";
+    QTest::newRow("folded first header") << get.left(get.size() - 2) + "\r\n Host: u\r\n\r\n";
+    QTest::newRow("length and chunked") << post + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n";
+    QTest::newRow("chunked and length") << post + "Transfer-Encoding: chunked\r\nContent-Length: 0\r\n\r\n0\r\n\r\n";
+    QTest::newRow("gzip, chunked") << post + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n";
+    QTest::newRow("chunked, chunked") << post + "Transfer-Encoding: chunked, chunked\r\n\r\n0\r\n\r\n";
+    QTest::newRow("chunked twice") << post + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n";
+    QTest::newRow("identity") << post + "Transfer-Encoding: identity\r\n\r\n";
+}
+
+// A head that the connection guard and Qt HttpServer could frame differently is refused as
+// unreadable, and nothing after it on the connection is read.
+void BackendConnectionsTest::headsReadTwoWaysAreRefused()
+{
+    QFETCH(QByteArray, head);
+
+    const QByteArray account = R"({"email":"smuggled@example.com","password":"secret123"})";
+    const QByteArray smuggled = "POST /api/v1/auth/register HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
+                                "Content-Length: " + QByteArray::number(account.size()) + "\r\n\r\n" + account;
+    BackendHarness backend;
+    RawClient client(backend.origin());
+    client.send(head + smuggled);
+    QVERIFY(client.waitForClose());
+    QCOMPARE(client.answers(), QList<int>{400});
+    QVERIFY2(client.received().contains("请求格式有误"), client.received().constData());
+    QVERIFY(client.received().contains("Connection: close"));
+    const QJsonObject signIn{{"email", "smuggled@example.com"}, {"password", "secret123"}};
+    QCOMPARE(backend.call("POST", "/api/v1/auth/login", signIn).status, 401);
+}
+
+void BackendConnectionsTest::passwordHashesHoldUpNoOtherRequest_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("sign-in") << "/api/v1/auth/login" << 200;
+    QTest::newRow("sign-in, unknown address") << "/api/v1/auth/login" << 401;
+    QTest::newRow("registration") << "/api/v1/auth/register" << 201;
+    QTest::newRow("password change") << "/api/v1/auth/me/password" << 200;
+    QTest::newRow("legacy migration") << "/api/v1/auth/device/migrate" << 200;
+    QTest::newRow("device sign-in, older hash") << "/api/v1/auth/device" << 200;
+    QTest::newRow("device merge, older hash") << "/api/v1/auth/device/merge" << 200;
+}
+
+// While a password hash runs, the service answers other connections; an answer that comes
+// after it on the same connection waits for it.
+void BackendConnectionsTest::passwordHashesHoldUpNoOtherRequest()
+{
+    QFETCH(QString, route);
+    QFETCH(int, status);
+
+    HashGate gate;
+    BackendHarness backend(BackendHarness::defaultToday,
+                           [&gate](ServiceConfig &config) { config.beforeHashing = gate.hook(); });
+    const QString situation = QTest::currentDataTag();
+    const BackendHarness::Device device = BackendHarness::newDevice();
+    QJsonObject body{{"email", "olga@example.com"}, {"password", "secret123"}};
+    QString token;
+    if (situation == "sign-in") {
+        backend.registerEmail("olga@example.com");
+    } else if (situation == "password change") {
+        token = backend.registerEmail("olga@example.com");
+        body = {{"current_password", "secret123"}, {"new_password", "another123"}};
+    } else if (situation == "legacy migration") {
+        body = device.credentials();
+        body.insert("legacy_email", BackendHarness::legacyEmail);
+        body.insert("legacy_password", BackendHarness::legacyPassword);
+    } else if (situation.contains("older hash")) {
+        backend.signInDevice(device);
+        backend.setDeviceSecretHash(device.id, PasswordHasher(PasswordHasher::minimal()).hash(device.secret));
+        body = device.credentials();
+        if (situation.contains("merge"))
+            token = backend.registerEmail("olga@example.com");
+    }
+
+    RawClient client(backend.origin());
+    gate.holdNext();
+    client.send(post(route, body, token) + manifestRequest);
+    QVERIFY(gate.waitUntilHolding());
+    QCOMPARE(backend.call("GET", manifest).status, 200);
+    QCOMPARE(client.received(), QByteArray());
+
+    gate.release();
+    QVERIFY(client.waitForAnswers(2));
+    QCOMPARE(client.answers(), (QList<int>{status, 200}));
 }
 
 void BackendConnectionsTest::aSlowDripIsDroppedWhileOthersAreServed()

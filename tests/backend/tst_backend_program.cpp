@@ -1,5 +1,6 @@
 // The tidewell-backend program itself: its command line, the line that announces the origin,
 // HTTPS with the development certificates, and its data surviving a restart of the process.
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -279,20 +280,30 @@ void BackendProgramTest::faultInjectionNeedsItsOption_data()
     QTest::newRow("--fault-injection") << true << 200 << 503;
 }
 
+// With the option, /__faults asks for the token the program writes beside its database.
 void BackendProgramTest::faultInjectionNeedsItsOption()
 {
     QFETCH(bool, enabled);
     QFETCH(int, ruleStatus);
     QFETCH(int, manifestStatus);
 
-    QStringList arguments = baseArguments(m_dir.filePath(enabled ? "faults-on" : "faults-off"));
+    const QString dataDir = m_dir.filePath(enabled ? "faults-on" : "faults-off");
+    QStringList arguments = baseArguments(dataDir);
     arguments << "--http";
     if (enabled)
         arguments << "--fault-injection";
     const QString origin = start(arguments);
     QVERIFY(!origin.isEmpty());
+    QFile tokenFile(dataDir + "/fault-admin-token");
+    QCOMPARE(tokenFile.exists(), enabled);
+    QString token;
+    if (enabled) {
+        QVERIFY(tokenFile.open(QIODevice::ReadOnly));
+        token = QString::fromLatin1(tokenFile.readAll().trimmed());
+    }
     const QJsonObject rule{{"path", "/download/windows-version.json"}, {"status", 503}};
-    QCOMPARE(send("POST", origin + "/__faults", rule).status, ruleStatus);
+    QCOMPARE(send("POST", origin + "/__faults", rule).status, 404);
+    QCOMPARE(send("POST", origin + "/__faults", rule, token).status, ruleStatus);
     QCOMPARE(send("GET", origin + "/download/windows-version.json").status, manifestStatus);
 }
 

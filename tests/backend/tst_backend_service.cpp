@@ -3,12 +3,16 @@
 #include "backend_harness.h"
 #include "server/fault_injector.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 const QString api = QStringLiteral("/api/v1");
@@ -38,16 +42,25 @@ private slots:
     void aMidBodyDropCutsTheAnswerShort();
     void badFaultRulesAreRefused();
     void faultsAreHiddenFromOtherHosts();
+    void faultsAskForTheAdminToken_data();
+    void faultsAskForTheAdminToken();
+    void theAdminTokenIsOwnerOnly();
     void withoutTheOptionNoFaultExists();
 
 private:
+    // /__faults with the admin token.
+    Reply admin(const QByteArray &method, const QJsonObject &rule = {})
+    {
+        return m_backend.call(method, "/__faults", rule, m_backend.faultAdminToken());
+    }
+
     BackendHarness m_backend{BackendHarness::defaultToday,
                              [](ServiceConfig &config) { config.faultInjection = true; }};
 };
 
 void BackendServiceTest::cleanup()
 {
-    QCOMPARE(m_backend.call("DELETE", "/__faults").status, 200);
+    QCOMPARE(admin("DELETE").status, 200);
 }
 
 void BackendServiceTest::unknownRoutesAnswerWithTheEnvelope_data()
@@ -117,7 +130,7 @@ void BackendServiceTest::forcedAnswersReplaceTheRealOnes()
     QFETCH(QByteArray, body);
 
     const QString token = m_backend.signInDevice(BackendHarness::newDevice());
-    const Reply added = m_backend.call("POST", "/__faults", rule);
+    const Reply added = admin("POST", rule);
     QCOMPARE(added.status, 200);
     QCOMPARE(added.object().value("rules").toArray().size(), 1);
 
@@ -130,22 +143,22 @@ void BackendServiceTest::forcedAnswersReplaceTheRealOnes()
     // Other paths are untouched.
     QCOMPARE(m_backend.call("GET", api + "/topics", {}, token).status, 200);
 
-    QCOMPARE(m_backend.call("DELETE", "/__faults").object().value("rules").toArray().size(), 0);
+    QCOMPARE(admin("DELETE").object().value("rules").toArray().size(), 0);
     QCOMPARE(m_backend.call("GET", api + "/daily-brief", {}, token).status, 200);
 }
 
 void BackendServiceTest::aFaultCanHitAFixedNumberOfRequests()
 {
-    QCOMPARE(m_backend.call("POST", "/__faults", json(R"({"path":"/download/windows-version.json","status":500,"times":2})")).status, 200);
+    QCOMPARE(admin("POST", json(R"({"path":"/download/windows-version.json","status":500,"times":2})")).status, 200);
     QCOMPARE(m_backend.call("GET", manifest).status, 500);
     QCOMPARE(m_backend.call("GET", manifest).status, 500);
     QCOMPARE(m_backend.call("GET", manifest).status, 200);
-    QCOMPARE(m_backend.call("GET", "/__faults").object().value("rules").toArray().size(), 0);
+    QCOMPARE(admin("GET").object().value("rules").toArray().size(), 0);
 }
 
 void BackendServiceTest::latencyDelaysTheRealAnswer()
 {
-    QCOMPARE(m_backend.call("POST", "/__faults", json(R"({"path":"/download/windows-version.json","latency_ms":300})")).status, 200);
+    QCOMPARE(admin("POST", json(R"({"path":"/download/windows-version.json","latency_ms":300})")).status, 200);
     QElapsedTimer timer;
     timer.start();
     const Reply reply = m_backend.call("GET", manifest);
@@ -156,7 +169,7 @@ void BackendServiceTest::latencyDelaysTheRealAnswer()
 
 void BackendServiceTest::aHangSendsNoHeadWhileOtherRequestsGoOn()
 {
-    QCOMPARE(m_backend.call("POST", "/__faults", json(R"({"path":"/download/windows-version.json","hang":true})")).status, 200);
+    QCOMPARE(admin("POST", json(R"({"path":"/download/windows-version.json","hang":true})")).status, 200);
     QNetworkAccessManager network;
     QNetworkReply *hung = network.get(QNetworkRequest(QUrl(m_backend.origin() + manifest)));
     QSignalSpy head(hung, &QNetworkReply::metaDataChanged);
@@ -165,7 +178,7 @@ void BackendServiceTest::aHangSendsNoHeadWhileOtherRequestsGoOn()
     // The service keeps answering other requests meanwhile, on other connections.
     for (int i = 0; i < 3; ++i)
         QCOMPARE(m_backend.call("GET", api + "/topics").status, 401);
-    QCOMPARE(m_backend.call("DELETE", "/__faults").status, 200);
+    QCOMPARE(admin("DELETE").status, 200);
     QCOMPARE(head.count(), 0);
     QCOMPARE(finished.count(), 0);
     QVERIFY(!hung->isFinished());
@@ -177,7 +190,7 @@ void BackendServiceTest::aHangSendsNoHeadWhileOtherRequestsGoOn()
 
 void BackendServiceTest::aDropClosesTheConnection()
 {
-    QCOMPARE(m_backend.call("POST", "/__faults", json(R"({"path":"/download/windows-version.json","drop":true})")).status, 200);
+    QCOMPARE(admin("POST", json(R"({"path":"/download/windows-version.json","drop":true})")).status, 200);
     const Reply reply = m_backend.call("GET", manifest);
     QCOMPARE(reply.status, 0);
     QCOMPARE(reply.networkError, int(QNetworkReply::RemoteHostClosedError));
@@ -188,7 +201,7 @@ void BackendServiceTest::aMidBodyDropCutsTheAnswerShort()
     const Reply whole = m_backend.call("GET", manifest);
     QCOMPARE(whole.status, 200);
     const QJsonObject rule{{"path", "/download/windows-version.json"}, {"drop_mid_body", true}};
-    QCOMPARE(m_backend.call("POST", "/__faults", rule).status, 200);
+    QCOMPARE(admin("POST", rule).status, 200);
 
     const Reply cut = m_backend.call("GET", manifest);
     // The head arrived; the connection ended before the length it announced.
@@ -199,7 +212,7 @@ void BackendServiceTest::aMidBodyDropCutsTheAnswerShort()
 
 void BackendServiceTest::badFaultRulesAreRefused()
 {
-    const Reply reply = m_backend.call("POST", "/__faults", json(R"({"path":"api/v1/x","status":99,"latency_ms":-1})"));
+    const Reply reply = admin("POST", json(R"({"path":"api/v1/x","status":99,"latency_ms":-1})"));
     QCOMPARE(reply.status, 400);
     QCOMPARE(reply.errorFields(), (QStringList{"path", "latency_ms", "status"}));
 }
@@ -225,10 +238,15 @@ void BackendServiceTest::faultsAreHiddenFromOtherHosts()
     const QString origin = service.listen(QStringLiteral("0.0.0.0"), 0, std::nullopt);
     const QString port = origin.section(u':', -1);
 
+    QFile tokenFile(QDir(dir.path()).filePath("fault-admin-token"));
+    QVERIFY(tokenFile.open(QIODevice::ReadOnly));
+    const QByteArray token = tokenFile.readAll().trimmed();
     QNetworkAccessManager network;
+    // With the token: to other hosts the path does not exist even so.
     auto send = [&](const QString &host, const QByteArray &method, const QByteArray &body) {
         QNetworkRequest request(QUrl("http://" + host + ":" + port + "/__faults"));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setRawHeader("authorization", "Bearer " + token);
         QNetworkReply *reply = network.sendCustomRequest(request, method, body);
         QSignalSpy done(reply, &QNetworkReply::finished);
         if (!reply->isFinished())
@@ -246,9 +264,68 @@ void BackendServiceTest::faultsAreHiddenFromOtherHosts()
     QCOMPARE(service.faults().rules().size(), 1);
 }
 
+void BackendServiceTest::faultsAskForTheAdminToken_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("presented");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("POST without a token") << QByteArray("POST") << "none" << 404;
+    QTest::newRow("POST, wrong token") << QByteArray("POST") << "wrong" << 404;
+    QTest::newRow("POST, token one character short") << QByteArray("POST") << "short" << 404;
+    QTest::newRow("POST, token of the start before") << QByteArray("POST") << "earlier" << 404;
+    QTest::newRow("GET, wrong token") << QByteArray("GET") << "wrong" << 404;
+    QTest::newRow("DELETE, wrong token") << QByteArray("DELETE") << "wrong" << 404;
+    QTest::newRow("POST, the token") << QByteArray("POST") << "right" << 200;
+    QTest::newRow("GET, the token") << QByteArray("GET") << "right" << 200;
+}
+
+// Without the token /__faults is a path like any unknown one, to local programs too.
+void BackendServiceTest::faultsAskForTheAdminToken()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, presented);
+    QFETCH(int, status);
+
+    QString token = m_backend.faultAdminToken();
+    if (presented == "earlier") {
+        m_backend.restart();
+        QVERIFY(m_backend.faultAdminToken() != token);
+    } else if (presented == "wrong") {
+        token = BackendHarness::newDevice().secret.left(token.size());
+    } else if (presented == "short") {
+        token.chop(1);
+    } else if (presented == "none") {
+        token.clear();
+    }
+    const QJsonObject rule = json(R"({"path":"/download/windows-version.json","status":503})");
+    const Reply reply = m_backend.call(method, "/__faults", method == "POST" ? rule : QJsonObject(), token);
+    QCOMPARE(reply.status, status);
+    if (status == 404)
+        QCOMPARE(reply.message(), QStringLiteral("接口不存在"));
+    const bool added = method == "POST" && status == 200;
+    QCOMPARE(m_backend.service().faults().rules().size(), added ? 1 : 0);
+    QCOMPARE(m_backend.call("GET", manifest).status, added ? 503 : 200);
+}
+
+// Made under the usual umask of 022, which would leave a plain new file readable by everyone.
+void BackendServiceTest::theAdminTokenIsOwnerOnly()
+{
+    const mode_t previousMask = ::umask(022);
+    BackendHarness backend(BackendHarness::defaultToday, [](ServiceConfig &config) { config.faultInjection = true; });
+    ::umask(previousMask);
+    const QString path = backend.dataDir() + "/data/fault-admin-token";
+    struct stat status {};
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
+    QVERIFY(S_ISREG(status.st_mode));
+    QCOMPARE(int(status.st_mode & 07777), 0600);
+    QCOMPARE(backend.faultAdminToken().size(), 43); // 32 bytes, Base64url
+}
+
 void BackendServiceTest::withoutTheOptionNoFaultExists()
 {
     BackendHarness plain; // started as by default, without --fault-injection
+    QVERIFY(!QFile::exists(plain.dataDir() + "/data/fault-admin-token"));
     const Reply posted = plain.call("POST", "/__faults", json(R"({"path":"/download/windows-version.json","status":503})"));
     QCOMPARE(posted.status, 404);
     QCOMPARE(posted.message(), QStringLiteral("接口不存在"));

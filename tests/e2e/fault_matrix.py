@@ -1,5 +1,6 @@
 """What the fault-matrix drivers share: the kinds of fault the stand-in backend injects (its
-/__faults rules, the backend started with --fault-injection), the messages the program makes of
+/__faults rules, the backend started with --fault-injection; they are sent with the admin token
+the backend writes to RUN_DIR/backend-data/fault-admin-token), the messages the program makes of
 them, the rules themselves, and the table of cells each driver fills in and writes.
 
 A regular expression over "ENDPOINT / FAULT" in E2E_FAULT_CELLS picks the cells to run
@@ -65,6 +66,8 @@ class FaultMatrix:
             settings = json.load(settings_file)
         self.origin = settings["backend_origin"]
         self.tls = ssl.create_default_context(cafile=settings["extra_ca_file"])
+        with open(os.path.join(run, "backend-data", "fault-admin-token"), encoding="ascii") as token_file:
+            self.admin_token = token_file.read().strip()
         self.only = re.compile(os.environ.get("E2E_FAULT_CELLS", ".*"))
         self.rows = []
         self.problems = []
@@ -73,8 +76,11 @@ class FaultMatrix:
     # ---- the backend's rules ----
 
     def _admin(self, method, path="", body=None):
+        headers = {"authorization": "Bearer " + self.admin_token}
+        if body:
+            headers["content-type"] = "application/json"
         request = urllib.request.Request(self.origin + "/__faults" + path, method=method, data=body,
-                                         headers={"content-type": "application/json"} if body else {})
+                                         headers=headers)
         return json.load(urllib.request.urlopen(request, context=self.tls, timeout=10))
 
     def add_fault(self, path, fields, times=None, method="GET"):
