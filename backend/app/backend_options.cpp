@@ -1,10 +1,12 @@
 #include "app/backend_options.h"
 
+#include "tidewell_version.h"
+
 #include <QCommandLineParser>
 #include <QHostAddress>
 
 namespace {
-const QString defaultManifestVersion = QStringLiteral("0.7.39");
+const QString defaultManifestVersion = QStringLiteral(TIDEWELL_VERSION);
 
 [[noreturn]] void refuse(const QString &reason)
 {
@@ -52,7 +54,7 @@ QString BackendOptions::usage()
         "  --tls-cert FILE         PEM server certificate (chain) for HTTPS\n"
         "  --tls-key FILE          PEM private key of that certificate\n"
         "  --today YYYY-MM-DD      fixes which day is today (default: the date in China)\n"
-        "  --manifest-version V    version announced by /download/windows-version.json (default 0.7.39)\n"
+        "  --manifest-version V    version announced by /download/windows-version.json (default " TIDEWELL_VERSION ")\n"
         "  --deployment FILE       deployment settings (default: $TIDEWELL_DEPLOYMENT)\n"
         "  --access-log            one line per request on stderr (method, path, status)\n"
         "  --fault-injection       serve /__faults, so that tests can make requests fail, stall or drop\n"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tidewell_version.h"
+
 #include "accounts/registration_throttle.h"
 #include "accounts/sign_in_throttle.h"
 #include "app/deployment_settings.h"
@@ -20,7 +22,7 @@ struct ServiceConfig
     QString dataDir;
     DeploymentSettings deployment;
     std::optional<QDate> today;
-    QString manifestVersion = QStringLiteral("0.7.39");
+    QString manifestVersion = QStringLiteral(TIDEWELL_VERSION);
     ServiceClock::NowFunction now;
     std::chrono::seconds tokenLifetime = std::chrono::hours(24 * 30);
     PasswordHasher::Cost hashCost = PasswordHasher::interactive();

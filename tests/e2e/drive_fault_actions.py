@@ -23,7 +23,8 @@ import urllib.request
 import pyatspi
 
 from atspi_driver import application, fail, find, find_all, poll, press, text_fields, wait_for, walk
-from fault_matrix import FAST_FAULTS, FAULTS, TIME_LIMIT, FaultMatrix, expected_text, focus_moves
+from fault_matrix import (FAST_FAULTS, FAULTS, PASSWORD_MAY_HAVE_CHANGED, TIME_LIMIT, FaultMatrix, expected_text,
+                          focus_moves, sent_once_text)
 
 run = sys.argv[1]
 matrix = FaultMatrix(run, "actions.md")
@@ -257,7 +258,7 @@ def subscribe_cells():
              target=lambda: chip(preset),
              retry=lambda: again(fault, lambda: press(chip(preset)), "已订阅「" + preset + "」")
              and poll(lambda: switch(preset, True) and not chip(preset), 10),
-             expected=("订阅失败：" + expected_text(fault, True)[0], expected_text(fault, True)[1]))
+             expected=("订阅失败：" + sent_once_text(fault, True)[0], sent_once_text(fault, True)[1]))
 
 
 def custom_cells():
@@ -278,7 +279,7 @@ def custom_cells():
              kept=lambda: None if subscribed() == count else "the count changed",
              target=lambda: button("自定义订阅"),
              retry=lambda: again(fault, add, "已添加「" + name + "」") and poll(lambda: switch(name, True), 10),
-             expected=("添加失败：" + expected_text(fault, True)[0], expected_text(fault, True)[1]))
+             expected=("添加失败：" + sent_once_text(fault, True)[0], sent_once_text(fault, True)[1]))
 
 
 def toggle_cells(topic):
@@ -456,7 +457,8 @@ def auth_cells(register):
 
         cell(endpoint, fault, endpoint.split()[1], "POST", act=open_dialog,
              observe=lambda before: error_under_fields(state["dialog"], state["labels"]),
-             kept=kept, target=lambda: state["fields"][0], retry=retry, text_form=False, resigns=False)
+             kept=kept, target=lambda: state["fields"][0], retry=retry, text_form=False, resigns=False,
+             expected=sent_once_text(fault, False))
 
 
 auth_cells(register=True)
@@ -507,7 +509,8 @@ for fault in FAST_FAULTS:
     cell("POST /api/v1/auth/me/password", fault, "/api/v1/auth/me/password", "POST", act=change,
          observe=lambda before: error_under_fields(state["dialog"], state["labels"]),
          kept=lambda: None if signed_in(SIGN_IN_EMAIL) else "the e-mail session was dropped",
-         target=lambda: state["fields"][0], retry=retry, text_form=False, resigns=False)
+         target=lambda: state["fields"][0], retry=retry, text_form=False, resigns=False,
+         expected=sent_once_text(fault, False, PASSWORD_MAY_HAVE_CHANGED))
 
 # ---- the device sign-in after a rejected token ---------------------------------------------
 # A 401 on the refresh sets off a new device sign-in; the fault meets it and the reload's.

@@ -47,6 +47,19 @@ def expected_text(fault, text_form):
     return kind + ": " + message, prefix
 
 
+UNKNOWN = "连接在请求发出后中断，无法确认是否已生效"
+PASSWORD_MAY_HAVE_CHANGED = "连接在请求发出后中断，密码可能已经修改成功；下次登录请使用新密码"
+
+
+def sent_once_text(fault, text_form, unknown=UNKNOWN):
+    """The message for a request that may reach the backend only once (a POST): a connection
+    dropped before the answer leaves its outcome unknown, and the program says so instead of
+    sending it again."""
+    if fault == "drop":
+        return ("NetworkException: " + unknown if text_form else unknown), False
+    return expected_text(fault, text_form)
+
+
 def focus_moves(node):
     """Gives the keyboard to node over the bus and sees the window report it."""
     if node is None:
