@@ -3,7 +3,10 @@
 // JSON text. A record that reads without error must write JSON that reads back to the same
 // record, and write the same JSON again.
 #include "api/session.h"
+#include "api/update_check_exception.h"
+#include "api/update_manifest.h"
 #include "api/user_settings.h"
+#include "core/strict_utf8.h"
 #include "core/tidewell_exception.h"
 #include "fuzz_check.h"
 #include "models/brief_item.h"
@@ -16,9 +19,6 @@
 #include "models/topic_item.h"
 #include "models/topic_preset_bundle.h"
 #include "models/topic_preset_industry_item.h"
-
-// The manifest reader is private to the update checker; compiling its file in here reaches it.
-#include "api/update_checker.cpp"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -58,11 +58,12 @@ void readOnly(const QJsonObject &json)
 void manifest(const QByteArray &body)
 {
     try {
-        const std::optional<WindowsUpdate> update = readManifest(body);
+        const std::optional<WindowsUpdate> update = UpdateManifest::read(body, QStringLiteral("0.7.39"));
         FUZZ_CHECK(StrictUtf8::isValid(std::string_view(body.constData(), std::size_t(body.size()))));
         if (update) {
             FUZZ_CHECK(!update->version().isEmpty() && !update->url().isEmpty());
-            FUZZ_CHECK(compare(update->version()) > 0);
+            // A build is never newer than itself.
+            FUZZ_CHECK(!UpdateManifest::read(body, update->version()));
         }
     } catch (const UpdateCheckException &error) {
         FUZZ_CHECK(!error.message().isEmpty());
