@@ -42,7 +42,8 @@ QString BackendOptions::usage()
 {
     return QStringLiteral(
         "Usage: tidewell-backend --listen HOST:PORT --data DIR (--http | --tls-cert FILE --tls-key FILE)\n"
-        "                        [--today YYYY-MM-DD] [--manifest-version V] [--deployment FILE]\n"
+        "                        [--today YYYY-MM-DD] [--manifest-version V] [--windows-installer FILE]\n"
+        "                        [--deployment FILE]\n"
         "                        [--access-log] [--fault-injection] [--exit-with-parent] [--help]\n"
         "\n"
         "Stand-in Tidewell backend: the /api/v1 contract, the update manifest and seeded sample\n"
@@ -54,7 +55,10 @@ QString BackendOptions::usage()
         "  --tls-cert FILE         PEM server certificate (chain) for HTTPS\n"
         "  --tls-key FILE          PEM private key of that certificate\n"
         "  --today YYYY-MM-DD      fixes which day is today (default: the date in China)\n"
-        "  --manifest-version V    version announced by /download/windows-version.json (default " TIDEWELL_VERSION ")\n"
+        "  --manifest-version V    version announced by /download/windows-version.json (default: the\n"
+        "                          installer's, else " TIDEWELL_VERSION ")\n"
+        "  --windows-installer FILE  serves FILE (a name like Tidewell-0.7.40-setup.exe) under\n"
+        "                          /download/ and announces it, with the version in its name\n"
         "  --deployment FILE       deployment settings (default: $TIDEWELL_DEPLOYMENT)\n"
         "  --access-log            one line per request on stderr (method, path, status)\n"
         "  --fault-injection       serve /__faults, so that tests can make requests fail, stall or drop\n"
@@ -82,11 +86,12 @@ BackendOptions BackendOptions::parse(const QStringList &arguments,
                                       QStringLiteral("V"));
     const QCommandLineOption deployment(QStringLiteral("deployment"), QString(),
                                         QStringLiteral("FILE"));
+    const QCommandLineOption installer(QStringLiteral("windows-installer"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption accessLog(QStringLiteral("access-log"));
     const QCommandLineOption faultInjection(QStringLiteral("fault-injection"));
     const QCommandLineOption exitWithParent(QStringLiteral("exit-with-parent"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({listen, data, http, cert, key, today, manifest, deployment, accessLog,
+    parser.addOptions({listen, data, http, cert, key, today, manifest, deployment, installer, accessLog,
                        faultInjection, exitWithParent, help});
     if (!parser.parse(arguments))
         refuse(parser.errorText());
@@ -126,8 +131,12 @@ BackendOptions BackendOptions::parse(const QStringList &arguments,
     }
     options.manifestVersion =
         parser.isSet(manifest) ? parser.value(manifest).trimmed() : defaultManifestVersion;
+    options.manifestVersionGiven = parser.isSet(manifest);
     if (options.manifestVersion.isEmpty())
         refuse(QStringLiteral("--manifest-version must not be empty"));
+    options.windowsInstaller = parser.value(installer);
+    if (parser.isSet(installer) && options.windowsInstaller.isEmpty())
+        refuse(QStringLiteral("--windows-installer needs a FILE"));
 
     options.deploymentFile = parser.isSet(deployment)
         ? parser.value(deployment)

@@ -25,6 +25,8 @@ struct BackendOptions
     QString tlsKey;
     std::optional<QDate> today;
     QString manifestVersion;
+    bool manifestVersionGiven = false; // else the installer's version, else the program's
+    QString windowsInstaller;          // a file to serve under /download/, or empty
     QString deploymentFile;
     bool accessLog = false;
     bool faultInjection = false;

@@ -104,7 +104,7 @@ struct BackendService::Parts
           briefs(window, composer, history, articles, readMarks, authenticator),
           searching(window, search, authenticator),
           topicRoutes(database, topics, catalog, authenticator, config.maxTopics),
-          downloads(config.manifestVersion)
+          downloads(config.manifestVersion, config.windowsInstaller)
     {
     }
 

@@ -2,6 +2,7 @@
 #include "app/backend_service.h"
 #include "app/termination_signal_watcher.h"
 #include "app/tls_files.h"
+#include "app/windows_installer.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -50,6 +51,11 @@ int main(int argc, char *argv[])
         config.deployment = DeploymentSettings::load(options.deploymentFile);
         config.today = options.today;
         config.manifestVersion = options.manifestVersion;
+        if (!options.windowsInstaller.isEmpty()) {
+            config.windowsInstaller = WindowsInstaller::load(options.windowsInstaller);
+            if (!options.manifestVersionGiven && !config.windowsInstaller->versionFromName().isEmpty())
+                config.manifestVersion = config.windowsInstaller->versionFromName();
+        }
         config.faultInjection = options.faultInjection;
         std::optional<QSslConfiguration> tls;
         if (!options.plainHttp)

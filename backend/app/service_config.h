@@ -5,6 +5,7 @@
 #include "accounts/registration_throttle.h"
 #include "accounts/sign_in_throttle.h"
 #include "app/deployment_settings.h"
+#include "app/windows_installer.h"
 #include "server/connection_limits.h"
 #include "service_clock.h"
 #include "store/password_hasher.h"
@@ -23,6 +24,7 @@ struct ServiceConfig
     DeploymentSettings deployment;
     std::optional<QDate> today;
     QString manifestVersion = QStringLiteral(TIDEWELL_VERSION);
+    std::optional<WindowsInstaller> windowsInstaller; // served under /download/ when given
     ServiceClock::NowFunction now;
     std::chrono::seconds tokenLifetime = std::chrono::hours(24 * 30);
     PasswordHasher::Cost hashCost = PasswordHasher::interactive();

@@ -12,9 +12,15 @@ namespace {
 const QString installerPrefix = QStringLiteral("tidewell-setup-");
 }
 
-DownloadController::DownloadController(QString manifestVersion)
+DownloadController::DownloadController(QString manifestVersion, std::optional<WindowsInstaller> installer)
     : m_version(std::move(manifestVersion))
+    , m_installer(std::move(installer))
 {
+}
+
+QString DownloadController::downloadName() const
+{
+    return m_installer ? m_installer->fileName : installerPrefix + m_version + QStringLiteral(".exe");
 }
 
 void DownloadController::registerRoutes(Router &router)
@@ -29,9 +35,7 @@ ApiResponse DownloadController::manifest(const ApiRequest &) const
 {
     return ApiResponse::json(QJsonObject{
         {QStringLiteral("version"), m_version},
-        {QStringLiteral("url"),
-         QString(m_origin + QStringLiteral("/download/") + installerPrefix + m_version
-                 + QStringLiteral(".exe"))},
+        {QStringLiteral("url"), QString(m_origin + QStringLiteral("/download/") + downloadName())},
         {QStringLiteral("notes"),
          QStringLiteral("· 日报卡片显示更多信源信息\n· 历史日报加载更快\n· 修复若干已知问题")},
     });
@@ -40,6 +44,15 @@ ApiResponse DownloadController::manifest(const ApiRequest &) const
 ApiResponse DownloadController::installer(const ApiRequest &request) const
 {
     const QString file = request.pathArgs.at(0);
+    if (m_installer) {
+        if (file != m_installer->fileName)
+            throw ApiError::notFound(Messages::routeNotFound);
+        ApiResponse response(200, QByteArrayLiteral("application/vnd.microsoft.portable-executable"),
+                             m_installer->bytes);
+        response.addHeader(QByteArrayLiteral("Content-Disposition"),
+                           QByteArrayLiteral("attachment; filename=\"") + file.toLatin1() + QByteArrayLiteral("\""));
+        return response;
+    }
     if (!file.startsWith(installerPrefix) || !file.endsWith(QLatin1String(".exe")))
         throw ApiError::notFound(Messages::routeNotFound);
     // This stand-in service hosts no installer; a person who follows the link learns that.

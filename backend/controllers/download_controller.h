@@ -1,17 +1,22 @@
 #pragma once
 
+#include "app/windows_installer.h"
+
 #include <QString>
+
+#include <optional>
 
 class Router;
 struct ApiRequest;
 class ApiResponse;
 
 // The update manifest at the origin, outside /api/v1 and without envelope:
-// GET /download/windows-version.json, plus a stand-in page for the download it names.
+// GET /download/windows-version.json, and the download it names: the installer the service
+// was given, else a stand-in page.
 class DownloadController final
 {
 public:
-    explicit DownloadController(QString manifestVersion);
+    DownloadController(QString manifestVersion, std::optional<WindowsInstaller> installer);
 
     void registerRoutes(Router &router);
     // The origin the download address starts with, known once the server listens.
@@ -21,6 +26,9 @@ public:
     ApiResponse installer(const ApiRequest &request) const;
 
 private:
+    QString downloadName() const;
+
     QString m_version;
+    std::optional<WindowsInstaller> m_installer;
     QString m_origin;
 };

@@ -23,6 +23,8 @@ struct HttpAnswer
     int status = 0;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QJsonObject json;
+    QByteArray body;
+    QByteArray contentType;
 };
 } // namespace
 
@@ -39,6 +41,7 @@ private slots:
     void helpExplainsTheOptions();
     void servesHttpsWithTheDevelopmentCertificate();
     void keepsItsDataAcrossRestarts();
+    void servesTheInstallerItWasGiven();
     void faultInjectionNeedsItsOption_data();
     void faultInjectionNeedsItsOption();
 
@@ -132,7 +135,9 @@ HttpAnswer BackendProgramTest::send(const QByteArray &method, const QString &url
     HttpAnswer answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.error = reply->error();
-    answer.json = QJsonDocument::fromJson(reply->readAll()).object();
+    answer.body = reply->readAll();
+    answer.json = QJsonDocument::fromJson(answer.body).object();
+    answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     delete reply;
     return answer;
 }
@@ -184,6 +189,14 @@ void BackendProgramTest::refusesBadCommandLines_data()
     QTest::newRow("unreadable deployment settings")
         << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--http", "--deployment", m_dir.filePath("missing.json")}
         << false << 1 << "deployment settings";
+    QTest::newRow("installer that is not there")
+        << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--http", "--deployment", m_deployment,
+                       "--windows-installer", m_dir.filePath("Tidewell-9.9.9-setup.exe")}
+        << false << 1 << "--windows-installer";
+    QTest::newRow("installer with a name unfit for a path")
+        << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--http", "--deployment", m_deployment,
+                       "--windows-installer", m_dir.filePath("set up?.exe")}
+        << false << 1 << "the name must be";
     QTest::newRow("unknown option")
         << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--http", "--colour"} << false << 2 << "colour";
 }
@@ -268,6 +281,34 @@ void BackendProgramTest::keepsItsDataAcrossRestarts()
     QCOMPARE(topics.json.value("data").toArray().at(0).toObject().value("name").toString(), QStringLiteral("机器人"));
     QCOMPARE(send("POST", origin + "/api/v1/auth/login", {{"email", "ivan@example.com"}, {"password", "secret123"}}).status,
              200);
+}
+
+void BackendProgramTest::servesTheInstallerItWasGiven()
+{
+    // Bytes no text codec would pass through unchanged.
+    QByteArray bytes("MZ\x90\x00\x03", 5);
+    bytes.append(QByteArray(300 * 1024, '\xfe'));
+    const QString path = m_dir.filePath("Tidewell-0.8.1-setup.exe");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    QStringList arguments = baseArguments(m_dir.filePath("installer"));
+    arguments << "--http" << "--windows-installer" << path;
+    const QString origin = start(arguments);
+    QVERIFY(!origin.isEmpty());
+
+    // Announced with the version in its name, at its own name.
+    const HttpAnswer manifest = send("GET", origin + "/download/windows-version.json");
+    QCOMPARE(manifest.json.value("version").toString(), QStringLiteral("0.8.1"));
+    QCOMPARE(manifest.json.value("url").toString(), origin + "/download/Tidewell-0.8.1-setup.exe");
+
+    const HttpAnswer download = send("GET", manifest.json.value("url").toString());
+    QCOMPARE(download.status, 200);
+    QCOMPARE(download.contentType, QByteArray("application/vnd.microsoft.portable-executable"));
+    QCOMPARE(download.body, bytes);
+    QCOMPARE(send("GET", origin + "/download/tidewell-setup-0.8.1.exe").status, 404);
 }
 
 void BackendProgramTest::faultInjectionNeedsItsOption_data()
