@@ -1,14 +1,13 @@
 #include "engine.h"
 
 #include "engine_log.h"
+#include "system_font_configuration.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
 #include <QWidget>
 #include <QtGui/private/qfontdatabase_p.h>
-
-#include <fontconfig/fontconfig.h>
 
 namespace engine {
 
@@ -41,11 +40,9 @@ void Engine::runAfterNextFrame(std::function<void()> callback)
 
 void Engine::reloadSystemFonts()
 {
-    // Asked explicitly, so reload fontconfig's configuration and folders at once (its own
-    // up-to-date check waits out a rescan interval and sees changes only to the second). The
-    // toolkit's font database and glyph caches are built once and must be dropped so that the
-    // next lookup sees the new set; the platform plugins do the same on a font change.
-    FcInitReinitialize();
+    // The toolkit's font database and glyph caches are built once and must be dropped so that
+    // the next lookup sees the new set; the platform plugins do the same on a font change.
+    reloadSystemFontConfiguration();
     QFontDatabasePrivate::instance()->invalidate();
     // Size hints and layouts depend on font metrics; a font change event makes every widget
     // recompute them and repaint.

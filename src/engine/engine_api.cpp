@@ -1,27 +1,11 @@
-// engine_api.h on Qt Widgets.
+// engine_api.h on Qt Widgets: the operations both platforms share. The others are in
+// engine_api_linux.cpp and engine_api_win.cpp.
 #include "engine_api.h"
 
 #include "engine.h"
-#include "engine_log.h"
 #include "view_controller.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
-
-#include <cstdio>
-#include <iostream>
-
 namespace engine {
-
-Engine *CreateEngine(const EngineProject &project)
-{
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        qCWarning(lcEngine) << "no application object: create it before the engine";
-        return nullptr;
-    }
-    return new Engine(project);
-}
 
 ViewController *CreateViewController(int width, int height, Engine *engine)
 {
@@ -43,15 +27,6 @@ NativeWindow ViewControllerNativeWindow(ViewController *controller)
     return controller ? controller->nativeWindow() : 0;
 }
 
-std::optional<std::intptr_t> HandleTopLevelWindowMessage(ViewController *, NativeWindow,
-                                                         std::uint32_t, std::uintptr_t,
-                                                         std::intptr_t)
-{
-    // Linux windows have no message procedure for the host to forward; the toolkit delivers
-    // events to the view itself.
-    return std::nullopt;
-}
-
 void ReloadSystemFonts(Engine *engine)
 {
     if (engine)
@@ -68,32 +43,6 @@ void ForceRedraw(ViewController *controller)
 {
     if (controller)
         controller->forceRedraw();
-}
-
-unsigned GetDpiForMonitor(NativeMonitor monitor)
-{
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (monitor >= NativeMonitor(screens.size()))
-        return 96;
-    // The toolkit splits a monitor's scale into its device pixel ratio and a remaining
-    // logical DPI; their product is what Windows calls the monitor's DPI.
-    const QScreen *screen = screens.at(int(monitor));
-    return unsigned(qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()));
-}
-
-void ResyncOutputStreams()
-{
-    // The streams are the process's own descriptors on Linux; only buffered output needs
-    // to reach them.
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(stdout);
-    std::fflush(stderr);
-}
-
-void DestroyViewController(ViewController *controller)
-{
-    delete controller;
 }
 
 } // namespace engine

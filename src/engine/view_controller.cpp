@@ -29,14 +29,17 @@ ViewController::ViewController(int width, int height, std::unique_ptr<Engine> en
     view->resize(qRound(width / ratio), qRound(height / ratio));
 
     m_view = view.release();
+    m_native = std::make_unique<NativeView>(m_view);
     m_engine = std::move(engine);
     m_engine->setView(m_view);
 }
 
 ViewController::~ViewController()
 {
-    // The module's widgets go before the engine that loaded them.
+    // The module's widgets go before the engine that loaded them, and before the windows
+    // the view was embedded in.
     delete m_view.data();
+    m_native.reset();
     m_engine.reset();
 }
 
@@ -54,7 +57,14 @@ QWidget *ViewController::viewFromHandle(NativeWindow handle)
 
 NativeWindow ViewController::nativeWindow() const
 {
-    return m_view ? NativeWindow(reinterpret_cast<std::uintptr_t>(m_view.data())) : 0;
+    return m_native ? m_native->handle() : 0;
+}
+
+void ViewController::topLevelMessage(NativeWindow window, std::uint32_t message, std::uintptr_t wparam,
+                                     std::intptr_t lparam)
+{
+    if (m_native)
+        m_native->topLevelMessage(window, message, wparam, lparam);
 }
 
 void ViewController::forceRedraw()
