@@ -251,6 +251,7 @@ on_error() {
   # Only the main shell reports (the trap is inherited by subshells).
   if [ "$BASHPID" = "$$" ]; then
     echo "build-windows-qt: FAILED in step '$current_step' (exit $status); logs in $cache/logs" >&2
+    echo "build-windows-qt: a new run goes on with qtbase's build tree in $cache/work; remove that folder to start afresh" >&2
   fi
 }
 trap on_error ERR
@@ -416,7 +417,9 @@ if [ ! -f "$(qcoro_stamp)" ]; then
   qcoro_version=$(apt-cache showsrc qcoro 2>/dev/null | sed -n "s/^Version: \($qcoro_version_re\)\$/\1/p" | sort -V | tail -n1)
   [ -n "$qcoro_version" ] || { echo "build-windows-qt: apt knows no qcoro $qcoro_upstream source" >&2; false; }
   fetch_source qcoro "$qcoro_version"
+  # QCoro builds in seconds: always from a clean tree (a failed run may leave a broken one).
   qcoro_work=$cache/work/qcoro-$qcoro_upstream
+  rm -rf "$qcoro_work"
   unpack_source "$qcoro_work/src"
   grep -q "^set(qcoro_VERSION ${qcoro_upstream//./\\.})" "$qcoro_work/src/CMakeLists.txt" || {
     echo "build-windows-qt: the unpacked tree is not QCoro $qcoro_upstream" >&2
@@ -455,6 +458,7 @@ try_speech() {
     return
   fi
   [ $status -eq 0 ] || return 1
+  rm -rf "$work"
   unpack_source "$work/src"
   if ! run_logged "$cache/logs/qtspeech-configure.log" cmake -S "$work/src" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" "${speech_options[@]}"; then
