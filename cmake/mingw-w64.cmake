@@ -1,6 +1,9 @@
 # Cross-compiles Windows x86-64 programs with Debian's mingw-w64. The posix thread model has
-# std::thread and std::mutex; -static keeps the programs free of the compiler's DLLs, which
-# Wine would not find (the program would exit silently).
+# std::thread and std::mutex. By default -static keeps the programs free of the compiler's
+# DLLs, which Wine would not find (the program would exit silently); the Qt-free test
+# programs of the Windows lane rely on that. cmake/mingw-w64-shared.cmake sets
+# TIDEWELL_MINGW_STATIC to OFF before including this file: programs that load DLLs sharing
+# one C++ runtime (the shared Qt) link libstdc++, libgcc and winpthread as DLLs instead.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -14,5 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+if(NOT DEFINED TIDEWELL_MINGW_STATIC)
+  set(TIDEWELL_MINGW_STATIC ON)
+endif()
+if(TIDEWELL_MINGW_STATIC)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+  set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+endif()

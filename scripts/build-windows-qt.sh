@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
-# Builds the static Qt for the Windows program: Debian's own qt6-base source, of exactly the
-# version installed for the Linux build, cross-compiled with mingw-w64 (cmake/mingw-w64.cmake)
-# into a cache folder, plus QCoro (Core, Network and its QtTest helpers) into a sibling prefix.
-# Nothing of Qt or QCoro is kept in the repository: the sources come through apt at build time.
+# Builds the Qt for the Windows program: Debian's own qt6-base source, of exactly the version
+# installed for the Linux build, cross-compiled with mingw-w64 into a cache folder as shared
+# libraries (DLLs), plus QCoro (Core, Network and its QtTest helpers) as static libraries into
+# a sibling prefix, and, when the archive serves its source, Qt TextToSpeech with its SAPI
+# engine. Nothing of Qt or QCoro is kept in the repository: the sources come through apt.
 #
-#   scripts/build-windows-qt.sh                    build what is missing (long: ~30 min on 2 cores)
-#   scripts/build-windows-qt.sh --print-prefixes   print QT_PREFIX=... and QCORO_PREFIX=..., build nothing
+#   scripts/build-windows-qt.sh                         build what is missing (~3 min with 8 jobs,
+#                                                       ~11 min on 2 cores); TIDEWELL_QT_JOBS=N
+#                                                       limits the compile jobs (default: all cores)
+#   scripts/build-windows-qt.sh --print-prefixes        print QT_PREFIX=... and QCORO_PREFIX=...
+#   scripts/build-windows-qt.sh --print-runtime-files   print the files to deploy (see below)
 #
-# Steps:
+# Why shared: two binaries of the program use Qt, the UI engine DLL (it creates the
+# QApplication and the view for the Win32 host) and the application module data\app.so (also a
+# DLL). They must share one Qt: one QApplication, one event loop, one set of meta-objects. A
+# static Qt linked into each would be two. Qt's DLLs also meet the LGPL-3 without object files
+# for relinking. The C++ runtime is shared as well: Qt, the program and its DLLs are linked
+# with cmake/mingw-w64-shared.cmake (no -static) and load one libstdc++-6.dll,
+# libgcc_s_seh-1.dll and libwinpthread-1.dll; a runtime inside each DLL would break exceptions
+# and std::exception_ptr that cross a DLL boundary. cmake/mingw-w64.cmake itself keeps -static
+# for the Qt-free programs of the Windows lane.
+# QCoro is static: only the application module links it, so it exists once in the process.
+#
+# Steps (each named in the progress lines; a failure names its step):
 #   1. deb-src entries derived from the machine's own deb entries (only the running release and
 #      its -updates/-security suites, plus the next release's suite on the same archive, where
 #      QCoro 0.12 lives), written to /etc/apt/sources.list.d/tidewell-deb-src.sources;
@@ -17,29 +32,50 @@
 #      .dsc is tolerated when the tarballs verify). qt6-base is unpacked with dpkg-source, which
 #      applies Debian's patches (CVE fixes among them); the tree must say Qt's upstream version.
 #      Two small fixes of our own follow, in the networklistmanager plugin (qt_source_fixes).
-#   3. qtbase: CMake + Ninja, Release, static, into the cache; host tools are Debian's
-#      qt6-base-dev-tools (QT_HOST_PATH=/usr).
+#   3. qtbase: CMake + Ninja, Release, shared, installed stripped; host tools (moc, rcc, uic)
+#      are Debian's qt6-base-dev-tools (QT_HOST_PATH=/usr). Stripped copies of the compiler's
+#      three runtime DLLs go into the prefix's bin beside Qt's.
 #   4. QCoro: static, against that Qt.
 #   5. Optional: Qt TextToSpeech (Debian's qt6-speech of the same Qt version, SAPI engine only),
-#      into the Qt prefix; skipped with a message when the archive does not serve its source.
+#      into the Qt prefix. When the archive does not serve its source, or the SAPI engine does
+#      not configure or compile with mingw-w64, the step records why and is skipped (the
+#      program then goes without read-aloud on Windows).
+#   6. The runtime files: $QT_PREFIX/share/tidewell/qt.conf and runtime-files.txt.
 #
-# The prefixes are keyed by the versions and the options (a short hash of the configure options,
-# our source fixes, the toolchain file, the compiler's and Qt's Debian versions). Each prefix gets a stamp file
-# written last; with both stamps present the script only says that it reuses the cache.
-# Logs of every step: $cache/logs. Build trees are removed after a successful install.
-# The consumer side (toolchain, prefixes, plugins, Win32 libraries): see the end of this file.
+# The prefixes are keyed by the versions and the options: a short hash of the configure options,
+# our source fixes, the toolchain files, the layout of the prefix, the compiler's and Qt's Debian
+# versions, e.g. ~/.cache/tidewell/qt-6.4.2-mingw-shared-<hash> ($XDG_CACHE_HOME is honoured).
+# Each prefix gets a stamp file written last; with all stamps present the script says that there
+# is nothing to do and exits within a second. Logs of every step, and ninja's logs of each
+# compile's start and end: $cache/logs. Build trees are removed after a successful install.
+#
+# Consumer side, a CMake project built on this Qt:
+#   -DCMAKE_TOOLCHAIN_FILE=$QT_PREFIX/lib/cmake/Qt6/qt.toolchain.cmake  (chains the copy of
+#       cmake/mingw-w64-shared.cmake kept in the prefix, sets QT_HOST_PATH=/usr, finds Qt)
+#   -DCMAKE_PREFIX_PATH=$QCORO_PREFIX
+# Deployment: every line of $QT_PREFIX/share/tidewell/runtime-files.txt (or of
+# --print-runtime-files) is "SOURCE<tab>DESTINATION", the destination relative to the folder of
+# the program's .exe: Qt's DLLs and the compiler's runtime beside it, the plugins (windows
+# platform, windowsvista style, Schannel TLS, networklistmanager) under plugins/, and a qt.conf
+# that tells Qt so. To run under Wine without deploying: WINEPATH=$QT_PREFIX/bin and
+# QT_PLUGIN_PATH=$QT_PREFIX/plugins.
+# shellcheck source-path=SCRIPTDIR
 set -Eeuo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/tidewell
-toolchain=$root/cmake/mingw-w64.cmake
+toolchain=$root/cmake/mingw-w64-shared.cmake
+toolchain_base=$root/cmake/mingw-w64.cmake
 qcoro_upstream=0.12.0
 sources_file=/etc/apt/sources.list.d/tidewell-deb-src.sources
 host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
+# Parallel compile jobs (a shared machine may want fewer than all cores).
+jobs=${TIDEWELL_QT_JOBS:-$(nproc)}
 
 # qtbase configure options. What is off, and why:
-#   sql, xml, dbus, printsupport: modules the program does not use (settings and caches are
-#     files; no D-Bus on Windows; no printing).
+#   sql, xml, dbus, printsupport: modules the program does not use on Windows (settings and
+#     caches are files; SQL is only in the stand-in backend's tests, on Linux; no D-Bus on
+#     Windows; no printing).
 #   opengl, vulkan: the widgets paint with the raster engine; no GL or Vulkan code.
 #   tabletevent: Debian's source drops the bundled wintab library it would need.
 #   direct2d1_1: the Direct2D 1.1 platform plugin is not needed. direct2d itself stays on: the
@@ -60,9 +96,12 @@ host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
 # the networklistmanager network-information plugin, QLocalServer (single instance).
 # Our own fixes to the Qt source, applied after Debian's patches (see "qtbase source" below).
 qt_source_fixes="nlm-mingw-constants nlm-enum-release"
+# What the script puts into the prefix besides Qt's install (the compiler's runtime DLLs, the
+# toolchain copies): raised when that changes, so that an older prefix is not taken as complete.
+prefix_layout=2
 qt_options=(
   -DCMAKE_BUILD_TYPE=Release
-  -DBUILD_SHARED_LIBS=OFF
+  -DBUILD_SHARED_LIBS=ON
   -DQT_HOST_PATH=/usr
   "-DQT_HOST_PATH_CMAKE_DIR=$host_cmake_dir"
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
@@ -93,7 +132,6 @@ qcoro_options=(
 # Qt TextToSpeech: the SAPI engine only.
 speech_options=(
   -DCMAKE_BUILD_TYPE=Release
-  -DBUILD_SHARED_LIBS=OFF
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
   -DFEATURE_flite=OFF -DFEATURE_flite_alsa=OFF -DFEATURE_speechd=OFF
 )
@@ -110,40 +148,97 @@ compute_prefixes() {
   qt_upstream=${qt_upstream%%+*}
   local key
   key=$(
-    printf '%s\n' "qt6-base $qt_src_version" "fixes $qt_source_fixes" \
+    printf '%s\n' "qt6-base $qt_src_version" "fixes $qt_source_fixes" "layout $prefix_layout" \
       "mingw $(installed_version g++-mingw-w64-x86-64-posix) $(installed_version mingw-w64-x86-64-dev)" \
       "${qt_options[@]}"
-    cat "$toolchain"
+    cat "$toolchain" "$toolchain_base"
   )
   qt_key=$(printf '%s' "$key" | sha256sum | cut -c1-10)
-  QT_PREFIX=$cache/qt-$qt_upstream-mingw-static-$qt_key
+  QT_PREFIX=$cache/qt-$qt_upstream-mingw-shared-$qt_key
   local qcoro_key
   qcoro_key=$(printf '%s\n' "$qt_key" "qcoro $qcoro_upstream" "${qcoro_options[@]}" | sha256sum | cut -c1-10)
-  QCORO_PREFIX=$cache/qcoro-$qcoro_upstream-qt-$qt_upstream-mingw-static-$qcoro_key
+  QCORO_PREFIX=$cache/qcoro-$qcoro_upstream-static-qt-$qt_upstream-mingw-shared-$qcoro_key
 }
 
 qt_stamp() { echo "$QT_PREFIX/.tidewell-qtbase-complete"; }
 speech_stamp() { echo "$QT_PREFIX/.tidewell-qtspeech-step"; }
 qcoro_stamp() { echo "$QCORO_PREFIX/.tidewell-qcoro-complete"; }
 all_stamp() { echo "$QCORO_PREFIX/.tidewell-complete"; }
+runtime_list() { echo "$QT_PREFIX/share/tidewell/runtime-files.txt"; }
+
+# runtime_files: what a program built on these prefixes needs beside it at run time, one
+# "SOURCE<tab>DESTINATION" line each, DESTINATION relative to the program's folder. The Qt
+# DLLs and the compiler's C++ runtime (stripped copies in the prefix's bin) go beside the
+# program, the plugins under plugins/. Qt also finds them there when it takes the folder of
+# Qt6Core.dll for its prefix; the qt.conf beside the program says so outright, so that the layout
+# does not rest on that guess. Qt6Test.dll is for test programs only.
+runtime_files() {
+  local f
+  local files=(bin/libstdc++-6.dll bin/libgcc_s_seh-1.dll bin/libwinpthread-1.dll
+    bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Network.dll bin/Qt6Concurrent.dll
+    plugins/platforms/qwindows.dll plugins/styles/qwindowsvistastyle.dll
+    plugins/tls/qschannelbackend.dll plugins/networkinformation/qnetworklistmanager.dll)
+  if [ -f "$QT_PREFIX/plugins/texttospeech/qtexttospeech_sapi.dll" ]; then
+    files+=(bin/Qt6TextToSpeech.dll plugins/texttospeech/qtexttospeech_sapi.dll)
+  fi
+  for f in "${files[@]}" share/tidewell/qt.conf; do
+    [ -f "$QT_PREFIX/$f" ] || { echo "build-windows-qt: $QT_PREFIX/$f is missing" >&2; return 1; }
+    case $f in
+      plugins/*) printf '%s\t%s\n' "$QT_PREFIX/$f" "$f" ;;
+      *) printf '%s\t%s\n' "$QT_PREFIX/$f" "$(basename "$f")" ;;
+    esac
+  done
+}
+
+# write_runtime_files: qt.conf and the list of runtime files in the Qt prefix, rewritten only
+# when they would change.
+write_runtime_files() {
+  local dir=$QT_PREFIX/share/tidewell list
+  mkdir -p "$dir"
+  printf '[Paths]\nPrefix = .\nPlugins = plugins\n' >"$dir/qt.conf.new"
+  if cmp -s "$dir/qt.conf.new" "$dir/qt.conf"; then
+    rm "$dir/qt.conf.new"
+  else
+    mv "$dir/qt.conf.new" "$dir/qt.conf"
+  fi
+  list=$(
+    echo "# Files a program built on $QT_PREFIX needs at run time:"
+    echo "# SOURCE<tab>DESTINATION relative to the program's folder (scripts/build-windows-qt.sh)."
+    runtime_files
+  )
+  if [ "$list" != "$(cat "$(runtime_list)" 2>/dev/null)" ]; then
+    printf '%s\n' "$list" >"$(runtime_list).new"
+    mv "$(runtime_list).new" "$(runtime_list)"
+  fi
+}
 
 compute_prefixes
 
-if [ "${1:-}" = "--print-prefixes" ]; then
-  if [ -z "$qt_src_version" ] || [ -z "$(installed_version g++-mingw-w64-x86-64-posix)" ]; then
-    echo "build-windows-qt: qt6-base-dev and g++-mingw-w64-x86-64 must be installed first (scripts/install-deps.sh)" >&2
-    exit 1
-  fi
-  echo "QT_PREFIX=$QT_PREFIX"
-  echo "QCORO_PREFIX=$QCORO_PREFIX"
-  exit 0
-elif [ $# -gt 0 ]; then
-  echo "usage: $0 [--print-prefixes]" >&2
-  exit 2
-fi
+case ${1:-} in
+  --print-prefixes)
+    if [ -z "$qt_src_version" ] || [ -z "$(installed_version g++-mingw-w64-x86-64-posix)" ]; then
+      echo "build-windows-qt: qt6-base-dev and g++-mingw-w64-x86-64 must be installed first (scripts/install-deps.sh)" >&2
+      exit 1
+    fi
+    echo "QT_PREFIX=$QT_PREFIX"
+    echo "QCORO_PREFIX=$QCORO_PREFIX"
+    exit 0
+    ;;
+  --print-runtime-files)
+    [ -f "$(all_stamp)" ] || { echo "build-windows-qt: $QT_PREFIX is not built yet" >&2; exit 1; }
+    runtime_files
+    exit
+    ;;
+  "") ;;
+  *)
+    echo "usage: $0 [--print-prefixes | --print-runtime-files]" >&2
+    exit 2
+    ;;
+esac
 
 if [ -n "$qt_src_version" ] && [ -f "$(qt_stamp)" ] && [ -f "$(all_stamp)" ]; then
-  echo "build-windows-qt: reusing the cache: Qt $qt_upstream in $QT_PREFIX, QCoro $qcoro_upstream in $QCORO_PREFIX ($(cat "$(speech_stamp)" 2>/dev/null || echo 'TextToSpeech step not run'))"
+  write_runtime_files
+  echo "build-windows-qt: nothing to do, reusing the cache: Qt $qt_upstream in $QT_PREFIX, QCoro $qcoro_upstream in $QCORO_PREFIX ($(cat "$(speech_stamp)" 2>/dev/null || echo 'TextToSpeech step not run'))"
   exit 0
 fi
 
@@ -156,6 +251,7 @@ on_error() {
   # Only the main shell reports (the trap is inherited by subshells).
   if [ "$BASHPID" = "$$" ]; then
     echo "build-windows-qt: FAILED in step '$current_step' (exit $status); logs in $cache/logs" >&2
+    echo "build-windows-qt: a new run goes on with qtbase's build tree in $cache/work; remove that folder to start afresh" >&2
   fi
 }
 trap on_error ERR
@@ -171,42 +267,10 @@ sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 mkdir -p "$cache/logs" "$cache/downloads" "$cache/work"
-
-# run_logged LOG COMMAND...: the command's output goes to the log; on failure its tail is shown.
-run_logged() {
-  local log=$1; shift
-  if ! "$@" >"$log" 2>&1; then
-    tail -n 40 "$log" >&2
-    return 1
-  fi
-}
-
-# build_with_progress LOG BUILD_DIR: ninja's progress every few percent with the time, the
-# compiler's lines only after a failure; the whole output in LOG.
-build_with_progress() {
-  local log=$1 dir=$2
-  NINJA_STATUS='[%f/%t] ' cmake --build "$dir" --parallel "$(nproc)" 2>&1 | {
-    local next=0 failed=0 shown=0 line finished total pct
-    : >"$log"
-    while IFS= read -r line; do
-      printf '%s\n' "$line" >>"$log"
-      if [[ $line =~ ^\[([0-9]+)/([0-9]+)\]\  ]]; then
-        finished=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
-        pct=$((finished * 100 / total))
-        if ((pct >= next || finished == total)); then
-          echo "[$(date +%H:%M:%S)]    ${line:0:150}"
-          next=$((pct + 5))
-        fi
-      elif [[ $line == FAILED:* ]]; then
-        failed=1
-      fi
-      if ((failed && shown < 80)); then
-        printf '%s\n' "$line"
-        shown=$((shown + 1))
-      fi
-    done
-  }
-}
+# shellcheck source=lib/logged-build.sh
+source "$root/scripts/lib/logged-build.sh"
+# shellcheck source=lib/debian-source.sh
+source "$root/scripts/lib/debian-source.sh"
 
 # --- step 1: build needs and source entries ---------------------------------------------
 
@@ -236,84 +300,6 @@ case $codename in
 esac
 [ -n "$codename" ] || { echo "build-windows-qt: /etc/os-release names no VERSION_CODENAME" >&2; false; }
 
-# Reads one-line entries (sources.list, *.list) and deb822 stanzas (*.sources); writes a deb822
-# deb-src stanza for every enabled deb entry of the running release, keeping its URIs,
-# components and Signed-By, and one for the next release on the archive that carries the release.
-derive_sources() {
-  local files=()
-  [ -f /etc/apt/sources.list ] && files+=(/etc/apt/sources.list)
-  for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && [ "$f" != "$sources_file" ] && files+=("$f")
-  done
-  ((${#files[@]})) || return 0
-  awk -v codename="$codename" -v next_suite="$next_suite" '
-    function wanted(s) { return s == codename || s == codename "-updates" || s == codename "-security" }
-    function emit(types, uris, suites, comps, signed, trusted, enabled,    n, i, t, s, keep, has_deb, has_src, main) {
-      if (tolower(enabled) == "no") return
-      n = split(types, t, /[ \t]+/)
-      for (i = 1; i <= n; i++) { if (t[i] == "deb") has_deb = 1; if (t[i] == "deb-src") has_src = 1 }
-      if (!has_deb || uris == "" || comps == "") return
-      n = split(suites, s, /[ \t]+/)
-      keep = ""
-      for (i = 1; i <= n; i++) {
-        if (s[i] == "") continue
-        if (wanted(s[i])) keep = keep (keep == "" ? "" : " ") s[i]
-        if (s[i] == codename) main = 1
-      }
-      if (keep != "" && !has_src) stanza(uris, keep, comps, signed, trusted)
-      if (main && next_suite != "" && !(uris SUBSEP next_suite in done)) {
-        done[uris, next_suite] = 1
-        stanza(uris, next_suite, comps, signed, trusted)
-      }
-    }
-    function stanza(uris, suites, comps, signed, trusted) {
-      if ((uris SUBSEP suites SUBSEP comps) in seen) return
-      seen[uris, suites, comps] = 1
-      print "Types: deb-src"
-      print "URIs: " uris
-      print "Suites: " suites
-      print "Components: " comps
-      if (signed != "") print "Signed-By: " signed
-      if (trusted != "") print "Trusted: " trusted
-      print ""
-    }
-    function flush() {
-      if (in_stanza) emit(f["types"], f["uris"], f["suites"], f["components"], f["signed-by"], f["trusted"], f["enabled"])
-      delete f; in_stanza = 0; last = ""
-    }
-    FNR == 1 { flush(); deb822 = (FILENAME ~ /\.sources$/) }
-    # deb822: "Key: value" fields, continuation lines start with a blank, stanzas end at an empty line.
-    deb822 && /^[ \t]*#/ { next }
-    deb822 && /^[ \t]*$/ { flush(); next }
-    deb822 && /^[ \t]/ { if (last != "") f[last] = f[last] "\n" $0; next }
-    deb822 {
-      k = tolower(substr($0, 1, index($0, ":") - 1)); v = substr($0, index($0, ":") + 1)
-      gsub(/^[ \t]+|[ \t]+$/, "", v)
-      f[k] = v; last = k; in_stanza = 1; next
-    }
-    # One-line: deb [opt=value ...] URI SUITE COMPONENT...
-    {
-      sub(/#.*/, "")
-      if ($1 != "deb") next
-      i = 2; signed = ""; trusted = ""
-      if ($2 ~ /^\[/) {
-        opts = ""
-        for (; i <= NF; i++) { opts = opts " " $i; if ($i ~ /\]$/) { i++; break } }
-        gsub(/[\[\]]/, "", opts)
-        n = split(opts, o, /[ \t]+/)
-        for (j = 1; j <= n; j++) {
-          if (o[j] ~ /^signed-by=/) signed = substr(o[j], 11)
-          if (o[j] ~ /^trusted=/) trusted = substr(o[j], 9)
-        }
-      }
-      uri = $i; suite = $(i + 1); comps = ""
-      for (j = i + 2; j <= NF; j++) comps = comps (comps == "" ? "" : " ") $j
-      emit("deb", uri, suite, comps, signed, trusted, "yes")
-    }
-    END { flush() }
-  ' "${files[@]}"
-}
-
 wanted_file=$(mktemp)
 trap 'rm -f "$wanted_file"' EXIT
 {
@@ -333,9 +319,6 @@ if ! cmp -s "$wanted_file" "$sources_file"; then
   note "wrote $sources_file"
 fi
 
-source_known() { # PACKAGE VERSION-REGEX
-  apt-cache showsrc "$1" 2>/dev/null | grep -E "^Version: $2\$" >/dev/null
-}
 qt_version_re=$(printf '%s' "$qt_src_version" | sed 's/[.+]/\\&/g')
 qcoro_version_re="${qcoro_upstream//./\\.}-.*"
 if [ $sources_changed = yes ] || ! source_known "$qt_src_package" "$qt_version_re" ||
@@ -349,84 +332,6 @@ source_known "$qt_src_package" "$qt_version_re" || {
 }
 
 # --- step 2: sources ---------------------------------------------------------------------
-
-# fetch_source PACKAGE VERSION: downloads the source package into $cache/downloads and checks
-# each file against apt's SHA256. Sets fetched_dsc (empty when the .dsc is not served) and
-# fetched_files. Returns 3 when a tarball cannot be had; a wrong checksum stops the script.
-fetch_source() {
-  local pkg=$1 version=$2 uris name sum ok=yes
-  uris=$(apt-get source --print-uris "$pkg=$version" 2>/dev/null | grep "^'" || true)
-  if [ -z "$uris" ]; then
-    echo "build-windows-qt: apt-get source --print-uris names no file for $pkg=$version" >&2
-    return 3
-  fi
-  fetched_dsc='' fetched_files=()
-  local missing_files=()
-  verified() { [ -f "$cache/downloads/$1" ] && echo "$2  $cache/downloads/$1" | sha256sum -c --quiet - >/dev/null 2>&1; }
-  local need_download=no
-  while read -r _ name _ sum; do
-    [[ $sum == SHA256:* ]] || { echo "build-windows-qt: apt gives no SHA256 for $name" >&2; return 1; }
-    verified "$name" "${sum#SHA256:}" || need_download=yes
-  done <<<"$uris"
-  if [ $need_download = yes ]; then
-    note "apt-get source --download-only $pkg=$version"
-    (cd "$cache/downloads" && apt-get source --download-only "$pkg=$version" >"$cache/logs/fetch-$pkg.log" 2>&1) || true
-  fi
-  while read -r _ name _ sum; do
-    if [ ! -f "$cache/downloads/$name" ]; then
-      missing_files+=("$name")
-      continue
-    fi
-    if ! verified "$name" "${sum#SHA256:}"; then
-      echo "build-windows-qt: $name does not match the SHA256 apt gives (${sum#SHA256:})" >&2
-      rm -f "$cache/downloads/$name"
-      return 1
-    fi
-    note "verified $name (sha256 ${sum:7:16}...)"
-    if [[ $name == *.dsc ]]; then fetched_dsc=$name; else fetched_files+=("$name"); fi
-  done <<<"$uris"
-  for name in "${missing_files[@]}"; do
-    if [[ $name == *.dsc ]]; then
-      note "$name is not served by the archive; going on with the verified tarballs"
-    else
-      echo "build-windows-qt: $name could not be downloaded ($(grep -m1 -o '[0-9][0-9][0-9] \+[A-Z][a-z]\+\( [A-Z][a-z]\+\)*' "$cache/logs/fetch-$pkg.log" | tr -s ' ' || echo 'no answer'); log: $cache/logs/fetch-$pkg.log)" >&2
-      ok=no
-    fi
-  done
-  [ $ok = yes ] || return 3
-}
-
-# unpack_source DIR: unpacks what fetch_source fetched into DIR, with Debian's patches: through
-# dpkg-source when the .dsc is there, otherwise from the orig and debian tarballs, applying
-# debian/patches/series with patch(1).
-unpack_source() {
-  local dir=$1 f
-  rm -rf "$dir"
-  mkdir -p "$(dirname "$dir")"
-  if [ -n "$fetched_dsc" ]; then
-    run_logged "$cache/logs/unpack-$(basename "$dir").log" dpkg-source -x "$cache/downloads/$fetched_dsc" "$dir"
-    return
-  fi
-  mkdir -p "$dir"
-  for f in "${fetched_files[@]}"; do
-    case $f in
-      *.orig.tar.*) tar -C "$dir" --strip-components=1 -xf "$cache/downloads/$f" ;;
-    esac
-  done
-  for f in "${fetched_files[@]}"; do
-    case $f in
-      *.debian.tar.*) tar -C "$dir" -xf "$cache/downloads/$f" ;;
-    esac
-  done
-  if [ -f "$dir/debian/patches/series" ]; then
-    local p
-    while read -r p _; do
-      if [ -z "$p" ] || [[ $p == \#* ]]; then continue; fi
-      note "applying Debian patch $p"
-      patch -d "$dir" -p1 -s <"$dir/debian/patches/$p"
-    done <"$dir/debian/patches/series"
-  fi
-}
 
 qt_work=$cache/work/qtbase-$qt_upstream-$qt_key
 if [ ! -f "$(qt_stamp)" ]; then
@@ -479,15 +384,24 @@ if [ ! -f "$(qt_stamp)" ]; then
   # Qt records its toolchain file in the installed qt.toolchain.cmake: a copy inside the prefix
   # keeps the prefix usable from any clone of the repository.
   mkdir -p "$QT_PREFIX/share/tidewell"
-  cp "$toolchain" "$QT_PREFIX/share/tidewell/mingw-w64.cmake"
+  cp "$toolchain" "$toolchain_base" "$QT_PREFIX/share/tidewell/"
   run_logged "$cache/logs/qtbase-configure.log" cmake -S "$qt_work/src" -B "$qt_work/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$QT_PREFIX/share/tidewell/mingw-w64.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$QT_PREFIX/share/tidewell/$(basename "$toolchain")" \
     -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" "${qt_options[@]}"
   note "configured (summary: $qt_work/build/config.summary)"
   step "qtbase build"
   build_with_progress "$cache/logs/qtbase-build.log" "$qt_work/build"
   step "qtbase install"
-  run_logged "$cache/logs/qtbase-install.log" cmake --install "$qt_work/build"
+  run_logged "$cache/logs/qtbase-install.log" cmake --install "$qt_work/build" --strip
+  # The compiler's runtime DLLs that Qt's DLLs and the program load, stripped (libstdc++-6.dll
+  # is 23 MB with its symbols, 2 MB without), beside Qt's DLLs: a Wine run with
+  # WINEPATH=$QT_PREFIX/bin finds all of them.
+  for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    dll_path=$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")
+    [[ $dll_path == /* ]] || { echo "build-windows-qt: the compiler does not find $dll" >&2; false; }
+    x86_64-w64-mingw32-strip -o "$QT_PREFIX/bin/$dll" "$dll_path"
+  done
+  note "installed stripped copies of the compiler's libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll"
   echo "qt6-base $qt_src_version, $(date -u +%FT%TZ)" >"$(qt_stamp)"
   rm -rf "$qt_work"
   note "qtbase done in $(elapsed "$qt_started")"
@@ -503,7 +417,9 @@ if [ ! -f "$(qcoro_stamp)" ]; then
   qcoro_version=$(apt-cache showsrc qcoro 2>/dev/null | sed -n "s/^Version: \($qcoro_version_re\)\$/\1/p" | sort -V | tail -n1)
   [ -n "$qcoro_version" ] || { echo "build-windows-qt: apt knows no qcoro $qcoro_upstream source" >&2; false; }
   fetch_source qcoro "$qcoro_version"
+  # QCoro builds in seconds: always from a clean tree (a failed run may leave a broken one).
   qcoro_work=$cache/work/qcoro-$qcoro_upstream
+  rm -rf "$qcoro_work"
   unpack_source "$qcoro_work/src"
   grep -q "^set(qcoro_VERSION ${qcoro_upstream//./\\.})" "$qcoro_work/src/CMakeLists.txt" || {
     echo "build-windows-qt: the unpacked tree is not QCoro $qcoro_upstream" >&2
@@ -523,33 +439,61 @@ fi
 
 # --- step 5 (optional): Qt TextToSpeech ----------------------------------------------------
 # Its outcome is kept in the Qt prefix; to try again after a skip, delete that file and the
-# prefixes' .tidewell-complete stamp.
+# prefixes' .tidewell-complete stamp. A source the archive does not serve, or a SAPI engine
+# that does not configure or compile with mingw-w64, is a skip with its reason, not a failure:
+# the program then goes without read-aloud on Windows.
+
+# try_speech: builds Qt TextToSpeech into the Qt prefix; sets speech_result.
+try_speech() {
+  local version status=0 work=$cache/work/qtspeech-$qt_upstream
+  version=$(apt-cache showsrc qt6-speech 2>/dev/null |
+    sed -n "s/^Version: \(${qt_upstream//./\\.}-.*\)\$/\1/p" | sort -V | tail -n1)
+  if [ -z "$version" ]; then
+    speech_result="skipped: apt knows no qt6-speech $qt_upstream source"
+    return
+  fi
+  fetch_source qt6-speech "$version" || status=$?
+  if [ $status -eq 3 ]; then
+    speech_result="skipped: qt6-speech $version: $fetch_failure"
+    return
+  fi
+  [ $status -eq 0 ] || return 1
+  rm -rf "$work"
+  unpack_source "$work/src"
+  if ! run_logged "$cache/logs/qtspeech-configure.log" cmake -S "$work/src" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" "${speech_options[@]}"; then
+    speech_result="skipped: qt6-speech $version does not configure: $(first_error "$cache/logs/qtspeech-configure.log")"
+    rm -rf "$work"
+    return
+  fi
+  if ! grep -q 'qtexttospeech_sapi' "$work/build/build.ninja"; then
+    speech_result="skipped: qt6-speech $version configures without its SAPI engine (log: $cache/logs/qtspeech-configure.log)"
+    rm -rf "$work"
+    return
+  fi
+  step "Qt TextToSpeech build"
+  if ! build_with_progress "$cache/logs/qtspeech-build.log" "$work/build"; then
+    speech_result="skipped: qt6-speech $version does not compile with mingw-w64: $(first_error "$cache/logs/qtspeech-build.log")"
+    rm -rf "$work"
+    return
+  fi
+  step "Qt TextToSpeech install"
+  run_logged "$cache/logs/qtspeech-install.log" cmake --install "$work/build" --strip
+  [ -f "$QT_PREFIX/plugins/texttospeech/qtexttospeech_sapi.dll" ]
+  rm -rf "$work"
+  speech_result="built qt6-speech $version (SAPI engine)"
+}
+
 if [ ! -f "$(speech_stamp)" ]; then
   step "Qt TextToSpeech (optional)"
-  speech_version=$(apt-cache showsrc qt6-speech 2>/dev/null |
-    sed -n "s/^Version: \(${qt_upstream//./\\.}-.*\)\$/\1/p" | sort -V | tail -n1)
-  speech_status=0
-  if [ -z "$speech_version" ]; then
-    speech_result="skipped: apt knows no qt6-speech $qt_upstream source"
-  else
-    fetch_source qt6-speech "$speech_version" || speech_status=$?
-    if [ $speech_status -eq 3 ]; then
-      speech_result="skipped: the archive does not serve the qt6-speech $speech_version source"
-    else
-      [ $speech_status -eq 0 ] || false
-      speech_work=$cache/work/qtspeech-$qt_upstream
-      unpack_source "$speech_work/src"
-      run_logged "$cache/logs/qtspeech-configure.log" cmake -S "$speech_work/src" -B "$speech_work/build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" "${speech_options[@]}"
-      build_with_progress "$cache/logs/qtspeech-build.log" "$speech_work/build"
-      run_logged "$cache/logs/qtspeech-install.log" cmake --install "$speech_work/build"
-      rm -rf "$speech_work"
-      speech_result="built qt6-speech $speech_version (SAPI engine)"
-    fi
-  fi
+  try_speech
   note "Qt TextToSpeech: $speech_result"
   echo "Qt TextToSpeech: $speech_result" >"$(speech_stamp)"
 fi
+
+step "runtime files"
+write_runtime_files
+note "$(grep -vc '^#' "$(runtime_list)") files to deploy: $(runtime_list)"
 
 # Written last: the whole install is complete.
 cat "$(qt_stamp)" "$(qcoro_stamp)" "$(speech_stamp)" >"$(all_stamp)"
@@ -557,11 +501,3 @@ cat "$(qt_stamp)" "$(qcoro_stamp)" "$(speech_stamp)" >"$(all_stamp)"
 step "done in $(elapsed "$started")"
 echo "QT_PREFIX=$QT_PREFIX"
 echo "QCORO_PREFIX=$QCORO_PREFIX"
-
-# Consumer side (a CMake project linking this static Qt):
-#   -DCMAKE_TOOLCHAIN_FILE=$QT_PREFIX/lib/cmake/Qt6/qt.toolchain.cmake  (chains the copy of
-#       cmake/mingw-w64.cmake kept in the prefix, sets QT_HOST_PATH=/usr and finds Qt)
-#   -DCMAKE_PREFIX_PATH=$QCORO_PREFIX
-# or the repository's toolchain with -DCMAKE_PREFIX_PATH="$QT_PREFIX;$QCORO_PREFIX"
-# -DQT_HOST_PATH=/usr. The windows platform plugin is linked in by Qt's CMake package for
-# a static Widgets program; the toolchain's -static keeps libstdc++ and winpthread inside.
