@@ -15,6 +15,16 @@ function(tidewell_add_test)
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(test_home ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.home)
+  if(WIN32)
+    # Under Wine: the data folder in the test's own folder (Wine passes the variables on; the
+    # Unix path reads as a path on Wine's drive Z:).
+    set_tests_properties(${T_NAME} PROPERTIES
+      ENVIRONMENT "APPDATA=${test_home}/appdata;QT_QPA_PLATFORM=minimal"
+      ENVIRONMENT_MODIFICATION "LOCALAPPDATA=unset:;TIDEWELL_DEPLOYMENT=unset:"
+      TIMEOUT 300
+      LABELS "windows;${T_LABELS}")
+    return()
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${test_home};XDG_DATA_HOME=${test_home}/share;XDG_CONFIG_HOME=${test_home}/config"
     ENVIRONMENT_MODIFICATION "APPDATA=unset:;LOCALAPPDATA=unset:;TIDEWELL_DEPLOYMENT=unset:"
