@@ -364,8 +364,9 @@ private slots:
         QCOMPARE(names, left);
         QCOMPARE(server().requestsTo("DELETE", "/topics/t1").size(), confirm ? 1 : 0);
         QCOMPARE(message(), text);
-        // A deleted preset topic's chip comes back without asking the backend again.
-        QCOMPARE(chipNames().contains(u"半导体"_s), left.size() == 2);
+        // A deleted preset topic's chip comes back without asking the backend again (shown
+        // once the event loop runs: a layout shows a new child that way).
+        QTRY_COMPARE(chipNames().contains(u"半导体"_s), left.size() == 2);
         QCOMPARE(server().requestsTo("GET", "/topics/presets").size(), 1);
     }
 
