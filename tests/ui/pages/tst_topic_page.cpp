@@ -312,6 +312,8 @@ private slots:
         QTest::newRow("answer lost, another topic there")
             << u"钠电池"_s << true << dropped << u"钠电池 2"_s << sentNew << lost;
         QTest::newRow("answer lost, topic missing") << u"钠电池"_s << true << dropped << QString() << sentNew << lost;
+        // The backend refuses a second topic of a name: the one shown before is not this one.
+        QTest::newRow("answer lost, name shown before") << u"固态电池"_s << true << dropped << QString() << sent << lost;
     }
 
     void addingACustomTopic()
