@@ -7,6 +7,7 @@
 #include "api/transport_exception.h"
 
 #include "coro_test.h"
+#include "held_thread_pool.h"
 #include "test_http_server.h"
 
 #include <qcoro/qcorofuture.h>
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPromise>
 #include <QTcpServer>
 #include <QtTest>
@@ -582,6 +584,54 @@ private slots:
         client.reset();
         // Before control is back in the event loop: nothing of the client is left to resume into.
         QVERIFY(ended);
+    }
+
+    // A long body is decoded on the pool. Its request is still the client's: the end of the
+    // client ends it at once, whether the pool has got to it or not, and what the pool makes of
+    // the body later reaches nobody.
+    void endingTheClientEndsTheDecodingOfALongBody_data()
+    {
+        QTest::addColumn<bool>("destroyed"); // else disposed
+        QTest::newRow("destroyed") << true;
+        QTest::newRow("disposed") << false;
+    }
+
+    void endingTheClientEndsTheDecodingOfALongBody()
+    {
+        QFETCH(bool, destroyed);
+        // Far past the size that is decoded off the window's thread.
+        QJsonArray items;
+        for (int i = 0; i < 20000; ++i)
+            items.append(QJsonObject{{"id", QString::number(i)}, {"text", QString(20, u'x')}});
+        server->on("GET", "/long", ScriptedResponse::ok(QJsonObject{{"items", items}}));
+
+        HeldThreadPool pool;
+        // Shared with the coroutine, which may outlive a failed test.
+        const auto outcome = std::make_shared<std::optional<QString>>();
+        auto running = [](QCoro::Task<QJsonObject> request,
+                          std::shared_ptr<std::optional<QString>> outcome) -> QCoro::Task<void> {
+            try {
+                co_await std::move(request);
+                *outcome = QStringLiteral("answered");
+            } catch (const TransportException &) {
+                *outcome = QStringLiteral("closed");
+            }
+        }(client->request("GET", "/long"), outcome);
+        QSignalSpy arrived(server.get(), &TestHttpServer::requestReceived);
+        QVERIFY(arrived.wait());
+        // The reply is read and gone: the body now waits for the held pool.
+        QTRY_VERIFY(client->findChildren<QNetworkReply *>().isEmpty());
+        QVERIFY(!*outcome);
+
+        if (destroyed)
+            client.reset();
+        else
+            client->dispose();
+        QCOMPARE(*outcome, QStringLiteral("closed"));
+        pool.release();
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20); // the pool's late report finds nobody waiting
+        QCOMPARE(*outcome, QStringLiteral("closed"));
     }
 
     void disposeAbortsRunningRequests()
