@@ -261,6 +261,46 @@ private slots:
         QCOMPARE(page->settings()->email(), u"other@example.com"_s);
     }
 
+    // A save still running at a reload is not for what is shown any more, yet it may still
+    // reach the backend: a change made after the reload waits until it has ended, so that the
+    // two cannot arrive the wrong way round.
+    void aChangeAfterAReloadWaitsForTheOldSave()
+    {
+        QVERIFY(open());
+        server().on("PUT", "/auth/me/settings", ScriptedResponse::with(ScriptedResponse::Action::Hold));
+        server().on("GET", "/ping", ScriptedResponse::ok(QJsonValue()));
+        qsizetype mostAtOnce = 0;
+        const QMetaObject::Connection counting =
+            connect(&server(), &TestHttpServer::requestReceived, this,
+                    [&] { mostAtOnce = std::max(mostAtOnce, server().heldCount()); });
+        const auto stopCounting = qScopeGuard([&] { disconnect(counting); });
+        page->save({.ttsVoice = u"英文女声"_s});
+        QVERIFY(savesHeld(1));
+        server().forget("GET", "/auth/me");
+        server().on("GET", "/auth/me", ScriptedResponse::ok(me({{"tts_voice", "英文男声"}})));
+        await(page->load());
+
+        page->save({.timezone = u"UTC"_s});
+        QCOMPARE(page->settings()->timezone(), u"UTC"_s);
+        // A request made after the change has been answered: one made for it would have arrived.
+        await(backend->client.request("GET", "/ping"));
+        QCOMPARE(savedBodies().size(), 1);
+
+        // The old save ends (its answer is for the preferences before the reload), then the
+        // change goes out.
+        QVERIFY(server().answerHeld(0, ScriptedResponse::ok(me({{"tts_voice", "英文女声"}}))));
+        QVERIFY(savesHeld(1));
+        QCOMPARE(savedBodies(), (QList<QJsonObject>{{{"tts_voice", "英文女声"}}, {{"timezone", "UTC"}}}));
+        QCOMPARE(find<SettingsChoice>(u"voiceChoice"_s)->value(), u"英文男声"_s);
+        QCOMPARE(find<SettingsChoice>(u"timezoneChoice"_s)->value(), u"UTC"_s);
+        QSignalSpy answered(page->findChild<PreferenceSaver *>(), &PreferenceSaver::answered);
+        QVERIFY(server().answerHeld(0, ScriptedResponse::ok(me({{"tts_voice", "英文男声"}, {"timezone", "UTC"}}))));
+        QVERIFY(answered.wait());
+        QVERIFY(!page->findChild<PreferenceSaver *>()->isSaving());
+        QCOMPARE(page->settings()->timezone(), u"UTC"_s);
+        QCOMPARE(mostAtOnce, 1);
+    }
+
     void theSpeedIsSavedWhenTheSliderIsLetGo()
     {
         QVERIFY(open());
