@@ -8,7 +8,6 @@
 #include "dialogs/welcome/welcome_on_first_frame.h"
 #include "shell/home_page.h"
 #include "shell/single_instance.h"
-#include "platform/window_front.h"
 #include "style/theme.h"
 #include "shell/tidewell_app.h"
 #include "startup_mark.h"
@@ -96,7 +95,7 @@ QWidget *createApplicationRoot(const QStringList &arguments)
     TIDEWELL_STARTUP_MARK("settings read");
     auto *app = new TidewellApp(options);
     RootState *state = &app->state();
-    new SingleInstance(options.dataDirectory, [app] { WindowFront::raise(app->winId()); }, app);
+    new SingleInstance(options.dataDirectory, *app, app);
     auto *home = new HomePage(
         state->api(), [state] { return state->load(); },
         [state](const QString &itemId) { state->markRead(itemId); }, [state] { return state->onAccountChanged(); });

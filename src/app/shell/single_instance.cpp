@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -79,6 +81,18 @@ SingleInstance::SingleInstance(const QString &dataDirectory, std::function<void(
             });
         }
     });
+}
+
+SingleInstance::SingleInstance(const QString &dataDirectory, QWidget &content, QObject *parent)
+    : SingleInstance(
+          dataDirectory,
+          // The content's own winId() would make it a native child window: the window's id.
+          [content = QPointer<QWidget>(&content)] {
+              if (content)
+                  WindowFront::raise(content->window()->winId());
+          },
+          parent)
+{
 }
 
 bool SingleInstance::isListening() const

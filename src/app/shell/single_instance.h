@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLocalServer;
+class QWidget;
 
 // One program per data folder: two on one folder would each make a device identity, and one
 // would be lost. The first start listens on a local socket named after the folder (in the
@@ -25,6 +26,8 @@ public:
     // Listens for later starts; `comeForward` runs for each. A socket left by a program that
     // has ended is taken over.
     SingleInstance(const QString &dataDirectory, std::function<void()> comeForward, QObject *parent = nullptr);
+    // Brings the top-level window that holds `content` forward for each later start.
+    SingleInstance(const QString &dataDirectory, QWidget &content, QObject *parent = nullptr);
 
     bool isListening() const;
 

@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <cstring>
@@ -64,6 +65,27 @@ private slots:
         QVERIFY(running.isListening());
         QVERIFY(SingleInstance::handOverToRunning(data.path()));
         QTRY_COMPARE(forward, 1);
+    }
+
+    // The program's content is a child of the engine's window: it is that window that comes
+    // forward, and the content does not become a native window of its own on the way (which
+    // would change how it is drawn and how input reaches it).
+    void theWindowThatHoldsTheContentComesForward()
+    {
+        QTemporaryDir data;
+        QWidget window;
+        auto *content = new QWidget(&window);
+        (new QVBoxLayout(&window))->addWidget(content);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.showMinimized();
+        QTRY_VERIFY(window.isMinimized());
+        SingleInstance running(data.path(), *content);
+
+        QVERIFY(SingleInstance::handOverToRunning(data.path()));
+        QTRY_VERIFY(!window.isMinimized());
+        QVERIFY(!content->testAttribute(Qt::WA_NativeWindow));
+        QCOMPARE(content->internalWinId(), WId(0));
     }
 
     void onlyTheOneRequestIsUnderstood()
