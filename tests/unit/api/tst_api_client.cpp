@@ -131,12 +131,12 @@ private slots:
 
     void aBodyPastTheLimitFailsTheRequest_data()
     {
-        QTest::addColumn<bool>("declared"); // content-length given, or the body simply goes on
+        QTest::addColumn<bool>("declared"); // content-length given, or chunked
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("fails");
         QTest::newRow("within the limit") << true << 900 << false;
+        QTest::newRow("within the limit, chunked") << false << 900 << false;
         QTest::newRow("declared past it") << true << 5000 << true;
-        QTest::newRow("arriving past it, undeclared") << false << 5000 << true;
     }
 
     void aBodyPastTheLimitFailsTheRequest()
@@ -156,6 +156,29 @@ private slots:
             QVERIFY(awaitFailure<TransportException>(client->request("GET", "/big")));
         else
             QCOMPARE(await(client->request("GET", "/big")).value("text").toString().size(), size - 30);
+    }
+
+    // A body that declares no length and goes on, sent as it is made: reading stops as soon as
+    // it passes the limit (not at the next progress report, a tenth of a second later), so the
+    // server sees the connection closed with nearly all of it still to send.
+    void aBodyArrivingPastTheLimitIsCutOffAtOnce()
+    {
+        constexpr qint64 limit = 64 * 1024;
+        constexpr qint64 chunk = 16 * 1024;
+        client->setMaxResponseBytes(limit);
+        ScriptedResponse endless = ScriptedResponse::with(Action::Stream);
+        endless.streamChunkBytes = chunk;
+        endless.streamIntervalMs = 2;
+        endless.streamTotalBytes = 256 * 1024 * 1024;
+        server->on("GET", "/endless", endless);
+        QSignalSpy ended(server.get(), &TestHttpServer::streamEnded);
+
+        QVERIFY(awaitFailure<TransportException>(client->request("GET", "/endless")));
+        QTRY_COMPARE(ended.size(), 1);
+        QVERIFY(ended.constFirst().at(1).toBool()); // closed by the client
+        // The chunk that passed the limit and the few sent while the abort took effect.
+        const qint64 sent = ended.constFirst().at(0).toLongLong();
+        QVERIFY2(sent > limit && sent <= limit + 8 * chunk, QByteArray::number(sent).constData());
     }
 
     void successfulAnswersGiveTheDataObject_data()
