@@ -19,14 +19,17 @@ void AttemptWindow::forget(const QString &key)
     m_moments.remove(key);
 }
 
-QDateTime AttemptWindow::lockedUntil(const QString &key, int limit, const QDateTime &now)
+QDateTime AttemptWindow::lockedUntil(const QString &key, int limit, const QDateTime &now,
+                                     int unrecorded)
 {
-    if (!m_moments.contains(key))
+    if (!m_moments.contains(key) && unrecorded < limit)
         return {};
     const QList<QDateTime> &moments = recent(key, now);
-    if (moments.size() < limit)
+    const qsizetype count = moments.size() + unrecorded;
+    if (count < limit)
         return {};
-    return moments.at(moments.size() - limit).addSecs(m_length.count());
+    const qsizetype oldest = count - limit;
+    return (oldest < moments.size() ? moments.at(oldest) : now).addSecs(m_length.count());
 }
 
 QString AttemptWindow::addressKey(const QHostAddress &address)

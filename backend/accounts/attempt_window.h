@@ -17,9 +17,10 @@ public:
 
     void record(const QString &key, const QDateTime &now);
     void forget(const QString &key);
-    // When the key has `limit` attempts in the window: the moment the oldest of those leaves
-    // it. Invalid while the key is below the limit.
-    QDateTime lockedUntil(const QString &key, int limit, const QDateTime &now);
+    // When the key has `limit` attempts in the window, counting `unrecorded` more that are
+    // taken to happen now: the moment the oldest of those leaves it. Invalid while the key is
+    // below the limit.
+    QDateTime lockedUntil(const QString &key, int limit, const QDateTime &now, int unrecorded = 0);
 
     // The key of a client address: 127.0.0.1 and ::ffff:127.0.0.1 are one address.
     static QString addressKey(const QHostAddress &address);

@@ -6,39 +6,49 @@
 #include "service_clock.h"
 
 SignInThrottle::SignInThrottle(const ServiceClock &clock, Limits limits)
-    : m_clock(clock), m_limits(limits), m_failures(limits.window)
+    : m_clock(clock), m_limits(limits), m_failures(limits.window),
+      m_inFlight(std::make_shared<SignInAttempt::InFlight>())
 {
 }
 
-void SignInThrottle::check(const QString &account, const QHostAddress &address,
-                           RefusalMessage message)
+std::shared_ptr<SignInAttempt> SignInThrottle::admit(const QString &account,
+                                                     const QHostAddress &address,
+                                                     RefusalMessage message)
 {
     const QDateTime now = m_clock.now();
-    QDateTime lockedUntil =
-        m_failures.lockedUntil(AttemptWindow::addressKey(address), m_limits.perAddress, now);
-    if (!account.isEmpty()) {
-        const QDateTime accountLock =
-            m_failures.lockedUntil(accountKey(account), m_limits.perAccount, now);
-        if (accountLock.isValid() && (!lockedUntil.isValid() || accountLock > lockedUntil))
-            lockedUntil = accountLock;
+    const QString addressKey = AttemptWindow::addressKey(address);
+    const QString ownKey = account.isEmpty() ? QString() : accountKey(account);
+    QDateTime until = lockedUntil(addressKey, m_limits.perAddress, now);
+    if (!ownKey.isEmpty()) {
+        const QDateTime accountLock = lockedUntil(ownKey, m_limits.perAccount, now);
+        if (accountLock.isValid() && (!until.isValid() || accountLock > until))
+            until = accountLock;
     }
-    if (!lockedUntil.isValid())
-        return;
-    throw ApiError(429, ErrorCode::tooManyAttempts,
-                   message(AttemptWindow::minutesUntil(now, lockedUntil)));
+    if (until.isValid())
+        throw ApiError(429, ErrorCode::tooManyAttempts,
+                       message(AttemptWindow::minutesUntil(now, until)));
+    return std::make_shared<SignInAttempt>(m_inFlight, ownKey, addressKey);
 }
 
-void SignInThrottle::recordFailure(const QString &account, const QHostAddress &address)
+void SignInThrottle::recordFailure(SignInAttempt &attempt)
 {
+    attempt.end();
     const QDateTime now = m_clock.now();
-    if (!account.isEmpty())
-        m_failures.record(accountKey(account), now);
-    m_failures.record(AttemptWindow::addressKey(address), now);
+    if (!attempt.accountKey().isEmpty())
+        m_failures.record(attempt.accountKey(), now);
+    m_failures.record(attempt.addressKey(), now);
 }
 
-void SignInThrottle::recordSuccess(const QString &account)
+void SignInThrottle::recordSuccess(SignInAttempt &attempt)
 {
-    m_failures.forget(accountKey(account));
+    attempt.end();
+    if (!attempt.accountKey().isEmpty())
+        m_failures.forget(attempt.accountKey());
+}
+
+QDateTime SignInThrottle::lockedUntil(const QString &key, int limit, const QDateTime &now)
+{
+    return m_failures.lockedUntil(key, limit, now, int(m_inFlight->value(key)));
 }
 
 QString SignInThrottle::defaultMessage(qint64 minutes)

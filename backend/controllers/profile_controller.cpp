@@ -109,21 +109,21 @@ QFuture<ApiResponse> ProfileController::changePassword(const ApiRequest &request
     }
     reader.throwIfInvalid();
 
-    m_throttle.check(account.email, request.peer, Messages::tooManyPasswordFailures);
+    const std::shared_ptr<SignInAttempt> attempt =
+        m_throttle.admit(account.email, request.peer, Messages::tooManyPasswordFailures);
     // A wrong current password is a field error (400), not 401: the token itself is fine.
     const auto wrongCurrent = [] {
         return ApiError::invalidField(QStringLiteral("current_password"),
                                       Messages::currentPasswordWrong);
     };
-    const QHostAddress peer = request.peer;
     const QString token = *request.bearerToken();
     return m_hashing.verify(account.passwordHash, current)
-        .then([this, account, peer, next, wrongCurrent](bool matches) {
+        .then([this, attempt, next, wrongCurrent](bool matches) {
             if (!matches) {
-                m_throttle.recordFailure(account.email, peer);
+                m_throttle.recordFailure(*attempt);
                 throw wrongCurrent();
             }
-            m_throttle.recordSuccess(account.email);
+            m_throttle.recordSuccess(*attempt);
             return m_hashing.hash(next);
         })
         .unwrap()

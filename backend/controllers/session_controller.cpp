@@ -156,17 +156,17 @@ QFuture<ApiResponse> SessionController::migrateLegacy(const ApiRequest &request)
 
     // By address only: every installation shares the legacy account, and failures of one
     // stranger must not hold up the migration of all the others.
-    m_throttle.check(QString(), request.peer);
+    const std::shared_ptr<SignInAttempt> attempt = m_throttle.admit(QString(), request.peer);
     std::optional<Account> legacy = m_accounts.findByEmail(legacyEmail);
     if (legacy && legacy->kind != AccountKind::Legacy)
         legacy.reset();
-    const QHostAddress peer = request.peer;
     return passwordMatches(legacy, legacyPassword)
-        .then([this, peer, device](bool matches) {
+        .then([this, attempt, device](bool matches) {
             if (!matches) {
-                m_throttle.recordFailure(QString(), peer);
+                m_throttle.recordFailure(*attempt);
                 throw ApiError(401, ErrorCode::badCredentials, Messages::legacyCredentialsInvalid);
             }
+            m_throttle.recordSuccess(*attempt);
             return proveDevice(device, 401);
         })
         .unwrap()
@@ -204,18 +204,17 @@ QFuture<ApiResponse> SessionController::login(const ApiRequest &request)
     reader.throwIfInvalid();
 
     // Before the password is even looked at; unknown addresses are counted like known ones.
-    m_throttle.check(email, request.peer);
+    const std::shared_ptr<SignInAttempt> attempt = m_throttle.admit(email, request.peer);
     std::optional<Account> account = m_accounts.findByEmail(email);
     if (account && account->kind != AccountKind::Email)
         account.reset(); // device accounts sign in with their device credentials only
-    const QHostAddress peer = request.peer;
     return passwordMatches(account, password)
-        .then([this, email, password, account, peer](bool matches) {
+        .then([this, password, account, attempt](bool matches) {
             if (!matches) {
-                m_throttle.recordFailure(email, peer);
+                m_throttle.recordFailure(*attempt);
                 throw ApiError(401, ErrorCode::badCredentials, Messages::loginFailed);
             }
-            m_throttle.recordSuccess(email);
+            m_throttle.recordSuccess(*attempt);
             if (!m_hashing.needsRehash(account->passwordHash))
                 return QtFuture::makeReadyFuture(ApiResponse::envelope(session(*account)));
             return m_hashing.hash(password).then([this, account](const QString &rehashed) {

@@ -6,6 +6,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -250,9 +254,16 @@ void TestHttpServer::writeResponse(QTcpSocket *socket, const ScriptedResponse &r
         // A chunked body carries its own lengths.
         hasLength = hasLength || name.toLower() == "content-length" || name.toLower() == "transfer-encoding";
     }
-    if (!hasLength)
+    // A stream's body ends with the connection.
+    if (!hasLength && response.action != Action::Stream)
         head += "content-length: " + QByteArray::number(response.body.size()) + "\r\n";
     head += "connection: close\r\n\r\n";
+
+    if (response.action == Action::Stream) {
+        socket->write(head);
+        stream(socket, response);
+        return;
+    }
 
     if (response.action == Action::HangMidBody || response.action == Action::DropMidBody) {
         socket->write(head + response.body.left(response.bodyBytesBeforeStop));
@@ -275,4 +286,35 @@ void TestHttpServer::writeResponse(QTcpSocket *socket, const ScriptedResponse &r
     }
     socket->write(head + response.body);
     socket->disconnectFromHost();
+}
+
+void TestHttpServer::stream(QTcpSocket *socket, const ScriptedResponse &response)
+{
+    auto *timer = new QTimer(socket);
+    timer->setTimerType(Qt::PreciseTimer);
+    const auto sent = std::make_shared<qint64>(0);
+    const auto ended = std::make_shared<bool>(false);
+    const auto end = [this, sent, ended](bool closedByClient) {
+        if (!std::exchange(*ended, true))
+            emit streamEnded(*sent, closedByClient);
+    };
+    connect(socket, &QTcpSocket::disconnected, this, [end] { end(true); });
+    const QPointer<QTcpSocket> guarded(socket);
+    connect(timer, &QTimer::timeout, this, [guarded, timer, sent, end, response] {
+        if (!guarded || guarded->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            end(true);
+            return;
+        }
+        if (*sent >= response.streamTotalBytes) {
+            timer->stop();
+            end(false);
+            guarded->disconnectFromHost();
+            return;
+        }
+        const qint64 size = std::min(response.streamChunkBytes, response.streamTotalBytes - *sent);
+        guarded->write(QByteArray(qsizetype(size), 'x'));
+        *sent += size;
+    });
+    timer->start(response.streamIntervalMs);
 }

@@ -35,6 +35,7 @@ struct ScriptedResponse
         HangMidBody,    // send the head and the first bodyBytesBeforeStop bytes, then wait
         DropMidBody,    // send the head and the first bodyBytesBeforeStop bytes, then close
         Hold,           // read the request and keep it until the test answers it (answerHeld)
+        Stream,         // send the head without a length, then the body as it is made (see below)
     };
 
     int status = 200;
@@ -46,6 +47,11 @@ struct ScriptedResponse
     // Respond only: send the head and the first bodyBytesBeforeStop bytes, wait this long, then
     // send the rest (a body that arrives in two parts).
     int pauseMidBodyMs = 0;
+    // Stream only: streamChunkBytes bytes every streamIntervalMs, until streamTotalBytes have
+    // gone or the client has closed the connection (streamEnded says which, and how much went).
+    qint64 streamChunkBytes = 16 * 1024;
+    int streamIntervalMs = 2;
+    qint64 streamTotalBytes = 0;
 
     // status with the envelope {"code":0,"message":null,"data":data}
     static ScriptedResponse ok(const QJsonValue &data, int status = 200);
@@ -102,6 +108,9 @@ public:
 signals:
     // A whole request has arrived (it is in requests() already).
     void requestReceived(const RecordedRequest &request);
+    // A streamed body has ended: all of it sent, or cut short by the client's closing the
+    // connection after `bodyBytesSent` bytes.
+    void streamEnded(qint64 bodyBytesSent, bool closedByClient);
 
 private:
     struct HeldRequest
@@ -115,6 +124,7 @@ private:
     ScriptedResponse answerFor(const RecordedRequest &request);
     void send(QTcpSocket *socket, const ScriptedResponse &response);
     void writeResponse(QTcpSocket *socket, const ScriptedResponse &response);
+    void stream(QTcpSocket *socket, const ScriptedResponse &response);
     void forgetHeld(QTcpSocket *socket);
 
     QTcpServer m_server;

@@ -10,7 +10,6 @@
 #include "api/response_envelope.h"
 #include "api/transport_exception.h"
 #include "api/unknown_outcome_exception.h"
-#include "core/background_work.h"
 #include "core/signal_or_destroyed.h"
 #include "startup_mark.h"
 
@@ -59,6 +58,7 @@ ApiClient::ApiClient(QString baseUrl, std::chrono::milliseconds timeout,
     , m_timeout(timeout)
     , m_extraCaCertificates(std::move(extraCaCertificates))
     , m_http(httpClientFactory()())
+    , m_backgroundWork(new QObject(this))
 {
     m_http->setParent(this);
     if (!m_extraCaCertificates.isEmpty()) {
@@ -85,6 +85,8 @@ void ApiClient::dispose()
     const QSet<QNetworkReply *> running = std::exchange(m_running, {});
     for (QNetworkReply *reply : running)
         reply->abort();
+    // Conversions under way resume their callers now, without a result.
+    delete std::exchange(m_backgroundWork, nullptr);
     // Requests waiting for the extra certificates go on at once and find the client closed.
     if (m_extraCaWatcher && !m_extraCaWatcher->isFinished())
         Q_EMIT m_extraCaWatcher->finished();
@@ -133,20 +135,17 @@ QCoro::Task<QJsonValue> ApiClient::requestData(QString method, QString path, Req
     if (options.requiresAuth && !hasToken())
         throw ApiException(QStringLiteral("尚未登录"), 0, 401);
 
-    QPointer<ApiClient> self(this);
     const bool oneShot = method == QLatin1String("POST") && !options.mayResend;
     const RawResponse response = co_await exchange(std::move(method), std::move(path), std::move(options.body), oneShot);
     const auto decode = [body = response.body, status = response.status] {
         return ResponseEnvelope::decode(decodeStrictUtf8(body), status);
     };
-    // A long answer (a brief of thousands of items) is read off the window's thread.
+    // A long answer (a brief of thousands of items) is read off the window's thread; the wait
+    // ends with the client, so nothing below runs for a client that is gone.
     QJsonObject envelope;
     if (response.body.size() >= kBackgroundDecodeBytes) {
         QCoro::Task<QJsonObject> decoding = inBackground(decode);
         envelope = co_await std::move(decoding);
-        // The pool resumes us whether or not the client still exists.
-        if (!self)
-            throw TransportException(QStringLiteral("the client has been closed"));
     } else {
         envelope = decode();
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "api/extra_ca_certificates.h"
+#include "api/transport_exception.h"
+#include "core/background_work.h"
 #include "core/ordered_json.h"
 
 #include <qcoro/qcorotask.h>
@@ -113,9 +115,14 @@ public:
     // baseUrl without its trailing "/api/v1".
     QString origin() const;
 
-    // Aborts every running request: each fails with a TransportException before this returns.
-    // No request may be made afterwards.
+    // Aborts every running request: each fails with a TransportException before this returns,
+    // the decoding of its answer included. No request may be made afterwards.
     void dispose();
+
+    // Runs a long conversion of an answer (see ::inBackground) as part of the client's work:
+    // dispose() and the client's end end the wait for it at once, with a TransportException.
+    template<typename Work>
+    QCoro::Task<std::invoke_result_t<Work>> inBackground(Work work);
 
 private:
     struct RawResponse
@@ -142,4 +149,19 @@ private:
     bool m_handlingUnauthorized = false;
     bool m_disposed = false;
     QSet<QNetworkReply *> m_running;
+    // The context of the conversions under way; dispose() deletes it.
+    QObject *m_backgroundWork;
 };
+
+template<typename Work>
+QCoro::Task<std::invoke_result_t<Work>> ApiClient::inBackground(Work work)
+{
+    if (m_disposed)
+        throw TransportException(QStringLiteral("the client has been closed"));
+    // Nothing of the client is touched after the wait: it resumes with none when the client
+    // is being disposed or destroyed.
+    std::optional<std::invoke_result_t<Work>> result = co_await ::inBackground(*m_backgroundWork, std::move(work));
+    if (!result)
+        throw TransportException(QStringLiteral("the client has been closed"));
+    co_return std::move(*result);
+}

@@ -3,7 +3,6 @@
 #include "api/api_client.h"
 #include "api/api_exception.h"
 #include "api/query_encoding.h"
-#include "core/background_work.h"
 #include "core/file_auth_session_store.h"
 #include "core/file_device_identity_store.h"
 #include "startup_mark.h"
@@ -52,8 +51,10 @@ QCoro::Task<DailyBrief> BackendApi::fetchBrief(QString date)
                                         : QStringLiteral("/daily-brief?date=") + QueryEncoding::component(date);
     QJsonObject data = co_await m_client.request(QStringLiteral("GET"), path);
     // Thousands of items take longer to read (and their JSON to free) than a frame lasts: the
-    // reading owns the only reference, so both happen on the pool's thread.
-    QCoro::Task<DailyBrief> reading = inBackground([data = std::move(data)] { return DailyBrief::fromJson(data); });
+    // reading owns the only reference, so both happen on the pool's thread. It is the client's
+    // work: it ends with the client.
+    QCoro::Task<DailyBrief> reading =
+        m_client.inBackground([data = std::move(data)] { return DailyBrief::fromJson(data); });
     DailyBrief brief = co_await std::move(reading);
     TIDEWELL_STARTUP_MARK("brief read");
     co_return brief;

@@ -3,6 +3,7 @@
 #include "core/data_dir.h"
 #include "core/tidewell_exception.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,11 +61,16 @@ void writeTemporary(const QString &temporaryPath, const QByteArray &content)
         throw fail(QStringLiteral("Cannot close %1: %2"));
 }
 
-// What interrupted saves left beside the file is older than it now.
+// What interrupted saves left beside the file, and only that: a temporary file written to of
+// late may be another program's save under way, which would fail were it taken away.
 void removeLeftovers(const QString &path)
 {
-    for (const QString &left : AtomicFileWriter::leftTemporaries(path))
-        QFile::remove(left);
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(
+        -std::chrono::duration_cast<std::chrono::seconds>(AtomicFileWriter::staleAfter).count());
+    for (const QString &left : AtomicFileWriter::leftTemporaries(path)) {
+        if (QFileInfo(left).lastModified().toUTC() < staleBefore)
+            QFile::remove(left);
+    }
 }
 
 } // namespace

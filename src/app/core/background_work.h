@@ -1,8 +1,11 @@
 #pragma once
 
-#include <qcoro/qcorofuture.h>
+#include "core/signal_or_destroyed.h"
+
 #include <qcoro/qcorotask.h>
 
+#include <QFutureWatcher>
+#include <QObject>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -11,11 +14,13 @@
 #include <type_traits>
 #include <utility>
 
-// Runs `work` on Qt's thread pool and resumes the awaiting coroutine on its own thread with the
-// result, or rethrows there what `work` threw. For conversions long enough to stop the window
-// (reading a brief of thousands of items); `work` must own everything it reads.
+// Runs `work` on Qt's thread pool and resumes the awaiting coroutine with the result, or
+// rethrows what `work` threw, through `context`: on its thread, and only while it exists.
+// Should `context` be destroyed first, the coroutine resumes right then, with none, and what
+// the work makes later reaches nobody. For conversions long enough to stop the window (reading a
+// brief of thousands of items); `work` must own everything it reads.
 template<typename Work>
-QCoro::Task<std::invoke_result_t<Work>> inBackground(Work work)
+QCoro::Task<std::optional<std::invoke_result_t<Work>>> inBackground(QObject &context, Work work)
 {
     using Result = std::invoke_result_t<Work>;
     // Shared with the pool's thread, which fills it before the future finishes.
@@ -25,16 +30,20 @@ QCoro::Task<std::invoke_result_t<Work>> inBackground(Work work)
         std::exception_ptr failure;
     };
     const auto outcome = std::make_shared<Outcome>();
-    QFuture<void> running = QtConcurrent::run([outcome, work = std::move(work)]() mutable {
+    auto *watcher = new QFutureWatcher<void>(&context);
+    // Reports through the event loop of the context's thread, so the awaiter below is in
+    // place first however soon the work ends.
+    watcher->setFuture(QtConcurrent::run([outcome, work = std::move(work)]() mutable {
         try {
             outcome->value.emplace(work());
         } catch (...) {
             outcome->failure = std::current_exception();
         }
-    });
-    co_await running;
+    }));
+    if (!co_await SignalOrDestroyed(watcher, &QFutureWatcherBase::finished))
+        co_return std::nullopt;
+    watcher->deleteLater();
     if (outcome->failure)
         std::rethrow_exception(outcome->failure);
-    Result result = std::move(*outcome->value);
-    co_return result;
+    co_return std::move(outcome->value);
 }

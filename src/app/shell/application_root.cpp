@@ -8,7 +8,6 @@
 #include "dialogs/welcome/welcome_on_first_frame.h"
 #include "shell/home_page.h"
 #include "shell/single_instance.h"
-#include "platform/window_front.h"
 #include "style/theme.h"
 #include "shell/tidewell_app.h"
 #include "startup_mark.h"
@@ -88,7 +87,8 @@ QWidget *createApplicationRoot(const QStringList &arguments)
     options.dataDirectory = DataDir::defaultDirectory();
     // A second start on the same data folder brings the first one's window forward and ends
     // (see module_abi.h): it has done nothing yet that needs undoing.
-    if (SingleInstance::handOverToRunning(options.dataDirectory)) {
+    std::unique_ptr<SingleInstance> instance = SingleInstance::claim(options.dataDirectory);
+    if (!instance) {
         std::fflush(nullptr);
         std::_Exit(0);
     }
@@ -96,7 +96,8 @@ QWidget *createApplicationRoot(const QStringList &arguments)
     TIDEWELL_STARTUP_MARK("settings read");
     auto *app = new TidewellApp(options);
     RootState *state = &app->state();
-    new SingleInstance(options.dataDirectory, [app] { WindowFront::raise(app->winId()); }, app);
+    instance->bringForward(*app);
+    instance.release()->setParent(app);
     auto *home = new HomePage(
         state->api(), [state] { return state->load(); },
         [state](const QString &itemId) { state->markRead(itemId); }, [state] { return state->onAccountChanged(); });

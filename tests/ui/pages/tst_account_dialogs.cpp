@@ -235,27 +235,33 @@ private slots:
     // behind the page's back, a password changed without a word.
     void nothingClosesADialogWhileItsRequestRuns_data()
     {
-        QTest::addColumn<bool>("signIn");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("how");
-        for (bool signIn : {true, false}) {
-            const char *dialog = signIn ? "sign-in" : "change password";
-            QTest::addRow("%s: Esc", dialog) << signIn << u"esc"_s;
-            QTest::addRow("%s: click beside", dialog) << signIn << u"beside"_s;
-            QTest::addRow("%s: close box", dialog) << signIn << u"close"_s;
+        for (const char *kind : {"sign-in", "registration", "change password"}) {
+            QTest::addRow("%s: Esc", kind) << QString::fromLatin1(kind) << u"esc"_s;
+            QTest::addRow("%s: click beside", kind) << QString::fromLatin1(kind) << u"beside"_s;
+            QTest::addRow("%s: close box", kind) << QString::fromLatin1(kind) << u"close"_s;
         }
     }
 
     void nothingClosesADialogWhileItsRequestRuns()
     {
-        QFETCH(bool, signIn);
+        QFETCH(QString, kind);
         QFETCH(QString, how);
-        const QString path = signIn ? u"/auth/login"_s : u"/auth/me/password"_s;
+        const bool signIn = kind != u"change password";
+        const QString path = kind == u"sign-in" ? u"/auth/login"_s
+                           : kind == u"registration" ? u"/auth/register"_s
+                                                     : u"/auth/me/password"_s;
         backend->server.on("POST", path, ScriptedResponse::with(ScriptedResponse::Action::Hold));
         CredentialDialog *dialog = nullptr;
         if (signIn) {
-            dialog = open<AuthDialog>();
-            field(dialog, u"authEmail"_s)->setText(u"a@b.cn"_s);
-            field(dialog, u"authPassword"_s)->setText(u"secret12"_s);
+            auto *auth = open<AuthDialog>();
+            if (kind == u"registration")
+                auth->toggleMode();
+            QCOMPARE(auth->isRegisterMode(), kind == u"registration");
+            field(auth, u"authEmail"_s)->setText(u"a@b.cn"_s);
+            field(auth, u"authPassword"_s)->setText(u"secret12"_s);
+            dialog = auth;
         } else {
             dialog = open<ChangePasswordDialog>();
             field(dialog, u"currentPassword"_s)->setText(u"old secret1"_s);
@@ -266,7 +272,10 @@ private slots:
         QSignalSpy arrived(&backend->server, &TestHttpServer::requestReceived);
         QTest::mouseClick(dialog->findChild<BusyButton *>(), Qt::LeftButton);
         QVERIFY(arrived.wait());
+        QCOMPARE(backend->server.requestsTo("POST", path).size(), 1);
         QVERIFY(dialog->isBusy());
+        if (signIn) // the other mode would show fields the running request does not hold
+            QVERIFY(!dialog->findChild<QPushButton *>(u"authToggleMode"_s)->isEnabled());
 
         if (how == u"esc") {
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -281,8 +290,10 @@ private slots:
         QCOMPARE(finished.size(), 0);
 
         // The answer still arrives where it belongs, and only then does the dialog close.
-        QVERIFY(backend->server.answerHeld(
-            0, signIn ? ScriptedResponse::ok(session(u"a@b.cn"_s)) : ScriptedResponse::ok(QJsonObject{{"changed", true}})));
+        const ScriptedResponse answer = kind == u"sign-in"    ? ScriptedResponse::ok(session(u"a@b.cn"_s))
+                                      : kind == u"registration" ? ScriptedResponse::ok(session(u"a@b.cn"_s), 201)
+                                                                : ScriptedResponse::ok(QJsonObject{{"changed", true}});
+        QVERIFY(backend->server.answerHeld(0, answer));
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.constFirst().constFirst().toInt(), int(QDialog::Accepted));
 

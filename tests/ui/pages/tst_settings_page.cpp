@@ -46,6 +46,7 @@ private:
     std::unique_ptr<BackendOnTestServer> backend;
     std::unique_ptr<SettingsPage> page;
     int accountChanges = 0;
+    int accountChangesEnded = 0;
     bool holdAccountChange = false;
     bool notificationAnswer = true;
     QStringList opened;
@@ -61,6 +62,7 @@ private:
             co_await qCoro(this, &SettingsPageTest::accountChangeEnded);
         if (!backend->client.hasToken())
             backend->client.setToken(u"device-tok"_s);
+        ++accountChangesEnded;
     }
 
 signals:
@@ -115,6 +117,7 @@ private slots:
     void init()
     {
         accountChanges = 0;
+        accountChangesEnded = 0;
         holdAccountChange = false;
         notificationAnswer = true;
         opened.clear();
@@ -256,6 +259,46 @@ private slots:
         QCOMPARE(page->settings()->ttsVoice(), u"英文男声"_s);
         QCOMPARE(find<SettingsChoice>(u"voiceChoice"_s)->value(), u"英文男声"_s);
         QCOMPARE(page->settings()->email(), u"other@example.com"_s);
+    }
+
+    // A save still running at a reload is not for what is shown any more, yet it may still
+    // reach the backend: a change made after the reload waits until it has ended, so that the
+    // two cannot arrive the wrong way round.
+    void aChangeAfterAReloadWaitsForTheOldSave()
+    {
+        QVERIFY(open());
+        server().on("PUT", "/auth/me/settings", ScriptedResponse::with(ScriptedResponse::Action::Hold));
+        server().on("GET", "/ping", ScriptedResponse::ok(QJsonValue()));
+        qsizetype mostAtOnce = 0;
+        const QMetaObject::Connection counting =
+            connect(&server(), &TestHttpServer::requestReceived, this,
+                    [&] { mostAtOnce = std::max(mostAtOnce, server().heldCount()); });
+        const auto stopCounting = qScopeGuard([&] { disconnect(counting); });
+        page->save({.ttsVoice = u"英文女声"_s});
+        QVERIFY(savesHeld(1));
+        server().forget("GET", "/auth/me");
+        server().on("GET", "/auth/me", ScriptedResponse::ok(me({{"tts_voice", "英文男声"}})));
+        await(page->load());
+
+        page->save({.timezone = u"UTC"_s});
+        QCOMPARE(page->settings()->timezone(), u"UTC"_s);
+        // A request made after the change has been answered: one made for it would have arrived.
+        await(backend->client.request("GET", "/ping"));
+        QCOMPARE(savedBodies().size(), 1);
+
+        // The old save ends (its answer is for the preferences before the reload), then the
+        // change goes out.
+        QVERIFY(server().answerHeld(0, ScriptedResponse::ok(me({{"tts_voice", "英文女声"}}))));
+        QVERIFY(savesHeld(1));
+        QCOMPARE(savedBodies(), (QList<QJsonObject>{{{"tts_voice", "英文女声"}}, {{"timezone", "UTC"}}}));
+        QCOMPARE(find<SettingsChoice>(u"voiceChoice"_s)->value(), u"英文男声"_s);
+        QCOMPARE(find<SettingsChoice>(u"timezoneChoice"_s)->value(), u"UTC"_s);
+        QSignalSpy answered(page->findChild<PreferenceSaver *>(), &PreferenceSaver::answered);
+        QVERIFY(server().answerHeld(0, ScriptedResponse::ok(me({{"tts_voice", "英文男声"}, {"timezone", "UTC"}}))));
+        QVERIFY(answered.wait());
+        QVERIFY(!page->findChild<PreferenceSaver *>()->isSaving());
+        QCOMPARE(page->settings()->timezone(), u"UTC"_s);
+        QCOMPARE(mostAtOnce, 1);
     }
 
     void theSpeedIsSavedWhenTheSliderIsLetGo()
@@ -416,6 +459,54 @@ private slots:
         QCOMPARE(accountChanges, 1);
         QVERIFY(find<QPushButton>(u"signIn"_s)->isVisible());
         QVERIFY(!find<ProgressRing>(u"accountBusy"_s)->isVisible());
+    }
+
+    void leavingThePageWhileTheAccountChangesTouchesNothing_data()
+    {
+        QTest::addColumn<bool>("signIn");
+        QTest::newRow("signing in") << true;
+        QTest::newRow("signing out") << false;
+    }
+
+    // The root's reload after a sign-in or sign-out runs on when the tab is left meanwhile;
+    // when it ends, nothing of the page is left to touch: no reload of its own, no message.
+    void leavingThePageWhileTheAccountChangesTouchesNothing()
+    {
+        QFETCH(bool, signIn);
+        server().on("POST", "/auth/login", ScriptedResponse::ok(QJsonObject{
+                                               {"access_token", "email-token"},
+                                               {"user", QJsonObject{{"id", "u1"}, {"email", "me@example.com"}}}}));
+        server().on("POST", "/auth/logout", ScriptedResponse::ok(QJsonValue()));
+        if (!signIn)
+            QVERIFY(!await(backend->api.login(u"me@example.com"_s, u"secret"_s)));
+        QVERIFY(open());
+        QWidget window;
+        page->setParent(&window);
+        window.resize(900, 800);
+        window.show();
+
+        holdAccountChange = true;
+        if (signIn) {
+            QTest::mouseClick(find<QPushButton>(u"signIn"_s), Qt::LeftButton);
+            auto *asked = dialog<AuthDialog>();
+            QVERIFY(asked);
+            asked->findChild<QLineEdit *>(u"authEmail"_s)->setText(u"me@example.com"_s);
+            asked->findChild<QLineEdit *>(u"authPassword"_s)->setText(u"secret"_s);
+            QTest::keyClick(asked->findChild<QLineEdit *>(u"authPassword"_s), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(find<QPushButton>(u"signOut"_s), Qt::LeftButton);
+            auto *confirm = dialog<ConfirmDialog>();
+            QVERIFY(confirm);
+            QTest::mouseClick(confirm->findChild<QPushButton *>(u"confirmAccept"_s), Qt::LeftButton);
+        }
+        QTRY_COMPARE(accountChanges, 1);
+        QVERIFY(page->isAccountBusy());
+
+        page.reset();
+        emit accountChangeEnded();
+        QTRY_COMPARE(accountChangesEnded, 1);
+        QCOMPARE(server().requestsTo("GET", "/auth/me").size(), 1);
+        QVERIFY(!MessageBar::of(&window) || !MessageBar::of(&window)->isVisible());
     }
 
     void aProviderWithoutPasswordsExplainsInstead()

@@ -226,21 +226,33 @@ private slots:
     void aPresetChipSubscribesAndReloads_data()
     {
         QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<bool>("arrived"); // the topic is in the lists loaded after the request
         QTest::addColumn<int>("loads");
         QTest::addColumn<QString>("text");
-        QTest::newRow("subscribed") << ScriptedResponse::ok(topic("t9", "新能源汽车", QJsonArray{}, true)) << 2
-                                    << u"已订阅「新能源汽车」"_s;
-        QTest::newRow("over the limit") << ScriptedResponse::error(400, 4001, u"订阅数已达上限"_s) << 1
+        QTest::newRow("subscribed") << ScriptedResponse::ok(topic("t9", "新能源汽车", QJsonArray{}, true)) << true
+                                    << 2 << u"已订阅「新能源汽车」"_s;
+        QTest::newRow("over the limit") << ScriptedResponse::error(400, 4001, u"订阅数已达上限"_s) << false << 1
                                         << u"订阅失败：ApiException(400/4001): 订阅数已达上限"_s;
+        // The connection closes once the request is read: the reloaded list tells what happened.
+        const ScriptedResponse dropped = ScriptedResponse::with(ScriptedResponse::Action::DropBeforeHead);
+        QTest::newRow("answer lost, topic there") << dropped << true << 2 << u"已订阅「新能源汽车」"_s;
+        QTest::newRow("answer lost, topic missing")
+            << dropped << false << 2 << u"订阅失败：NetworkException: 连接在请求发出后中断，无法确认是否已生效"_s;
     }
 
     void aPresetChipSubscribesAndReloads()
     {
         QFETCH(ScriptedResponse, answer);
+        QFETCH(bool, arrived);
         QFETCH(int, loads);
         QFETCH(QString, text);
         answer.delayBeforeHeadMs = 30;
         server().on("POST", "/topics", answer);
+        if (arrived) {
+            QJsonArray after = someTopics;
+            after.append(topic("t9", "新能源汽车", QJsonArray{}, true));
+            server().on("GET", "/topics", ScriptedResponse::ok(after));
+        }
         QVERIFY(open());
         PresetChip *chip = page->findChildren<PresetChip *>().at(1);
         QCOMPARE(chip->text(), u"新能源汽车"_s);
@@ -252,8 +264,10 @@ private slots:
         QTRY_VERIFY(page->busyKeys().isEmpty());
         QCOMPARE(server().requestsTo("POST", "/topics").value(0).body, QByteArray(R"({"preset_key":"ev"})"));
 
+        QCOMPARE(server().requestsTo("POST", "/topics").size(), 1);
         QCOMPARE(server().requestsTo("GET", "/topics").size(), loads);
         QCOMPARE(message(), text);
+        QCOMPARE(chipNames().contains(u"新能源汽车"_s), !arrived);
     }
 
     void theCustomTopicDialogSplitsKeywords_data()
@@ -278,22 +292,44 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("confirm");
-        QTest::addColumn<QJsonObject>("sent"); // empty: nothing sent
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<QString>("reloadedName"); // a topic the lists have after the request
+        QTest::addColumn<QJsonObject>("sent");     // empty: nothing sent
         QTest::addColumn<QString>("text");
-        QTest::newRow("added") << u"  固态电池 "_s << true
-                               << QJsonObject{{"name", "固态电池"}, {"keywords", QJsonArray{"半固态", "硫化物"}}}
-                               << u"已添加「固态电池」"_s;
-        QTest::newRow("a name of spaces") << u"   "_s << true << QJsonObject{} << u"主题名不能为空"_s;
-        QTest::newRow("cancelled") << u"固态电池"_s << false << QJsonObject{} << QString();
+        const ScriptedResponse added = ScriptedResponse::ok(topic("t9", "固态电池"));
+        const QJsonObject sent{{"name", "固态电池"}, {"keywords", QJsonArray{"半固态", "硫化物"}}};
+        QTest::newRow("added") << u"  固态电池 "_s << true << added << u"固态电池"_s << sent << u"已添加「固态电池」"_s;
+        QTest::newRow("a name of spaces") << u"   "_s << true << added << QString() << QJsonObject{}
+                                          << u"主题名不能为空"_s;
+        QTest::newRow("cancelled") << u"固态电池"_s << false << added << QString() << QJsonObject{} << QString();
+        // The connection closes once the request is read: a new topic of the name in the
+        // reloaded list decides.
+        const ScriptedResponse dropped = ScriptedResponse::with(ScriptedResponse::Action::DropBeforeHead);
+        const QJsonObject sentNew{{"name", "钠电池"}, {"keywords", QJsonArray{"半固态", "硫化物"}}};
+        const QString lost = u"添加失败：NetworkException: 连接在请求发出后中断，无法确认是否已生效"_s;
+        QTest::newRow("answer lost, topic there")
+            << u"钠电池"_s << true << dropped << u"钠电池"_s << sentNew << u"已添加「钠电池」"_s;
+        QTest::newRow("answer lost, another topic there")
+            << u"钠电池"_s << true << dropped << u"钠电池 2"_s << sentNew << lost;
+        QTest::newRow("answer lost, topic missing") << u"钠电池"_s << true << dropped << QString() << sentNew << lost;
+        // The backend refuses a second topic of a name: the one shown before is not this one.
+        QTest::newRow("answer lost, name shown before") << u"固态电池"_s << true << dropped << QString() << sent << lost;
     }
 
     void addingACustomTopic()
     {
         QFETCH(QString, name);
         QFETCH(bool, confirm);
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(QString, reloadedName);
         QFETCH(QJsonObject, sent);
         QFETCH(QString, text);
-        server().on("POST", "/topics", ScriptedResponse::ok(topic("t9", "固态电池")));
+        server().on("POST", "/topics", answer);
+        if (!reloadedName.isEmpty()) {
+            QJsonArray after = someTopics;
+            after.append(topic("t9", reloadedName));
+            server().on("GET", "/topics", ScriptedResponse::ok(after));
+        }
         QVERIFY(open());
         page->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(page.get()));
@@ -315,8 +351,12 @@ private slots:
         QCOMPARE(posts.isEmpty(), sent.isEmpty());
         if (!sent.isEmpty()) {
             QCOMPARE(bodyOf(posts.constFirst()), sent);
-            QCOMPARE(posts.constFirst().body, QByteArray(R"({"name":"固态电池","keywords":["半固态","硫化物"]})"));
+            // In this order: the name first.
+            QCOMPARE(posts.constFirst().body, R"({"name":")" + sent.value("name").toString().toUtf8()
+                                                  + R"(","keywords":["半固态","硫化物"]})");
+            QCOMPARE(posts.size(), 1);
             QCOMPARE(server().requestsTo("GET", "/topics").size(), 2);
+            QCOMPARE(cards().size(), reloadedName.isEmpty() ? 3 : 4);
         }
         QCOMPARE(message(), text);
     }
@@ -364,8 +404,9 @@ private slots:
         QCOMPARE(names, left);
         QCOMPARE(server().requestsTo("DELETE", "/topics/t1").size(), confirm ? 1 : 0);
         QCOMPARE(message(), text);
-        // A deleted preset topic's chip comes back without asking the backend again.
-        QCOMPARE(chipNames().contains(u"半导体"_s), left.size() == 2);
+        // A deleted preset topic's chip comes back without asking the backend again (shown
+        // once the event loop runs: a layout shows a new child that way).
+        QTRY_COMPARE(chipNames().contains(u"半导体"_s), left.size() == 2);
         QCOMPARE(server().requestsTo("GET", "/topics/presets").size(), 1);
     }
 

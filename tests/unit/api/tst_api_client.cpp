@@ -7,6 +7,7 @@
 #include "api/transport_exception.h"
 
 #include "coro_test.h"
+#include "held_thread_pool.h"
 #include "test_http_server.h"
 
 #include <qcoro/qcorofuture.h>
@@ -14,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPromise>
 #include <QTcpServer>
 #include <QtTest>
@@ -129,12 +131,12 @@ private slots:
 
     void aBodyPastTheLimitFailsTheRequest_data()
     {
-        QTest::addColumn<bool>("declared"); // content-length given, or the body simply goes on
+        QTest::addColumn<bool>("declared"); // content-length given, or chunked
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("fails");
         QTest::newRow("within the limit") << true << 900 << false;
+        QTest::newRow("within the limit, chunked") << false << 900 << false;
         QTest::newRow("declared past it") << true << 5000 << true;
-        QTest::newRow("arriving past it, undeclared") << false << 5000 << true;
     }
 
     void aBodyPastTheLimitFailsTheRequest()
@@ -154,6 +156,29 @@ private slots:
             QVERIFY(awaitFailure<TransportException>(client->request("GET", "/big")));
         else
             QCOMPARE(await(client->request("GET", "/big")).value("text").toString().size(), size - 30);
+    }
+
+    // A body that declares no length and goes on, sent as it is made: reading stops as soon as
+    // it passes the limit (not at the next progress report, a tenth of a second later), so the
+    // server sees the connection closed with nearly all of it still to send.
+    void aBodyArrivingPastTheLimitIsCutOffAtOnce()
+    {
+        constexpr qint64 limit = 64 * 1024;
+        constexpr qint64 chunk = 16 * 1024;
+        client->setMaxResponseBytes(limit);
+        ScriptedResponse endless = ScriptedResponse::with(Action::Stream);
+        endless.streamChunkBytes = chunk;
+        endless.streamIntervalMs = 2;
+        endless.streamTotalBytes = 256 * 1024 * 1024;
+        server->on("GET", "/endless", endless);
+        QSignalSpy ended(server.get(), &TestHttpServer::streamEnded);
+
+        QVERIFY(awaitFailure<TransportException>(client->request("GET", "/endless")));
+        QTRY_COMPARE(ended.size(), 1);
+        QVERIFY(ended.constFirst().at(1).toBool()); // closed by the client
+        // The chunk that passed the limit and the few sent while the abort took effect.
+        const qint64 sent = ended.constFirst().at(0).toLongLong();
+        QVERIFY2(sent > limit && sent <= limit + 8 * chunk, QByteArray::number(sent).constData());
     }
 
     void successfulAnswersGiveTheDataObject_data()
@@ -582,6 +607,54 @@ private slots:
         client.reset();
         // Before control is back in the event loop: nothing of the client is left to resume into.
         QVERIFY(ended);
+    }
+
+    // A long body is decoded on the pool. Its request is still the client's: the end of the
+    // client ends it at once, whether the pool has got to it or not, and what the pool makes of
+    // the body later reaches nobody.
+    void endingTheClientEndsTheDecodingOfALongBody_data()
+    {
+        QTest::addColumn<bool>("destroyed"); // else disposed
+        QTest::newRow("destroyed") << true;
+        QTest::newRow("disposed") << false;
+    }
+
+    void endingTheClientEndsTheDecodingOfALongBody()
+    {
+        QFETCH(bool, destroyed);
+        // Far past the size that is decoded off the window's thread.
+        QJsonArray items;
+        for (int i = 0; i < 20000; ++i)
+            items.append(QJsonObject{{"id", QString::number(i)}, {"text", QString(20, u'x')}});
+        server->on("GET", "/long", ScriptedResponse::ok(QJsonObject{{"items", items}}));
+
+        HeldThreadPool pool;
+        // Shared with the coroutine, which may outlive a failed test.
+        const auto outcome = std::make_shared<std::optional<QString>>();
+        auto running = [](QCoro::Task<QJsonObject> request,
+                          std::shared_ptr<std::optional<QString>> outcome) -> QCoro::Task<void> {
+            try {
+                co_await std::move(request);
+                *outcome = QStringLiteral("answered");
+            } catch (const TransportException &) {
+                *outcome = QStringLiteral("closed");
+            }
+        }(client->request("GET", "/long"), outcome);
+        QSignalSpy arrived(server.get(), &TestHttpServer::requestReceived);
+        QVERIFY(arrived.wait());
+        // The reply is read and gone: the body now waits for the held pool.
+        QTRY_VERIFY(client->findChildren<QNetworkReply *>().isEmpty());
+        QVERIFY(!*outcome);
+
+        if (destroyed)
+            client.reset();
+        else
+            client->dispose();
+        QCOMPARE(*outcome, QStringLiteral("closed"));
+        pool.release();
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20); // the pool's late report finds nobody waiting
+        QCOMPARE(*outcome, QStringLiteral("closed"));
     }
 
     void disposeAbortsRunningRequests()

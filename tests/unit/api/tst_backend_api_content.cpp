@@ -3,10 +3,14 @@
 #include "api/query_encoding.h"
 #include "core/tidewell_exception.h"
 
+#include "api/transport_exception.h"
+
 #include "coro_test.h"
+#include "held_thread_pool.h"
 #include "test_http_server.h"
 
 #include <QJsonArray>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -88,6 +92,36 @@ private slots:
         QCOMPARE(lastTarget(), target);
         QCOMPARE(server->requests().last().method, QByteArray("GET"));
         QCOMPARE(brief.items().size(), 1);
+    }
+
+    // The brief is read on the pool after its request has ended; closing the client ends the
+    // wait for it at once all the same.
+    void closingTheClientEndsTheReadingOfABrief()
+    {
+        server->on("GET", "/daily-brief",
+                   ScriptedResponse::ok(QJsonObject{
+                       {"brief_date", "2026-12-01"},
+                       {"sections", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "a"}, {"title", "标题"}}}}}}}}));
+        HeldThreadPool pool;
+        // Shared with the coroutine, which may outlive a failed test.
+        const auto outcome = std::make_shared<std::optional<QString>>();
+        auto running = [](QCoro::Task<DailyBrief> fetching,
+                          std::shared_ptr<std::optional<QString>> outcome) -> QCoro::Task<void> {
+            try {
+                co_await std::move(fetching);
+                *outcome = QStringLiteral("read");
+            } catch (const TransportException &) {
+                *outcome = QStringLiteral("closed");
+            }
+        }(api->fetchBrief(), outcome);
+        QTRY_COMPARE(server->requests().size(), 1);
+        // The reply is read and gone: the brief now waits for the held pool.
+        QTRY_VERIFY(client->findChildren<QNetworkReply *>().isEmpty());
+        QVERIFY(!*outcome);
+
+        client->dispose();
+        QCOMPARE(*outcome, QStringLiteral("closed"));
+        pool.release();
     }
 
     void briefOfWrongShapeFailsTheFetch()

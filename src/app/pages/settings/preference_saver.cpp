@@ -22,15 +22,16 @@ void PreferenceSaver::change(const PreferenceChanges &changes)
         return;
     m_waiting = m_waiting.then(changes);
     updateShown();
-    if (!m_inFlight)
+    if (!m_sending)
         detached(sendWaiting());
 }
 
 QCoro::Task<void> PreferenceSaver::sendWaiting()
 {
     QPointer<PreferenceSaver> self(this);
-    const quint64 generation = m_generation;
+    m_sending = true;
     while (!m_waiting.isEmpty()) {
+        const quint64 generation = m_generation;
         const PreferenceChanges sending = std::exchange(m_waiting, {});
         m_inFlight = sending;
         std::optional<UserSettings> saved;
@@ -45,21 +46,21 @@ QCoro::Task<void> PreferenceSaver::sendWaiting()
         }
         if (!self)
             co_return;
-        // Reset for another account or a reload: the answer is not for what is shown.
-        if (m_generation != generation) {
-            emit answered();
-            co_return;
+        // After a reset (another account, a reload) the answer is not for what is shown; the
+        // changes made since then go out now that it has ended.
+        if (m_generation == generation) {
+            m_inFlight.reset();
+            if (saved)
+                m_confirmed = std::move(saved);
+            updateShown();
+            if (!saved)
+                emit failed(failure);
         }
-        m_inFlight.reset();
-        if (saved)
-            m_confirmed = std::move(saved);
-        updateShown();
-        if (!saved)
-            emit failed(failure);
         emit answered();
-        if (!self || m_generation != generation)
+        if (!self)
             co_return;
     }
+    m_sending = false;
 }
 
 void PreferenceSaver::updateShown()

@@ -250,6 +250,11 @@ QCoro::Task<void> TopicPage::addCustom()
 QCoro::Task<TopicPage::CreateOutcome> TopicPage::createTopic(QCoro::Task<TopicItem> creating, QString name)
 {
     QPointer<TopicPage> self(this);
+    // The topics shown before: one of them bearing the name is not the one asked for now (the
+    // backend refuses a second topic of a name).
+    QSet<QString> shownBefore;
+    for (const TopicItem &topic : std::as_const(m_topics))
+        shownBefore.insert(topic.id());
     CreateOutcome outcome;
     bool unknown = false;
     try {
@@ -265,8 +270,9 @@ QCoro::Task<TopicPage::CreateOutcome> TopicPage::createTopic(QCoro::Task<TopicIt
         // topic arrived.
         outcome.reloaded = true;
         co_await load();
-        if (self && std::any_of(m_topics.cbegin(), m_topics.cend(),
-                                [&name](const TopicItem &topic) { return topic.name() == name; }))
+        if (self && std::any_of(m_topics.cbegin(), m_topics.cend(), [&](const TopicItem &topic) {
+                return topic.name() == name && !shownBefore.contains(topic.id());
+            }))
             outcome.failure.reset();
     }
     co_return outcome;
