@@ -5,7 +5,7 @@
 // unless QT_QPA_PLATFORM says otherwise.
 
 #include "pages/topics/topic_page.h"
-#include "shell/home_page.h"
+#include "shell/home_frame.h"
 
 #include "backend_on_test_server.h"
 #include "widget_bench_support.h"
@@ -85,16 +85,16 @@ void switchTabs(benchmark::State &state)
     BackendOnTestServer backend;
     backend.server.on("GET", "/topics", ScriptedResponse::ok(topicsJson(20)));
     backend.server.on("GET", "/topics/presets", ScriptedResponse::ok(presetsJson(40)));
-    HomePage home(backend.api, nullptr, [](const QString &) {}, nullptr);
+    HomeFrame home(backend.api, nullptr, [](const QString &) {}, nullptr);
     home.resize(1360, 860);
     home.show();
     const auto visit = [&home] {
-        home.setSelectedIndex(HomePage::kTopicsIndex);
+        home.setSelectedIndex(HomeFrame::kTopicsIndex);
         auto *page = qobject_cast<TopicPage *>(home.currentPage());
         QSignalSpy redrawn(page, &TopicPage::redrawn);
         while (page->isLoading() && redrawn.wait()) {
         }
-        home.setSelectedIndex(HomePage::kBriefIndex);
+        home.setSelectedIndex(HomeFrame::kBriefIndex);
         QApplication::processEvents();
     };
     for (int i = 0; i < 10; ++i) // caches of fonts, styles and the connection warm up first

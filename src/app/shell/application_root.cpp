@@ -6,7 +6,7 @@
 #include "core/onboarding_prefs.h"
 #include "dialogs/welcome/welcome_dialog.h"
 #include "dialogs/welcome/welcome_on_first_frame.h"
-#include "shell/home_page.h"
+#include "shell/home_frame.h"
 #include "shell/single_instance.h"
 #include "platform/window_front.h"
 #include "style/theme.h"
@@ -97,7 +97,7 @@ QWidget *createApplicationRoot(const QStringList &arguments)
     auto *app = new TidewellApp(options);
     RootState *state = &app->state();
     new SingleInstance(options.dataDirectory, [app] { WindowFront::raise(app->winId()); }, app);
-    auto *home = new HomePage(
+    auto *home = new HomeFrame(
         state->api(), [state] { return state->load(); },
         [state](const QString &itemId) { state->markRead(itemId); }, [state] { return state->onAccountChanged(); });
     home->setTutorial([home, dataDirectory = options.dataDirectory] {

@@ -1,4 +1,4 @@
-#include "shell/home_page.h"
+#include "shell/home_frame.h"
 
 #include "api/api_client.h"
 #include "api/backend_api.h"
@@ -55,10 +55,10 @@ struct Fixture
     ApiClient client;
     BackendApi api;
     int refreshes = 0;
-    HomePage home;
+    HomeFrame home;
 };
 
-void choose(HomePage &home, int index)
+void choose(HomeFrame &home, int index)
 {
     QTest::mouseClick(home.rail()->item(index), Qt::LeftButton);
 }
@@ -70,7 +70,7 @@ QImage iconImage(const QToolButton *button)
 
 } // namespace
 
-class HomePageTest final : public QObject
+class HomeFrameTest final : public QObject
 {
     Q_OBJECT
 
@@ -92,7 +92,7 @@ private:
     std::unique_ptr<Fixture> m_fixture;
 };
 
-void HomePageTest::cleanup()
+void HomeFrameTest::cleanup()
 {
     // The toggle's state is process-wide: a test that stopped half-way must not leave the
     // next one in fullscreen.
@@ -101,7 +101,7 @@ void HomePageTest::cleanup()
     m_fixture.reset();
 }
 
-void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage_data()
+void HomeFrameTest::destinationShowsItsTitleActionsAndOnlyItsPage_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("title");
@@ -112,14 +112,14 @@ void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage_data()
     QTest::newRow("settings") << 2 << QStringLiteral("我的") << false;
 }
 
-void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage()
+void HomeFrameTest::destinationShowsItsTitleActionsAndOnlyItsPage()
 {
     QFETCH(int, index);
     QFETCH(QString, title);
     QFETCH(bool, refresh);
 
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     QVERIFY(m_fixture->show());
     // Start elsewhere so that every row switches.
     choose(home, (index + 1) % 3);
@@ -141,10 +141,10 @@ void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage()
     QVERIFY(home.currentPage()->isVisible());
 }
 
-void HomePageTest::switchingDestinationsRebuildsThePage()
+void HomeFrameTest::switchingDestinationsRebuildsThePage()
 {
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     QVERIFY(m_fixture->show());
 
     QPointer<QWidget> brief = home.currentPage();
@@ -164,10 +164,10 @@ void HomePageTest::switchingDestinationsRebuildsThePage()
     QVERIFY(home.findChild<BriefPage *>() == nullptr);
 }
 
-void HomePageTest::briefStateReachesThePageNowAndWhenRebuilt()
+void HomeFrameTest::briefStateReachesThePageNowAndWhenRebuilt()
 {
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     QVERIFY(m_fixture->show());
     const auto shownMessage = [&home]() -> QString {
         for (PlaceholderView *view : home.currentPage()->findChildren<PlaceholderView *>()) {
@@ -187,10 +187,10 @@ void HomePageTest::briefStateReachesThePageNowAndWhenRebuilt()
     QCOMPARE(shownMessage(), QStringLiteral("服务器繁忙"));
 }
 
-void HomePageTest::refreshCallsTheRootOnEveryPressAlsoDuringALoad()
+void HomeFrameTest::refreshCallsTheRootOnEveryPressAlsoDuringALoad()
 {
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     QVERIFY(m_fixture->show());
     home.setState(std::nullopt, BriefLoadState::Loading, QString());
 
@@ -202,7 +202,7 @@ void HomePageTest::refreshCallsTheRootOnEveryPressAlsoDuringALoad()
     QVERIFY(refresh->isEnabled());
 }
 
-void HomePageTest::fullscreenTogglesAndRestoresTheWindow_data()
+void HomeFrameTest::fullscreenTogglesAndRestoresTheWindow_data()
 {
     QTest::addColumn<Trigger>("trigger");
 
@@ -214,12 +214,12 @@ void HomePageTest::fullscreenTogglesAndRestoresTheWindow_data()
     QTest::newRow("F11 in the brief page's text field") << Trigger::F11InPage;
 }
 
-void HomePageTest::fullscreenTogglesAndRestoresTheWindow()
+void HomeFrameTest::fullscreenTogglesAndRestoresTheWindow()
 {
     QFETCH(Trigger, trigger);
 
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     QVERIFY(m_fixture->show());
     // The frame has the keyboard from the start: no click needed.
     QVERIFY(QApplication::focusWidget() == &home || home.isAncestorOf(QApplication::focusWidget()));
@@ -264,7 +264,7 @@ void HomePageTest::fullscreenTogglesAndRestoresTheWindow()
     QCOMPARE(iconImage(button), enterIcon);
 }
 
-void HomePageTest::shortcutsDoNothingInsideADialog_data()
+void HomeFrameTest::shortcutsDoNothingInsideADialog_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -276,14 +276,14 @@ void HomePageTest::shortcutsDoNothingInsideADialog_data()
     QTest::newRow("F11, modal dialog") << int(Qt::Key_F11) << Qt::KeyboardModifiers() << true;
 }
 
-void HomePageTest::shortcutsDoNothingInsideADialog()
+void HomeFrameTest::shortcutsDoNothingInsideADialog()
 {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, modal);
 
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     QVERIFY(m_fixture->show());
     const Qt::WindowStates before = home.windowState();
 
@@ -305,7 +305,7 @@ void HomePageTest::shortcutsDoNothingInsideADialog()
     QCOMPARE(home.appBar()->fullscreenButton()->toolTip(), QStringLiteral("全屏 (F11)"));
 }
 
-void HomePageTest::pageIsCentredAndCappedBelowTheAppBar_data()
+void HomeFrameTest::pageIsCentredAndCappedBelowTheAppBar_data()
 {
     QTest::addColumn<int>("windowWidth");
     QTest::addColumn<int>("pageWidth");
@@ -315,13 +315,13 @@ void HomePageTest::pageIsCentredAndCappedBelowTheAppBar_data()
     QTest::newRow("1800: capped at 1120") << 1800 << 1120;
 }
 
-void HomePageTest::pageIsCentredAndCappedBelowTheAppBar()
+void HomeFrameTest::pageIsCentredAndCappedBelowTheAppBar()
 {
     QFETCH(int, windowWidth);
     QFETCH(int, pageWidth);
 
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     home.resize(windowWidth, 860);
     QVERIFY(m_fixture->show());
 
@@ -339,5 +339,5 @@ void HomePageTest::pageIsCentredAndCappedBelowTheAppBar()
     }
 }
 
-QTEST_MAIN(HomePageTest)
-#include "tst_home_page.moc"
+QTEST_MAIN(HomeFrameTest)
+#include "tst_home_frame.moc"
