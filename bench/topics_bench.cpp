@@ -1,6 +1,6 @@
-// Speed and memory of the subscriptions page: its first frame once both answers are in (20
+// Speed and memory of the topics page: its first frame once both answers are in (20
 // topics, 40 presets), which must fit in one 60 Hz frame (16 ms), and the resident memory
-// after switching between the brief and the subscriptions 100 times, each visit loading the
+// after switching between the brief and the topics page 100 times, each visit loading the
 // page afresh from a loopback server, which must stay flat. Runs on the offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
 
@@ -79,7 +79,7 @@ void topicsFirstFrame(benchmark::State &state)
 }
 BENCHMARK(topicsFirstFrame)->Unit(benchmark::kMillisecond);
 
-// The brief and the subscriptions in turn, each visit building and loading the page anew.
+// The brief and the topics page in turn, each visit building and loading the page anew.
 void switchTabs(benchmark::State &state)
 {
     BackendOnTestServer backend;

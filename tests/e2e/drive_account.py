@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Drives the running Tidewell over the accessibility bus through the "我的" page, across two
-starts of the program on the same data folder (E2E_RUN is 1, then 2).
+"""Drives the running Tidewell over the accessibility bus through the settings page (我的),
+across two starts of the program on the same data folder (E2E_RUN is 1, then 2).
 
 First start: the welcome tutorial shows and is put off; an e-mail account is registered and
 the brief is loaded again for it; the push time and the voice are changed; the update check

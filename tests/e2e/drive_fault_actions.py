@@ -207,7 +207,7 @@ if any(matrix.wanted(READ, f) for f in FAST_FAULTS):
             matrix.problems.append("%s: %s does not read 已读 after the retries and a refresh: %s" % (
                 READ, title, [c.name.split("\n")[:2] for c in cards()]))
 
-# ---- the subscriptions page --------------------------------------------------------------
+# ---- the topics page ---------------------------------------------------------------------
 
 COUNT = r"已订阅 (\d+) / \d+"
 
@@ -335,7 +335,7 @@ if topic_names:
 
 matrix.shot("topics")
 
-# ---- the "我的" page: a preference, the update check ------------------------------------
+# ---- the settings page (我的): a preference, the update check ----------------------------
 
 go_to("我的")
 PUSH = r"推送时间 每日推送日报的时间 (\d\d:\d\d)"

@@ -10,7 +10,7 @@ folder) and keeps screenshots in RUN_DIR.
 
 The two faults that run into the program's 20 s limit (a hang before the head, an answer later
 than the limit) are each met once, on screens whose requests can wait side by side: the hang by
-the subscriptions page (its topics and presets requests at once), the late answer by the history
+the topics page (its topics and presets requests at once), the late answer by the history
 dialog. Every other fault is met by every screen.
 """
 import re
@@ -60,8 +60,8 @@ def failure_message(root, heading, seconds):
 
 
 class Topics:
-    """The subscriptions page: its topics and its presets are asked for when it is shown."""
-    name = "subscriptions page"
+    """The topics page: its topics and its presets are asked for when it is shown."""
+    name = "topics page"
     text_form = True
 
     def __init__(self, path):
@@ -222,7 +222,7 @@ screens = [topics, presets, History(), PastDay(), Search()]
 started = time.monotonic()
 clear_faults()
 
-# The hang, on both requests of the subscriptions page at once.
+# The hang, on both requests of the topics page at once.
 if wanted(topics, "hang before head"):
     observed, responsive, recovered = meet(topics, "hang before head", [topics.path, presets.path],
                                            TIME_LIMIT + 15, watch_painting=True)

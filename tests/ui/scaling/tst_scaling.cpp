@@ -276,10 +276,10 @@ private slots:
         inspect(home.get(), u"topics"_s);
     }
 
-    void minePage()
+    void settingsPage()
     {
         showHome(HomeFrame::kSettingsIndex);
-        inspect(home.get(), u"mine"_s);
+        inspect(home.get(), u"settings"_s);
     }
 
     void historyDialog()
