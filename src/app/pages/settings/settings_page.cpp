@@ -25,7 +25,6 @@
 #include "widgets/column_scroll_area.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_beside.h"
-#include "widgets/load_state_views.h"
 #include "widgets/message_bar.h"
 #include "widgets/painted_icon.h"
 #include "widgets/progress_ring.h"
@@ -50,7 +49,7 @@ namespace T = SettingsTexts;
 
 
 SettingsPage::SettingsPage(BackendApi &api, AsyncAction onAccountChanged, Desktop desktop, QWidget *parent)
-    : QWidget(parent)
+    : LoadingPage(parent)
     , m_api(api)
     , m_onAccountChanged(std::move(onAccountChanged))
     , m_desktop(std::move(desktop))
@@ -65,13 +64,7 @@ SettingsPage::SettingsPage(BackendApi &api, AsyncAction onAccountChanged, Deskto
     if (!m_desktop.openLink)
         m_desktop.openLink = [](const QString &url) { return openExternal(url.toStdString()); };
 
-    m_views = new LoadStateViews(QStringLiteral("settings"), T::loadFailed, T::tryAgain, buildNormalView(), this);
-    connect(m_views, &LoadStateViews::retryRequested, this, [this] { detached(load()); });
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_views);
-    redraw();
-    detached(load());
+    start({QStringLiteral("settings"), T::loadFailed, T::tryAgain}, buildNormalView(), [this] { return load(); });
 }
 
 SettingsPage::~SettingsPage() = default;
@@ -150,8 +143,7 @@ QWidget *SettingsPage::buildEntry(const QString &title, const QString &subtitle,
 QCoro::Task<void> SettingsPage::load(bool retryOnUnauthorized)
 {
     QPointer<SettingsPage> self(this);
-    m_loading = true;
-    m_error.reset();
+    loadStarted();
     // Saves under way belong to what was shown before (another account, perhaps).
     m_saver->reset(std::nullopt);
 
@@ -173,9 +165,7 @@ QCoro::Task<void> SettingsPage::load(bool retryOnUnauthorized)
         co_await load(false);
         co_return;
     }
-    m_loading = false;
-    if (!settings)
-        m_error = failure;
+    loadEnded(settings ? std::nullopt : failure);
     m_saver->reset(std::move(settings));
 }
 
@@ -313,26 +303,18 @@ void SettingsPage::snack(const QString &text)
     MessageBar::show(this, text);
 }
 
-void SettingsPage::redraw()
+void SettingsPage::updateContent()
 {
-    if (m_loading) {
-        m_views->showLoading();
-    } else if (m_error) {
-        m_views->showFailure(*m_error);
-    } else {
-        const std::optional<AuthSession> &session = m_api.session();
-        AccountCard::State account;
-        account.signedIn = session.has_value();
-        if (session)
-            account.email = !session->email().isEmpty() ? session->email()
-                            : settings()                  ? settings()->email()
-                                                          : QString();
-        account.canChangePassword = settings() && settings()->canChangePassword();
-        account.busy = m_accountBusy;
-        m_account->setState(account);
-        if (settings())
-            m_preferences->setSettings(*settings());
-        m_views->showContent();
-    }
-    emit redrawn();
+    const std::optional<AuthSession> &session = m_api.session();
+    AccountCard::State account;
+    account.signedIn = session.has_value();
+    if (session)
+        account.email = !session->email().isEmpty() ? session->email()
+                        : settings()                  ? settings()->email()
+                                                      : QString();
+    account.canChangePassword = settings() && settings()->canChangePassword();
+    account.busy = m_accountBusy;
+    m_account->setState(account);
+    if (settings())
+        m_preferences->setSettings(*settings());
 }

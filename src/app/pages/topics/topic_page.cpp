@@ -15,7 +15,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_beside.h"
 #include "widgets/flow_layout.h"
-#include "widgets/load_state_views.h"
 #include "widgets/message_bar.h"
 #include "widgets/painted_icon.h"
 #include "widgets/pull_to_refresh.h"
@@ -45,17 +44,10 @@ QLabel *label(const QString &text, const QColor &colour, QWidget *parent)
 
 } // namespace
 
-TopicPage::TopicPage(BackendApi &api, QWidget *parent) : QWidget(parent), m_api(api)
+TopicPage::TopicPage(BackendApi &api, QWidget *parent) : LoadingPage(parent), m_api(api)
 {
     setObjectName(QStringLiteral("topicPage"));
-    m_views = new LoadStateViews(QStringLiteral("topics"), T::loadFailed, T::tryAgain, buildNormalView(), this);
-    connect(m_views, &LoadStateViews::retryRequested, this, [this] { detached(load()); });
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_views);
-
-    redraw();
-    detached(load());
+    start({QStringLiteral("topics"), T::loadFailed, T::tryAgain}, buildNormalView(), [this] { return load(); });
 }
 
 TopicPage::~TopicPage() = default;
@@ -129,8 +121,7 @@ QWidget *TopicPage::buildNormalView()
 QCoro::Task<void> TopicPage::load()
 {
     QPointer<TopicPage> self(this);
-    m_loading = true;
-    m_error.reset();
+    loadStarted();
     redraw();
 
     // Both requests run at once; the page goes on when both have ended.
@@ -146,8 +137,7 @@ QCoro::Task<void> TopicPage::load()
         co_return;
     }
     // The lists of an earlier load stay for the next success to replace.
-    m_loading = false;
-    m_error = failure;
+    loadEnded(failure);
     redraw();
 }
 
@@ -155,8 +145,7 @@ void TopicPage::showLists(QList<TopicItem> topics, PresetBundle presets)
 {
     m_topics = std::move(topics);
     m_presetBundle = std::move(presets);
-    m_loading = false;
-    m_error.reset();
+    loadEnded(std::nullopt);
     redraw();
 }
 
@@ -328,20 +317,12 @@ qint64 TopicPage::topicLimit() const
     return m_presetBundle ? m_presetBundle->maxTopics() : kDefaultTopicLimit;
 }
 
-void TopicPage::redraw()
+void TopicPage::updateContent()
 {
-    if (m_loading) {
-        m_views->showLoading();
-    } else if (m_error) {
-        m_views->showFailure(*m_error);
-    } else {
-        m_count->setText(T::subscribedPrefix + QString::number(m_topics.size()) + T::subscribedSeparator
-                         + QString::number(topicLimit()));
-        renderTopics();
-        renderPresets();
-        m_views->showContent();
-    }
-    emit redrawn();
+    m_count->setText(T::subscribedPrefix + QString::number(m_topics.size()) + T::subscribedSeparator
+                     + QString::number(topicLimit()));
+    renderTopics();
+    renderPresets();
 }
 
 void TopicPage::renderTopics()
