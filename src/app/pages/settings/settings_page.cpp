@@ -104,14 +104,9 @@ QWidget *SettingsPage::buildNormalView()
     cards->addWidget(buildEntry(T::checkUpdate, T::versionPrefix + UpdateChecker::runningVersion(), [this] { detached(checkUpdate()); },
                                 QStringLiteral("checkUpdateRow")));
 
-    auto *disclaimer = new QLabel(T::disclaimer, column);
+    auto *disclaimer =
+        WidgetLook::label(T::disclaimer, {.color = Theme::secondaryText, .scale = 0.85, .wrap = true}, column);
     disclaimer->setObjectName(QStringLiteral("disclaimer"));
-    disclaimer->setTextFormat(Qt::PlainText);
-    disclaimer->setWordWrap(true);
-    QFont small = disclaimer->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    disclaimer->setFont(small);
-    WidgetLook::setColor(*disclaimer, QPalette::WindowText, Theme::secondaryText);
     disclaimer->setContentsMargins(4, 0, 4, 0);
     cards->addWidget(disclaimer);
     cards->addWidget(buildEntry(T::keyboardShortcuts, T::keyboardShortcutsHint,

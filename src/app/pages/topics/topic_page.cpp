@@ -35,13 +35,6 @@ namespace {
 
 constexpr qint64 kDefaultTopicLimit = 20;
 
-QLabel *label(const QString &text, const QColor &colour, QWidget *parent)
-{
-    QLabel *label = WidgetLook::label(colour, 1.0, parent);
-    label->setText(text);
-    return label;
-}
-
 } // namespace
 
 TopicPage::TopicPage(BackendApi &api, QWidget *parent) : LoadingPage(parent), m_api(api)
@@ -63,11 +56,8 @@ QWidget *TopicPage::buildNormalView()
     rows->setSpacing(12);
 
     auto *header = new QHBoxLayout;
-    m_count = label(QString(), Theme::heading, column);
+    m_count = WidgetLook::label(QString(), {.color = Theme::heading, .weight = QFont::DemiBold}, column);
     m_count->setObjectName(QStringLiteral("topicCount"));
-    QFont countFont = m_count->font();
-    countFont.setWeight(QFont::DemiBold);
-    m_count->setFont(countFont);
     m_addCustom = new QPushButton(PaintedIcon::icon(IconShape::Add, Theme::seed), T::addCustom, column);
     m_addCustom->setObjectName(QStringLiteral("addCustomTopic"));
     ButtonLook::makeOutlined(*m_addCustom);
@@ -77,10 +67,9 @@ QWidget *TopicPage::buildNormalView()
     header->addWidget(m_addCustom);
     rows->addLayout(header);
 
-    m_noTopics = label(T::noTopics, Theme::secondaryText, column);
+    m_noTopics = WidgetLook::label(T::noTopics, {.color = Theme::secondaryText, .wrap = true}, column);
     m_noTopics->setObjectName(QStringLiteral("noTopics"));
     m_noTopics->setAlignment(Qt::AlignCenter);
-    m_noTopics->setWordWrap(true);
     m_noTopics->setContentsMargins(0, 16, 0, 16);
     rows->addWidget(m_noTopics);
     m_cardColumn = new QVBoxLayout;
@@ -89,18 +78,13 @@ QWidget *TopicPage::buildNormalView()
 
     auto *divider = new QWidget(column);
     divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::Window, Theme::border);
-    divider->setPalette(dividerPalette);
+    WidgetLook::fill(*divider, Theme::border);
     rows->addSpacing(4);
     rows->addWidget(divider);
 
-    auto *heading = label(T::presetsHeading, Theme::heading, column);
+    auto *heading =
+        WidgetLook::label(T::presetsHeading, {.color = Theme::heading, .weight = QFont::DemiBold}, column);
     heading->setObjectName(QStringLiteral("presetsHeading"));
-    QFont headingFont = heading->font();
-    headingFont.setWeight(QFont::DemiBold);
-    heading->setFont(headingFont);
     rows->addWidget(heading);
 
     m_chipArea = new QWidget(column);
