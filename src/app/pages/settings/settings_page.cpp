@@ -109,12 +109,7 @@ QWidget *SettingsPage::buildNormalView()
     disclaimer->setObjectName(QStringLiteral("disclaimer"));
     disclaimer->setContentsMargins(4, 0, 4, 0);
     cards->addWidget(disclaimer);
-    cards->addWidget(buildEntry(T::keyboardShortcuts, T::keyboardShortcutsHint,
-                                [this] {
-                                    auto *dialog = new KeyboardShortcutsDialog(this);
-                                    dialog->setAttribute(Qt::WA_DeleteOnClose);
-                                    DismissBarrier::open(dialog);
-                                },
+    cards->addWidget(buildEntry(T::keyboardShortcuts, T::keyboardShortcutsHint, [this] { detached(showShortcuts()); },
                                 QStringLiteral("keyboardShortcutsRow")));
     cards->addStretch(1);
 
@@ -245,6 +240,11 @@ QCoro::Task<void> SettingsPage::openChangePassword()
     const bool changed = co_await acceptedBeside(new ChangePasswordDialog(m_api, this));
     if (self && changed)
         snack(T::passwordChanged);
+}
+
+QCoro::Task<void> SettingsPage::showShortcuts()
+{
+    co_await closedBeside(new KeyboardShortcutsDialog(this));
 }
 
 void SettingsPage::explainPasswordChangeUnavailable()

@@ -68,6 +68,7 @@ private:
                         const QString &objectName);
     void updateContent() override;
     void snack(const QString &text);
+    QCoro::Task<void> showShortcuts();
     // After a sign-in or sign-out: the root's reload, then the page's, then `done` is said.
     QCoro::Task<void> followAccountChange(QString done);
 
