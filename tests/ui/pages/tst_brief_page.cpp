@@ -1,5 +1,3 @@
-#include "api/api_client.h"
-#include "api/backend_api.h"
 #include "dialogs/article_detail/article_detail_dialog.h"
 #include "dialogs/cloud_search/cloud_search_dialog.h"
 #include "dialogs/history/history_day_card.h"
@@ -11,8 +9,8 @@
 #include "widgets/progress_ring.h"
 #include "widgets/pull_to_refresh.h"
 
+#include "backend_on_test_server.h"
 #include "coro_test.h"
-#include "test_http_server.h"
 
 #include <QAction>
 #include <QInputMethodEvent>
@@ -23,13 +21,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
 #include <qcoro/qcorosignal.h>
-
-using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(std::optional<DailyBrief>)
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -149,10 +144,7 @@ class BriefPageTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir home;
-    std::unique_ptr<TestHttpServer> server;
-    std::unique_ptr<ApiClient> client;
-    std::unique_ptr<BackendApi> api;
+    std::unique_ptr<BackendOnTestServer> backend;
     std::unique_ptr<ScriptedBriefPage> page;
     int refreshes = 0;
     // While set, a reload of today asked for by the page lasts until reloadEnded is emitted.
@@ -204,7 +196,7 @@ private:
     int briefRequests(const QString &date) const
     {
         int count = 0;
-        for (const RecordedRequest &request : server->requests())
+        for (const RecordedRequest &request : backend->server.requests())
             if (QUrlQuery(QUrl(QString::fromUtf8(request.target)).query()).queryItemValue("date") == date)
                 ++count;
         return count;
@@ -236,9 +228,9 @@ private slots:
         markedRead.clear();
         pastDays.clear();
         slowDates.clear();
-        server = std::make_unique<TestHttpServer>();
+        backend = std::make_unique<BackendOnTestServer>();
         historyAnswer = ScriptedResponse::ok(QJsonObject{});
-        server->setHandler([this](const RecordedRequest &request) {
+        backend->server.setHandler([this](const RecordedRequest &request) {
             const QUrl url(QString::fromUtf8(request.target));
             if (url.path().endsWith(QLatin1String("/daily-brief/history")))
                 return historyAnswer;
@@ -250,20 +242,15 @@ private slots:
                 response.delayBeforeHeadMs = 300;
             return response;
         });
-        client = std::make_unique<ApiClient>(server->baseUrl(), 5s);
-        client->setToken(QStringLiteral("tok"));
-        api = std::make_unique<BackendApi>(*client, DeviceAccountSettings{}, home.path());
         page = std::make_unique<ScriptedBriefPage>(
-            *api, [this] { return reloadToday(); }, [this](const QString &id) { markedRead.append(id); });
+            backend->api, [this] { return reloadToday(); }, [this](const QString &id) { markedRead.append(id); });
         page->resize(900, 700);
     }
 
     void cleanup()
     {
         page.reset();
-        api.reset();
-        client.reset();
-        server.reset();
+        backend.reset();
     }
 
     void listRowsHandTheirItemsToTheCards()
@@ -641,7 +628,7 @@ private slots:
             {"days", QJsonArray{QJsonObject{{"date", "2026-12-01"}, {"item_count", 1}},
                                 QJsonObject{{"date", "2026-12-02"}, {"item_count", 0}}}}});
         pastDays.insert("2026-12-01", ScriptedResponse::ok(briefJson("2026-12-01", {item("p1", "一", "")})));
-        BriefPage plain(*api, nullptr, [](const QString &) {});
+        BriefPage plain(backend->api, nullptr, [](const QString &) {});
         plain.setToday(todayBrief(), BriefLoadState::Ready, QString());
         plain.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plain));
@@ -659,7 +646,7 @@ private slots:
 
     void closingTheHistoryGivesTheFocusBackToItsButton()
     {
-        BriefPage plain(*api, nullptr, [](const QString &) {});
+        BriefPage plain(backend->api, nullptr, [](const QString &) {});
         plain.setToday(todayBrief(), BriefLoadState::Ready, QString());
         plain.show();
         plain.activateWindow();
@@ -678,7 +665,7 @@ private slots:
 
     void theCloudButtonSearchesTheArchiveForTheTrimmedFilter()
     {
-        BriefPage plain(*api, nullptr, [](const QString &) {});
+        BriefPage plain(backend->api, nullptr, [](const QString &) {});
         plain.setToday(todayBrief(), BriefLoadState::Ready, QString());
         plain.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plain));
@@ -699,7 +686,7 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("云端搜索 · 固态 电池"));
         QSignalSpy redrawn(dialog, &CloudSearchDialog::redrawn);
         QVERIFY(redrawn.wait());
-        QCOMPARE(server->requests().constLast().target,
+        QCOMPARE(backend->server.requests().constLast().target,
                  QByteArray("/api/v1/search?q=%E5%9B%BA%E6%80%81+%E7%94%B5%E6%B1%A0&limit=20&offset=0"));
     }
 };

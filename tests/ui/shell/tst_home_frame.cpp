@@ -1,7 +1,5 @@
 #include "shell/home_frame.h"
 
-#include "api/api_client.h"
-#include "api/backend_api.h"
 #include "pages/brief/brief_page.h"
 #include "pages/settings/settings_page.h"
 #include "pages/topics/topic_page.h"
@@ -10,31 +8,28 @@
 #include "shell/nav_rail_item.h"
 #include "widgets/placeholder_view.h"
 
+#include "backend_on_test_server.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <chrono>
 #include <memory>
 
 namespace {
 
 enum class Trigger { Button, F11, AltReturn, AltKeypadEnter, HeldF11, F11InPage };
 
-// The frame on a client that is never asked anything (no test here reaches the backend).
+// The frame on a loopback server that knows no route: the pages' loads fail, which no test
+// here looks at.
 struct Fixture
 {
-    Fixture()
-        : client(QStringLiteral("http://127.0.0.1:9/api/v1"), std::chrono::seconds(1)),
-          api(client, DeviceAccountSettings{}, dataDir.path()),
-          home(
-              api, [this] { return countRefresh(); }, [](const QString &) {}, nullptr)
+    Fixture() : home(backend.api, [this] { return countRefresh(); }, [](const QString &) {}, nullptr)
     {
         home.resize(1360, 860);
     }
@@ -51,9 +46,7 @@ struct Fixture
         return QTest::qWaitForWindowActive(&home);
     }
 
-    QTemporaryDir dataDir;
-    ApiClient client;
-    BackendApi api;
+    BackendOnTestServer backend;
     int refreshes = 0;
     HomeFrame home;
 };
