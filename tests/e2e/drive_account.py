@@ -4,13 +4,14 @@ across two starts of the program on the same data folder (E2E_RUN is 1, then 2).
 
 First start: the welcome tutorial shows and is put off; an e-mail account is registered and
 the brief is loaded again for it; the push time and the voice are changed; the update check
-finds the newer build the backend announces. Second start: no tutorial; still signed in, with
+finds the newer build the backend announces (NEWER_VERSION). Second start: no tutorial; still signed in, with
 the push time and the voice kept; the password is changed; signing out goes back to the
 device account.
 
-    drive_account.py RUN_DIR
+    drive_account.py RUN_DIR NEWER_VERSION
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -19,7 +20,7 @@ import pyatspi
 
 from atspi_driver import application, fail, find, press, screenshot, text_fields, wait_for, window
 
-run = sys.argv[1]
+run, newer = sys.argv[1], sys.argv[2]
 start = int(os.environ["E2E_RUN"])
 EMAIL = "reader@example.com"
 ACCOUNT = EMAIL + " 已登录 · 订阅、已读与偏好会跨端同步"
@@ -98,10 +99,10 @@ if start == 1:
 
     # The backend announces a newer build.
     press(wait_for("update row", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, pattern=r"检查更新 当前版本 .*")))
-    update = wait_for("update dialog", lambda: window(app, r"发现新版本 0\.8\.0"))
+    update = wait_for("update dialog", lambda: window(app, "发现新版本 " + re.escape(newer)))
     screenshot(run + "/update.png")
     press(button("稍后", update))
-    print("the update check found 0.8.0")
+    print("the update check found " + newer)
 else:
     # Still signed in after the restart, with the preferences kept.
     wait_for("the account card", lambda: account_row(ACCOUNT))
