@@ -150,9 +150,10 @@ private:
     // While set, a reload of today asked for by the page lasts until reloadEnded is emitted.
     bool holdReloads = false;
     QStringList markedRead;
-    // Past days the server knows, by date; a date in slowDates answers after 300 ms.
+    // Past days the server knows, by date; a request for a date in heldDates waits at the
+    // server until answerHeldDay.
     QHash<QString, ScriptedResponse> pastDays;
-    QSet<QString> slowDates;
+    QSet<QString> heldDates;
     ScriptedResponse historyAnswer;
 
     template<typename W>
@@ -202,6 +203,13 @@ private:
         return count;
     }
 
+    // Answers the held request for `date` as the server knows the day; false when there is
+    // none (its connection has gone).
+    bool answerHeldDay(const QString &date)
+    {
+        return backend->server.answerHeld(0, pastDays.value(date));
+    }
+
     void showPage(const std::optional<DailyBrief> &today, BriefLoadState state = BriefLoadState::Ready,
                   const QString &error = QString())
     {
@@ -227,7 +235,7 @@ private slots:
         holdReloads = false;
         markedRead.clear();
         pastDays.clear();
-        slowDates.clear();
+        heldDates.clear();
         backend = std::make_unique<BackendOnTestServer>();
         historyAnswer = ScriptedResponse::ok(QJsonObject{});
         backend->server.setHandler([this](const RecordedRequest &request) {
@@ -237,10 +245,9 @@ private slots:
             if (url.path().endsWith(QLatin1String("/search")))
                 return ScriptedResponse::ok(QJsonObject{{"hits", QJsonArray{}}});
             const QString date = QUrlQuery(url.query()).queryItemValue(QStringLiteral("date"));
-            ScriptedResponse response = pastDays.value(date, ScriptedResponse::error(404, 404, QStringLiteral("没有这天")));
-            if (slowDates.contains(date))
-                response.delayBeforeHeadMs = 300;
-            return response;
+            if (heldDates.contains(date))
+                return ScriptedResponse::with(ScriptedResponse::Action::Hold);
+            return pastDays.value(date, ScriptedResponse::error(404, 404, QStringLiteral("没有这天")));
         });
         page = std::make_unique<ScriptedBriefPage>(
             backend->api, [this] { return reloadToday(); }, [this](const QString &id) { markedRead.append(id); });
@@ -441,14 +448,16 @@ private slots:
         QFETCH(QString, next);
         pastDays.insert("2026-12-04", ScriptedResponse::ok(briefJson("2026-12-04", {item("old", "迟到", "")})));
         pastDays.insert("2026-12-05", ScriptedResponse::ok(briefJson("2026-12-05", {item("new", "及时", "")})));
-        slowDates.insert("2026-12-04");
+        heldDates.insert("2026-12-04");
         showPage(todayBrief());
 
         QCoro::Task<void> slow = page->loadDate(QStringLiteral("2026-12-04"));
+        QTRY_COMPARE(backend->server.heldCount(), 1);
         if (next.isEmpty())
             page->backToToday();
         else
             await(page->loadDate(next));
+        QVERIFY(answerHeldDay("2026-12-04"));
         await(std::move(slow));
 
         QCOMPARE(briefRequests("2026-12-04"), 1);
@@ -464,15 +473,18 @@ private slots:
     void waitsEndWhenThePageGoesAway()
     {
         pastDays.insert("2026-12-04", ScriptedResponse::ok(briefJson("2026-12-04", {item("old", "迟到", "")})));
-        slowDates.insert("2026-12-04");
+        heldDates.insert("2026-12-04");
         holdReloads = true;
         showPage(todayBrief());
 
         QCoro::Task<void> reload = page->refreshCurrent(); // the root's load outlives the page
         QCoro::Task<void> detail = page->openDetail(todayBrief().items().at(0));
         QCoro::Task<void> pastDay = page->loadDate(QStringLiteral("2026-12-04"));
+        QTRY_COMPARE(backend->server.heldCount(), 1);
         page.reset();
         emit reloadEnded();
+        // The day's answer comes after the page has gone.
+        QVERIFY(answerHeldDay("2026-12-04"));
 
         // Each wait ends (none hangs on a page or dialog that is gone) and touches nothing.
         await(std::move(reload));
