@@ -79,4 +79,4 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "font_reload_test.moc"
+#include "tst_engine_font_reload.moc"

@@ -170,4 +170,4 @@ void HostStartTest::brokenModuleEndsWithOneAndTheFailureLine()
 }
 
 QTEST_GUILESS_MAIN(HostStartTest)
-#include "host_start_test.moc"
+#include "tst_host_start.moc"
