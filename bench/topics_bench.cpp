@@ -1,11 +1,11 @@
-// Speed and memory of the subscriptions page: its first frame once both answers are in (20
+// Speed and memory of the topics page: its first frame once both answers are in (20
 // topics, 40 presets), which must fit in one 60 Hz frame (16 ms), and the resident memory
-// after switching between the brief and the subscriptions 100 times, each visit loading the
+// after switching between the brief and the topics page 100 times, each visit loading the
 // page afresh from a loopback server, which must stay flat. Runs on the offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
 
 #include "pages/topics/topic_page.h"
-#include "shell/home_page.h"
+#include "shell/home_frame.h"
 
 #include "backend_on_test_server.h"
 #include "widget_bench_support.h"
@@ -79,22 +79,22 @@ void topicsFirstFrame(benchmark::State &state)
 }
 BENCHMARK(topicsFirstFrame)->Unit(benchmark::kMillisecond);
 
-// The brief and the subscriptions in turn, each visit building and loading the page anew.
+// The brief and the topics page in turn, each visit building and loading the page anew.
 void switchTabs(benchmark::State &state)
 {
     BackendOnTestServer backend;
     backend.server.on("GET", "/topics", ScriptedResponse::ok(topicsJson(20)));
     backend.server.on("GET", "/topics/presets", ScriptedResponse::ok(presetsJson(40)));
-    HomePage home(backend.api, nullptr, [](const QString &) {}, nullptr);
+    HomeFrame home(backend.api, nullptr, [](const QString &) {}, nullptr);
     home.resize(1360, 860);
     home.show();
     const auto visit = [&home] {
-        home.setSelectedIndex(HomePage::kTopicsIndex);
+        home.setSelectedIndex(HomeFrame::kTopicsIndex);
         auto *page = qobject_cast<TopicPage *>(home.currentPage());
         QSignalSpy redrawn(page, &TopicPage::redrawn);
         while (page->isLoading() && redrawn.wait()) {
         }
-        home.setSelectedIndex(HomePage::kBriefIndex);
+        home.setSelectedIndex(HomeFrame::kBriefIndex);
         QApplication::processEvents();
     };
     for (int i = 0; i < 10; ++i) // caches of fonts, styles and the connection warm up first

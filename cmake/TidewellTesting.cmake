@@ -1,3 +1,18 @@
+# tidewell_test_pch(OUT LIBS): the precompiled header (tests/CMakeLists.txt) that serves a test
+# program linking LIBS, or nothing: the widget tests' for those that link tidewell_shell, the
+# other tests' for those that link Qt Network (through the API, the test server or the backend)
+# and no GUI module.
+function(tidewell_test_pch out libs)
+  set(pch "")
+  if("tidewell_shell" IN_LIST libs)
+    set(pch tidewell_test_pch_widgets)
+  elseif(NOT libs MATCHES "Qt6::(Gui|Widgets)|tidewell_engine"
+         AND libs MATCHES "tidewell_api|tidewell_test_support|tidewell_backend_test_support|Qt6::Network")
+    set(pch tidewell_test_pch_core)
+  endif()
+  set(${out} ${pch} PARENT_SCOPE)
+endfunction()
+
 # tidewell_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
 # Builds one QTest program and registers it with CTest. Every test runs on the offscreen
 # platform with its own empty data folder, so none of them touches the user's files.
@@ -6,10 +21,11 @@ function(tidewell_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  # The widget tests' precompiled header (tests/CMakeLists.txt); not for the test's moc file,
-  # which is all but empty: its moc code is included by the test source.
-  if(TIDEWELL_PCH AND "tidewell_shell" IN_LIST T_LIBS)
-    target_precompile_headers(${T_NAME} REUSE_FROM tidewell_test_pch_widgets)
+  # Not for the test's moc file, which is all but empty: its moc code is included by the test
+  # source.
+  tidewell_test_pch(pch "${T_LIBS}")
+  if(TIDEWELL_PCH AND pch)
+    target_precompile_headers(${T_NAME} REUSE_FROM ${pch})
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()

@@ -44,14 +44,14 @@ if [ "${1:-}" = "--inside" ]; then
     [ "$status" -eq 0 ] || broken+=("$name (exit $status)")
   }
 
-  run dpapi dpapi_test.exe
-  run fullscreen fullscreen_test.exe
+  run dpapi tst_dpapi.exe
+  run fullscreen tst_fullscreen.exe
   # The launch test puts its capture program in place of the system folder's rundll32.exe and
   # powershell.exe; Wine runs those files only when told they are native.
-  run launch launch/launch_test.exe "WINEDLLOVERRIDES=$WINEDLLOVERRIDES;rundll32.exe,powershell.exe=n"
-  run resources resources_test.exe
-  run host_exe host_exe_test.exe console
-  run host_window host/host_window_test.exe "WINEDLLOVERRIDES=$WINEDLLOVERRIDES;dwmapi=n"
+  run launch launch/tst_launch.exe "WINEDLLOVERRIDES=$WINEDLLOVERRIDES;rundll32.exe,powershell.exe=n"
+  run resources tst_resources.exe
+  run host_exe tst_host_exe.exe console
+  run host_window host/tst_host_window.exe "WINEDLLOVERRIDES=$WINEDLLOVERRIDES;dwmapi=n"
   wineserver -k || true
 
   echo "windows lane: Wine cannot show the per-user binding of DPAPI (its protection is not tied to the user) nor the look of the dark title bar (the attribute call is recorded instead)."

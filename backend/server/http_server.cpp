@@ -115,13 +115,20 @@ void BackendHttpServer::applyFault(const FaultRule &rule, const ApiRequest &requ
     if ((rule.latencyMs > 0 || rule.hang) && reply.socket)
         if (ConnectionGuard *guard = ConnectionGuard::of(reply.socket))
             guard->holdOpen();
+    // A request that waits is logged when it arrives, so that a test sees it has been met.
+    if (m_accessLog && (rule.latencyMs > 0 || rule.hang))
+        QTextStream(stderr) << request.method << ' ' << request.path << (rule.hang ? " hang" : " late") << Qt::endl;
     auto act = [this, rule, request, reply]() {
         if (!reply.socket)
             return; // the client gave up while we waited
         if (rule.hang)
             return; // no head, no body: the connection stays open until the client closes it
         if (rule.drop) {
-            sendInTurn(reply, [](QTcpSocket *socket) { socket->abort(); });
+            sendInTurn(reply, [this, request](QTcpSocket *socket) {
+                socket->abort();
+                if (m_accessLog)
+                    QTextStream(stderr) << request.method << ' ' << request.path << " dropped" << Qt::endl;
+            });
             return;
         }
         const bool forced = rule.status || rule.body;

@@ -1,5 +1,7 @@
 // The tidewell-backend program itself: its command line, the line that announces the origin,
 // HTTPS with the development certificates, and its data surviving a restart of the process.
+#include "tidewell_version.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -150,7 +152,7 @@ void BackendProgramTest::announcesItsOriginAndStopsOnTerm()
     QVERIFY(origin.startsWith("http://127.0.0.1:"));
     const HttpAnswer manifest = send("GET", origin + "/download/windows-version.json");
     QCOMPARE(manifest.status, 200);
-    QCOMPARE(manifest.json.value("version").toString(), QStringLiteral("0.7.39"));
+    QCOMPARE(manifest.json.value("version").toString(), QStringLiteral(TIDEWELL_VERSION));
 
     m_process.terminate();
     QVERIFY(m_process.waitForFinished(10000));

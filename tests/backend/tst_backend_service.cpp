@@ -2,6 +2,7 @@
 // and the fault injection that tests and demonstrations use.
 #include "backend_harness.h"
 #include "server/fault_injector.h"
+#include "tidewell_version.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -99,7 +100,7 @@ void BackendServiceTest::theManifestLiesOutsideTheApi()
     QVERIFY(reply.header("content-type").startsWith("application/json"));
     // The document itself, no envelope.
     QVERIFY(!reply.envelope.contains("code"));
-    QCOMPARE(reply.envelope.value("version").toString(), QStringLiteral("0.7.39"));
+    QCOMPARE(reply.envelope.value("version").toString(), QStringLiteral(TIDEWELL_VERSION));
     const QString url = reply.envelope.value("url").toString();
     QVERIFY2(url.startsWith(m_backend.origin() + "/download/"), qPrintable(url));
     QVERIFY(reply.envelope.value("notes").isString());
@@ -164,7 +165,7 @@ void BackendServiceTest::latencyDelaysTheRealAnswer()
     const Reply reply = m_backend.call("GET", manifest);
     QVERIFY(timer.elapsed() >= 300);
     QCOMPARE(reply.status, 200);
-    QCOMPARE(reply.envelope.value("version").toString(), QStringLiteral("0.7.39"));
+    QCOMPARE(reply.envelope.value("version").toString(), QStringLiteral(TIDEWELL_VERSION));
 }
 
 void BackendServiceTest::aHangSendsNoHeadWhileOtherRequestsGoOn()
@@ -336,7 +337,7 @@ void BackendServiceTest::withoutTheOptionNoFaultExists()
     plain.service().faults().add(FaultRule::fromJson(json(R"({"path":"/download/*","drop":true})")));
     const Reply served = plain.call("GET", manifest);
     QCOMPARE(served.status, 200);
-    QCOMPARE(served.envelope.value("version").toString(), QStringLiteral("0.7.39"));
+    QCOMPARE(served.envelope.value("version").toString(), QStringLiteral(TIDEWELL_VERSION));
 }
 
 QTEST_GUILESS_MAIN(BackendServiceTest)

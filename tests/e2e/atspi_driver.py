@@ -98,6 +98,18 @@ def press(node):
     fail("%r has no press action (%s)" % (node.name, names))
 
 
+def settled_screen(seconds=5):
+    """Waits until two pictures of the screen in a row are the same: the last change has been
+    painted. A screen that keeps moving (a ring turning) is taken as it is after the time."""
+    end = time.monotonic() + seconds
+    previous = None
+    while time.monotonic() < end:
+        picture = subprocess.run(["import", "-window", "root", "ppm:-"], check=True, capture_output=True).stdout
+        if picture == previous:
+            return
+        previous = picture
+
+
 def screenshot(path):
-    time.sleep(0.3)  # let the last change paint
+    settled_screen()
     subprocess.run(["import", "-window", "root", path], check=True)

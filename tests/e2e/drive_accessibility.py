@@ -5,7 +5,7 @@ its title, read state and verification status, when the rail does not say which 
 shown, when more than one object claims the focus, or when a message is not an alert.
 
 Screens: the brief page and an item's details, the history and cloud-search dialogs, the
-subscriptions page, the "我的" page and the dialogs it opens without an account. Writes the
+topics page (订阅), the settings page (我的) and the dialogs it opens without an account. Writes the
 brief page's tree (role and name) to RUN_DIR/brief-tree.txt.
 
     drive_accessibility.py RUN_DIR QUERY
@@ -228,22 +228,22 @@ screenshot(run + "/cloud_search.png")
 close(search, title_pattern, "关闭")
 press(button("清空", frame))
 
-# Subscriptions.
+# The topics page (订阅).
 choose_page("订阅")
 wait_for("topics", lambda: find(frame, pyatspi.ROLE_LABEL, pattern=r"已订阅 \d+ / \d+"))
-check_names("subscriptions page", frame)
-screenshot(run + "/subscriptions.png")
+check_names("topics page", frame)
+screenshot(run + "/topics.png")
 
-# "我的" and what it opens without an account.
+# The settings page (我的) and what it opens without an account.
 choose_page("我的")
 wait_for("preferences", lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON, pattern=r"推送时间 .*"))
-nodes = check_names("我的 page", frame)
+nodes = check_names("settings page", frame)
 for node in nodes:
     if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and not any(a == "Press" for a in actions(node)):
-        problems.append("我的 page: button %r cannot be pressed" % node.name)
+        problems.append("settings page: button %r cannot be pressed" % node.name)
 for untappable in (r"设备账号（未登录）.*", "时区", "朗读音色", r"朗读倍速( .*)?"):
     if find(frame, pyatspi.ROLE_PUSH_BUTTON, pattern=untappable):
-        problems.append("我的 page: the row %s cannot be tapped but is a button" % untappable)
+        problems.append("settings page: the row %s cannot be tapped but is a button" % untappable)
 
 press(button("登录 / 注册", frame))
 auth = wait_for("sign-in dialog", lambda: window(app, "登录账号"))
@@ -276,7 +276,7 @@ press(wait_for("update row", lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON, patte
 alert = wait_for_quietly(lambda: find(app, pyatspi.ROLE_ALERT, name="已是最新版本"), 10)
 if not alert:
     problems.append("message bar: \"已是最新版本\" is not shown as an alert")
-screenshot(run + "/mine.png")
+screenshot(run + "/settings.png")
 
 if problems:
     original_fail("%d accessibility problems:\n  " % len(problems) + "\n  ".join(problems))

@@ -1,25 +1,25 @@
 #!/usr/bin/python3
-"""Drives the running Tidewell over the accessibility bus through the "我的" page, across two
-starts of the program on the same data folder (E2E_RUN is 1, then 2).
+"""Drives the running Tidewell over the accessibility bus through the settings page (我的),
+across two starts of the program on the same data folder (E2E_RUN is 1, then 2).
 
 First start: the welcome tutorial shows and is put off; an e-mail account is registered and
 the brief is loaded again for it; the push time and the voice are changed; the update check
-finds the newer build the backend announces. Second start: no tutorial; still signed in, with
+finds the newer build the backend announces (NEWER_VERSION). Second start: no tutorial; still signed in, with
 the push time and the voice kept; the password is changed; signing out goes back to the
 device account.
 
-    drive_account.py RUN_DIR
+    drive_account.py RUN_DIR NEWER_VERSION
 """
 import os
+import re
 import subprocess
 import sys
-import time
 
 import pyatspi
 
 from atspi_driver import application, fail, find, press, screenshot, text_fields, wait_for, window
 
-run = sys.argv[1]
+run, newer = sys.argv[1], sys.argv[2]
 start = int(os.environ["E2E_RUN"])
 EMAIL = "reader@example.com"
 ACCOUNT = EMAIL + " 已登录 · 订阅、已读与偏好会跨端同步"
@@ -41,6 +41,21 @@ def label(name):
     return wait_for(name, lambda: find(app, pyatspi.ROLE_LABEL, name=name))
 
 
+def frame_on_screen():
+    """Whether the screen shows the rail's background (#F7F9FC): the window has put a frame
+    on it."""
+    pixels = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], check=True,
+                            capture_output=True).stdout
+    return b"\xf7\xf9\xfc" * 8 in pixels
+
+
+def shown_windows():
+    """How many windows of the program are on the screen (a popup menu is one of them)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "tidewell"], capture_output=True,
+                           text=True)
+    return len(found.stdout.split())
+
+
 def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
 
@@ -56,7 +71,9 @@ if start == 1:
     press(later)
     wait_for("the tutorial closed", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="稍后再看") is None)
 else:
-    time.sleep(1.5)  # the tutorial would have opened right after the first frame
+    # The tutorial would open just after the first frame. Once the window is on the screen,
+    # the program answers the bus only after that moment: a look at its windows would find it.
+    wait_for("the window on the screen", frame_on_screen)
     if find(app, pyatspi.ROLE_PUSH_BUTTON, name="稍后再看"):
         fail("the tutorial showed again on the second start")
 
@@ -89,8 +106,10 @@ if start == 1:
     time_field.queryEditableText().setTextContents("09:30")
     press(button("确定", picker))
     wait_for("09:30", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="推送时间 每日推送日报的时间 09:30"))
+    windows = shown_windows()
     press(wait_for("voice choice", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, pattern=r"朗读音色 .+")))
-    time.sleep(0.5)  # the menu opens and takes the keyboard
+    # The menu has the keyboard once it shows.
+    wait_for("the voice menu", lambda: shown_windows() > windows)
     keys("Down", "Down", "Down", "Return")
     wait_for("英文女声 saved", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="朗读音色 英文女声"))
     screenshot(run + "/settings.png")
@@ -98,10 +117,10 @@ if start == 1:
 
     # The backend announces a newer build.
     press(wait_for("update row", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, pattern=r"检查更新 当前版本 .*")))
-    update = wait_for("update dialog", lambda: window(app, r"发现新版本 0\.8\.0"))
+    update = wait_for("update dialog", lambda: window(app, "发现新版本 " + re.escape(newer)))
     screenshot(run + "/update.png")
     press(button("稍后", update))
-    print("the update check found 0.8.0")
+    print("the update check found " + newer)
 else:
     # Still signed in after the restart, with the preferences kept.
     wait_for("the account card", lambda: account_row(ACCOUNT))

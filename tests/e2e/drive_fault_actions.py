@@ -24,7 +24,7 @@ import pyatspi
 
 from atspi_driver import application, fail, find, find_all, poll, press, text_fields, wait_for, walk
 from fault_matrix import (FAST_FAULTS, FAULTS, PASSWORD_MAY_HAVE_CHANGED, TIME_LIMIT, FaultMatrix, expected_text,
-                          focus_moves, sent_once_text)
+                          focus_moves, sent_once_text, settled)
 
 run = sys.argv[1]
 matrix = FaultMatrix(run, "actions.md")
@@ -169,18 +169,18 @@ for fault in FAST_FAULTS:
     state = {}
 
     def act():
+        state["drops"] = matrix.fault_lines("dropped")
         state["dialog"] = open_details(title)
 
     def observe(before):
-        # The request is answered (or cut) and the program says nothing about it. A dropped
-        # connection leaves no trace at the backend (and Qt sends the request again a few
-        # times first): the drop gets a second to be met.
+        # The request is answered (or cut) and the program says nothing about it. Qt sends a
+        # request whose connection is dropped again a few times first: the window answers
+        # until no more drops come, and a message would be up by then.
         if fault == "drop":
-            time.sleep(1)
-            reached = True
+            reached = poll(lambda: matrix.fault_lines("dropped") > state["drops"], 10) is not None
         else:
             reached = poll(lambda: not matrix.rules_left(), 10) is not None
-        time.sleep(0.5)  # a message would be up by now
+        settled(lambda: matrix.fault_lines("dropped"), button("关闭", state["dialog"]))
         close_details(state["dialog"], title)
         if fault == "401":  # the re-sign-in reloads the brief under the dialog
             wait_for("the brief again", lambda: find(frame, pyatspi.ROLE_LIST_ITEM, pattern=HEADER))
@@ -207,7 +207,7 @@ if any(matrix.wanted(READ, f) for f in FAST_FAULTS):
             matrix.problems.append("%s: %s does not read 已读 after the retries and a refresh: %s" % (
                 READ, title, [c.name.split("\n")[:2] for c in cards()]))
 
-# ---- the subscriptions page --------------------------------------------------------------
+# ---- the topics page ---------------------------------------------------------------------
 
 COUNT = r"已订阅 (\d+) / \d+"
 
@@ -286,12 +286,14 @@ def toggle_cells(topic):
     faults = (["hang before head"] if matrix.wanted("PATCH /api/v1/topics/{id}", "hang before head") else []) + FAST_FAULTS
     for fault in faults:
         on = switch(topic, True) is not None
+        hangs = matrix.fault_lines("hang")
 
         def observe(before):
             seconds = TIME_LIMIT + 10 if fault == "hang before head" else 15
             if fault == "hang before head":
-                # While the request waits the window answers; the switch waits behind its ring.
-                time.sleep(1)
+                # While the request waits at the backend the window answers; the switch waits
+                # behind its ring.
+                wait_for("the switch's request at the backend", lambda: matrix.fault_lines("hang") > hangs)
                 if not focus_moves(button("自定义订阅")):
                     return "(no focus move while waiting)"
             return new_message(before, "保存失败：", seconds)
@@ -335,7 +337,7 @@ if topic_names:
 
 matrix.shot("topics")
 
-# ---- the "我的" page: a preference, the update check ------------------------------------
+# ---- the settings page (我的): a preference, the update check ----------------------------
 
 go_to("我的")
 PUSH = r"推送时间 每日推送日报的时间 (\d\d:\d\d)"
@@ -532,7 +534,8 @@ for fault in FAST_FAULTS:
             # Cut past the head: no message of its own; the brief stays and the sign-in waits
             # for the next load.
             reached = poll(lambda: len(matrix.rules_left()) == 1, 10) is not None
-            time.sleep(0.5)
+            # The window answers after the cut answer reached it: an error view would be up.
+            settled(matrix.device_sign_ins, button("刷新日报"))
             errors = find(frame, pyatspi.ROLE_LABEL, name="今天的日报暂时没加载出来")
             return "(brief kept, no message)" if reached and not errors and find(
                 frame, pyatspi.ROLE_LIST_ITEM, pattern=HEADER) else "(error view or no brief)"

@@ -10,7 +10,7 @@ folder) and keeps screenshots in RUN_DIR.
 
 The two faults that run into the program's 20 s limit (a hang before the head, an answer later
 than the limit) are each met once, on screens whose requests can wait side by side: the hang by
-the subscriptions page (its topics and presets requests at once), the late answer by the history
+the topics page (its topics and presets requests at once), the late answer by the history
 dialog. Every other fault is met by every screen.
 """
 import re
@@ -21,7 +21,7 @@ import time
 import pyatspi
 
 from atspi_driver import application, fail, find, find_all, poll, press, text_fields, wait_for, walk, window
-from fault_matrix import FAST_FAULTS, FAULTS, TIME_LIMIT, FaultMatrix, focus_moves
+from fault_matrix import FAST_FAULTS, FAULTS, TIME_LIMIT, FaultMatrix, focus_moves, settled
 
 run, query = sys.argv[1], sys.argv[2]
 matrix = FaultMatrix(run, "matrix.md")
@@ -60,8 +60,8 @@ def failure_message(root, heading, seconds):
 
 
 class Topics:
-    """The subscriptions page: its topics and its presets are asked for when it is shown."""
-    name = "subscriptions page"
+    """The topics page: its topics and its presets are asked for when it is shown."""
+    name = "topics page"
     text_form = True
 
     def __init__(self, path):
@@ -185,17 +185,19 @@ def meet(screen, fault, paths, seconds, watch_painting=False):
     for path in paths:
         add_fault(path, FAULTS[fault][0], times=1 if fault == "401" else None)
     sign_ins = device_sign_ins()
+    kind = "hang" if FAULTS[fault][0].get("hang") else "late"
+    waiting = matrix.fault_lines(kind)
     screen.open()
     responsive = True
     if watch_painting:
-        # While the requests wait: the bus answers, a focus move is reflected and the window
-        # keeps painting (the busy ring turns).
-        time.sleep(1)
-        _, before = shot("waiting_1")
-        time.sleep(1)
-        _, after = shot("waiting_2")
+        # While the requests wait at the backend: the bus answers, a focus move is reflected
+        # and the window keeps painting (the busy ring turns).
+        wait_for("the requests waiting at the backend", lambda: matrix.fault_lines(kind) >= waiting + len(paths))
+        shot("waiting")
+        before = matrix.screen()
+        painting = poll(lambda: matrix.screen() != before, 5) is not None
         target = screen.focus_target()
-        painting, focusing = before != after, target is not None and focus_moves(target)
+        focusing = target is not None and focus_moves(target)
         if not (painting and focusing):
             print("while waiting: painting=%s focus moved=%s" % (painting, focusing))
         responsive = painting and focusing
@@ -222,7 +224,7 @@ screens = [topics, presets, History(), PastDay(), Search()]
 started = time.monotonic()
 clear_faults()
 
-# The hang, on both requests of the subscriptions page at once.
+# The hang, on both requests of the topics page at once.
 if wanted(topics, "hang before head"):
     observed, responsive, recovered = meet(topics, "hang before head", [topics.path, presets.path],
                                            TIME_LIMIT + 15, watch_painting=True)
@@ -250,13 +252,14 @@ for fault in FAST_FAULTS:
     add_fault("/api/v1/daily-brief", FAULTS[fault][0], times=1)
     press(wait_for("refresh", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, name="刷新日报")))
     reached = poll(lambda: not rules_left(), 15) is not None
-    time.sleep(1)  # the answer is read and shown, or (rightly) not
+    # The window answers a focus move after the answer reached it: an error would be up by
+    # then, or (rightly) not.
+    refresh = find(app, pyatspi.ROLE_PUSH_BUTTON, name="刷新日报")
+    responsive = refresh is not None and settled(lambda: device_sign_ins(), refresh)
     clear_faults()
     errors = [n.name for n in walk(app) if n.getRole() == pyatspi.ROLE_LABEL and n.getState().contains(pyatspi.STATE_SHOWING)
               and ("Exception" in n.name or "没加载出来" in n.name)]
     header = poll(lambda: find(app, pyatspi.ROLE_LIST_ITEM, pattern=r"\d{4}-\d\d-\d\d · .*"), 30)
-    refresh = find(app, pyatspi.ROLE_PUSH_BUTTON, name="刷新日报")
-    responsive = refresh is not None and focus_moves(refresh)
     press(refresh)
     recovered = poll(lambda: find(app, pyatspi.ROLE_LIST_ITEM, pattern=r"\d{4}-\d\d-\d\d · .*"), 30) is not None
     observed = "(brief kept, no message)" if reached and header and not errors else repr(errors)

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Drives the running Tidewell over the accessibility bus through the subscriptions page:
+"""Drives the running Tidewell over the accessibility bus through the topics page (订阅):
 subscribes to a preset, adds a custom topic with Chinese keywords, switches it off and deletes
 it; the refreshed brief is personalised. Then every topic is switched off: the brief stays as
 it was until it is refreshed, and is no longer personalised after that. Keeps screenshots of
@@ -93,7 +93,7 @@ wait_for_count(app, start + 1)
 print("switched 固态电池 off and deleted it")
 screenshot(shots + "/topics_after.png")
 
-# The brief follows the subscriptions at its next load.
+# The brief follows the topics at its next load.
 go_to("日报")
 refresh_brief(True)
 print("the refreshed brief is personalised")

@@ -68,6 +68,21 @@ def focus_moves(node):
     return poll(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 5) is not None
 
 
+def settled(count, node, seconds=15):
+    """A focus move to node, the window reporting it over the bus, again until count() stays
+    the same across one: the window has answered after the last answer count() sees reached
+    it, so whatever the program makes of that answer is on screen. Gives whether the window
+    answered."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        seen = count()
+        if not focus_moves(node):
+            return False
+        if count() == seen:
+            return True
+    return False
+
+
 class FaultMatrix:
     """The backend's fault rules and the table of cells: (endpoint, fault, observed message,
     as expected, responsive, recovered)."""
@@ -116,11 +131,21 @@ class FaultMatrix:
         with open(os.path.join(self.run, "backend.log"), encoding="utf-8", errors="replace") as log:
             return sum(1 for line in log if line.startswith(start))
 
+    def fault_lines(self, kind):
+        """How many requests the backend has met with a fault of this kind: "dropped" when it
+        has dropped the connection, "hang" or "late" when a request that waits has arrived."""
+        with open(os.path.join(self.run, "backend.log"), encoding="utf-8", errors="replace") as log:
+            return sum(1 for line in log if line.rstrip().endswith(" " + kind))
+
     def shot(self, name):
         path = os.path.join(self.run, name + ".png")
         subprocess.run(["import", "-window", "root", path], check=True)
-        with open(path, "rb") as image:
-            return path, image.read()
+        return path
+
+    @staticmethod
+    def screen():
+        """The screen's pixels (without a file's time stamps), to compare."""
+        return subprocess.run(["import", "-window", "root", "ppm:-"], check=True, capture_output=True).stdout
 
     # ---- the table ----
 

@@ -62,7 +62,7 @@ public:
     static constexpr int kSearchPageSize = 20;
     QCoro::Task<SearchResult> search(QString query, qint64 offset);
 
-    // Subscriptions.
+    // Topics.
     QCoro::Task<QList<TopicItem>> fetchTopics();
     QCoro::Task<PresetBundle> fetchPresets();
     QCoro::Task<TopicItem> createPresetTopic(QString presetKey);

@@ -6,7 +6,7 @@
 #include "core/onboarding_prefs.h"
 #include "dialogs/welcome/welcome_dialog.h"
 #include "dialogs/welcome/welcome_on_first_frame.h"
-#include "shell/home_page.h"
+#include "shell/home_frame.h"
 #include "shell/single_instance.h"
 #include "style/theme.h"
 #include "shell/tidewell_app.h"
@@ -98,7 +98,7 @@ QWidget *createApplicationRoot(const QStringList &arguments)
     RootState *state = &app->state();
     instance->bringForward(*app);
     instance.release()->setParent(app);
-    auto *home = new HomePage(
+    auto *home = new HomeFrame(
         state->api(), [state] { return state->load(); },
         [state](const QString &itemId) { state->markRead(itemId); }, [state] { return state->onAccountChanged(); });
     home->setTutorial([home, dataDirectory = options.dataDirectory] {

@@ -1,7 +1,7 @@
 #include "shell/home_shortcuts.h"
 
 #include "pages/brief/brief_page.h"
-#include "shell/home_page.h"
+#include "shell/home_frame.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,7 +10,7 @@
 
 #include <array>
 
-HomeShortcuts::HomeShortcuts(HomePage &home) : QObject(&home), m_home(home)
+HomeShortcuts::HomeShortcuts(HomeFrame &home) : QObject(&home), m_home(home)
 {
     const std::array<int, 3> digits = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
     for (int index = 0; index < int(digits.size()); ++index)

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class HomePage;
+class HomeFrame;
 class QKeySequence;
 class QShortcut;
 
@@ -17,7 +17,7 @@ class HomeShortcuts final : public QObject
     Q_OBJECT
 
 public:
-    explicit HomeShortcuts(HomePage &home);
+    explicit HomeShortcuts(HomeFrame &home);
 
     // Esc is taken only while the window is fullscreen; otherwise it stays with the widgets.
     void setFullscreen(bool fullscreen);
@@ -26,6 +26,6 @@ private:
     QShortcut *add(const QList<QKeySequence> &keys, std::function<void()> action);
     bool dialogOpen() const;
 
-    HomePage &m_home;
+    HomeFrame &m_home;
     QShortcut *m_leaveFullscreen = nullptr;
 };

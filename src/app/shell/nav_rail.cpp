@@ -11,23 +11,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *makeLabel(const QString &text, int pixelSize, QFont::Weight weight, qreal letterSpacing, const QColor &color,
-                  QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    label->setFont(font);
-    WidgetLook::setColor(*label, QPalette::WindowText, color);
-    return label;
-}
-
-} // namespace
-
 NavRail::NavRail(const QString &name, const QString &tagline, QWidget *parent) : QWidget(parent)
 {
     setFixedWidth(kWidth);
@@ -41,12 +24,15 @@ NavRail::NavRail(const QString &name, const QString &tagline, QWidget *parent) :
     brand->setContentsMargins(8, 0, 0, 0);
     brand->setSpacing(10);
     brand->addWidget(new CheckboardMark(this));
-    brand->addWidget(makeLabel(name, 22, QFont::ExtraBold, 0.6, Theme::heading, this));
+    QLabel *nameLabel = WidgetLook::label(name, {.color = Theme::heading}, this);
+    WidgetLook::setFontPixels(*nameLabel, 22, QFont::ExtraBold, 0.6);
+    brand->addWidget(nameLabel);
     brand->addStretch();
     column->addLayout(brand);
     column->addSpacing(8);
 
-    QLabel *taglineLabel = makeLabel(tagline, 12, QFont::Normal, 0, Theme::secondaryText, this);
+    QLabel *taglineLabel = WidgetLook::label(tagline, {.color = Theme::secondaryText}, this);
+    WidgetLook::setFontPixels(*taglineLabel, 12);
     taglineLabel->setContentsMargins(8, 0, 0, 0);
     column->addWidget(taglineLabel);
     column->addSpacing(24);

@@ -28,12 +28,25 @@ void setFontScale(QWidget &widget, qreal scale, QFont::Weight weight)
     widget.setFont(font);
 }
 
-QLabel *label(const QColor &color, qreal scale, QWidget *parent, QFont::Weight weight)
+void setFontPixels(QWidget &widget, int pixels, QFont::Weight weight, qreal letterSpacing)
+{
+    QFont font = widget.font();
+    font.setPixelSize(pixels);
+    if (weight != QFont::Normal)
+        font.setWeight(weight);
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    widget.setFont(font);
+}
+
+QLabel *label(const QString &text, const LabelLook &look, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    setFontScale(*label, scale, weight);
-    setColor(*label, QPalette::WindowText, color);
+    label->setText(text);
+    label->setWordWrap(look.wrap);
+    setFontScale(*label, look.scale, look.weight);
+    setColor(*label, QPalette::WindowText, look.color);
     return label;
 }
 

@@ -4,15 +4,25 @@
 #include <QAccessibleWidget>
 #include <QString>
 
-// Screen readers see every widget of class W through Interface, made from the widget. The
-// factory is installed once per pair, when the first W is made.
-template<typename W, typename Interface>
+// Screen readers see every widget of class W through Interface, made from the widget. With a
+// Marker, they see so only the widgets of W or a class derived from it that carry the property
+// of that name set to true, the others as Qt shows them. The factory is installed once, when
+// the first such widget is made.
+template<typename W, typename Interface, const char *Marker = nullptr>
 void installAccessibleFactory()
 {
     static const bool installed = [] {
         QAccessible::installFactory([](const QString &className, QObject *object) -> QAccessibleInterface * {
-            if (object && className == QLatin1String(W::staticMetaObject.className()))
-                return new Interface(static_cast<W *>(object));
+            if constexpr (Marker == nullptr) {
+                if (object && className == QLatin1String(W::staticMetaObject.className()))
+                    return new Interface(static_cast<W *>(object));
+            } else {
+                // Answers the first question, for the object's own class: Qt's interface for a
+                // base class (a table for a list view) is never reached.
+                auto *widget = qobject_cast<W *>(object);
+                if (widget && widget->property(Marker).toBool())
+                    return new Interface(widget);
+            }
             return nullptr;
         });
         return true;

@@ -6,25 +6,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-QLabel *questionLabel(const QString &text, QWidget *parent)
-{
-    QLabel *label = WidgetLook::label(Theme::bodyText, 1.0, parent);
-    label->setText(text);
-    label->setObjectName(QStringLiteral("confirmQuestion"));
-    label->setWordWrap(true);
-    label->setMinimumWidth(320);
-    return label;
-}
-
-} // namespace
-
 ConfirmDialog::ConfirmDialog(const QString &title, const QString &question, const QString &confirmLabel,
                              QWidget *parent, const QString &declineLabel)
-    : QDialog(parent), m_frame(*this, questionLabel(question, this))
+    : QDialog(parent), m_question(WidgetLook::label(question, {.color = Theme::bodyText, .wrap = true}, this)),
+      m_frame(*this, m_question)
 {
     setObjectName(QStringLiteral("confirmDialog"));
+    m_question->setObjectName(QStringLiteral("confirmQuestion"));
+    m_question->setMinimumWidth(320);
     m_frame.setTitle(title);
     QPushButton *cancel = m_frame.addTextAction(declineLabel);
     cancel->setObjectName(QStringLiteral("confirmCancel"));

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class QLabel;
+
 // Asks before a step: a title, the question, a button that declines ("取消" unless told
 // otherwise; rejects) and one that confirms (accepts). Open it with DismissBarrier::open; Esc
 // and a click beside it count as declining.
@@ -16,5 +18,6 @@ public:
                   QWidget *parent = nullptr, const QString &declineLabel = QStringLiteral("取消"));
 
 private:
+    QLabel *m_question;
     DialogFrame m_frame;
 };

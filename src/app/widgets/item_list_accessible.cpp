@@ -1,5 +1,6 @@
 #include "widgets/item_list_accessible.h"
 
+#include "widgets/accessible_factory.h"
 #include "widgets/item_row_accessible.h"
 
 #include <QAbstractItemView>
@@ -8,23 +9,11 @@ namespace {
 
 constexpr char kMarker[] = "tidewellPressableRows";
 
-QAccessibleInterface *accessibleItemList(const QString &, QObject *object)
-{
-    auto *view = qobject_cast<QAbstractItemView *>(object);
-    if (view && view->property(kMarker).toBool())
-        return new ItemListAccessible(view);
-    return nullptr;
-}
-
 } // namespace
 
 void ItemListAccessible::install(QAbstractItemView *view)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(accessibleItemList);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installAccessibleFactory<QAbstractItemView, ItemListAccessible, kMarker>();
     view->setProperty(kMarker, true);
     // An interface made before (naming the view makes one) is replaced by this one.
     QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(view);

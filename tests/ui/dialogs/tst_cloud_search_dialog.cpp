@@ -144,9 +144,7 @@ private slots:
     {
         backend->server.on("GET", "/search",
                    ScriptedResponse::ok(QJsonObject{{"hits", hits(0, 20)}, {"total", 45}, {"truncated", true}}));
-        ScriptedResponse failing = ScriptedResponse::error(500, 5000, u"搜索服务繁忙"_s);
-        failing.delayBeforeHeadMs = 50;
-        backend->server.on("GET", "/search", failing);
+        backend->server.on("GET", "/search", ScriptedResponse::with(ScriptedResponse::Action::Hold));
         backend->server.on("GET", "/search",
                    ScriptedResponse::ok(QJsonObject{{"hits", hits(20, 20)}, {"total", 45}, {"truncated", true}}));
         CloudSearchDialog *dialog = open();
@@ -159,6 +157,8 @@ private slots:
         QVERIFY(!more->isEnabled());
         QVERIFY(more->text().isEmpty());
         QVERIFY(dialog->findChild<ProgressRing *>(u"cloudSearchLoadMoreRing"_s)->isVisible());
+        QTRY_COMPARE(backend->server.heldCount(), 1);
+        QVERIFY(backend->server.answerHeld(0, ScriptedResponse::error(500, 5000, u"搜索服务繁忙"_s)));
         QVERIFY(redrawn.wait());
 
         QCOMPARE(label(dialog, "cloudSearchLoadMoreError"), u"加载更多失败：搜索服务繁忙"_s);
@@ -281,13 +281,16 @@ private slots:
 
     void aReplyAfterClosingIsDropped()
     {
-        ScriptedResponse slow = ScriptedResponse::ok(QJsonObject{{"hits", hits(0, 3)}});
-        slow.delayBeforeHeadMs = 50;
-        backend->server.on("GET", "/search", slow);
+        backend->server.on("GET", "/search", ScriptedResponse::with(ScriptedResponse::Action::Hold));
         auto *dialog = new CloudSearchDialog(backend->api, u"电池"_s, window.get(), [](const QString &) { return true; });
         dialog->reject();
         QSignalSpy redrawn(dialog, &CloudSearchDialog::redrawn);
-        await(dialog->loadFirstPage());
+        QCoro::Task<void> loading = dialog->loadFirstPage();
+        // Both loads (the dialog's own and this one) are answered after the closing.
+        QTRY_COMPARE(backend->server.heldCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(backend->server.answerHeld(0, ScriptedResponse::ok(QJsonObject{{"hits", hits(0, 3)}})));
+        await(std::move(loading));
         QCOMPARE(redrawn.size(), 1); // the start of that load, nothing after an answer
         QVERIFY(dialog->isLoading());
         QVERIFY(dialog->shownHits().isEmpty());

@@ -253,15 +253,18 @@ private slots:
 
     void aReplyAfterClosingIsDropped()
     {
-        ScriptedResponse slow = ScriptedResponse::ok(summary(threeDays));
-        slow.delayBeforeHeadMs = 50;
-        backend->server.on("GET", "/daily-brief/history", slow);
+        backend->server.on("GET", "/daily-brief/history", ScriptedResponse::with(ScriptedResponse::Action::Hold));
         HistoryDialog *dialog = open(std::nullopt, false);
         QVERIFY(dialog);
         dialog->reject();
         QSignalSpy redrawn(dialog, &HistoryDialog::redrawn);
-        // A load of the closed dialog ends with the answer, which it drops like the first one.
-        await(dialog->load());
+        // A load of the closed dialog ends with the answer, which it drops like the first one;
+        // both are answered after the closing.
+        QCoro::Task<void> loading = dialog->load();
+        QTRY_COMPARE(backend->server.heldCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(backend->server.answerHeld(0, ScriptedResponse::ok(summary(threeDays))));
+        await(std::move(loading));
         QCOMPARE(redrawn.size(), 1); // the start of that load, nothing after an answer
         QVERIFY(!dialog->summary());
         QVERIFY(cards(dialog).isEmpty());

@@ -1,5 +1,3 @@
-#include "api/api_client.h"
-#include "api/backend_api.h"
 #include "dialogs/article_detail/article_detail_dialog.h"
 #include "dialogs/cloud_search/cloud_search_dialog.h"
 #include "dialogs/history/history_day_card.h"
@@ -11,8 +9,8 @@
 #include "widgets/progress_ring.h"
 #include "widgets/pull_to_refresh.h"
 
+#include "backend_on_test_server.h"
 #include "coro_test.h"
-#include "test_http_server.h"
 
 #include <QAction>
 #include <QInputMethodEvent>
@@ -23,13 +21,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
 #include <qcoro/qcorosignal.h>
-
-using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(std::optional<DailyBrief>)
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -149,18 +144,16 @@ class BriefPageTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir home;
-    std::unique_ptr<TestHttpServer> server;
-    std::unique_ptr<ApiClient> client;
-    std::unique_ptr<BackendApi> api;
+    std::unique_ptr<BackendOnTestServer> backend;
     std::unique_ptr<ScriptedBriefPage> page;
     int refreshes = 0;
     // While set, a reload of today asked for by the page lasts until reloadEnded is emitted.
     bool holdReloads = false;
     QStringList markedRead;
-    // Past days the server knows, by date; a date in slowDates answers after 300 ms.
+    // Past days the server knows, by date; a request for a date in heldDates waits at the
+    // server until answerHeldDay.
     QHash<QString, ScriptedResponse> pastDays;
-    QSet<QString> slowDates;
+    QSet<QString> heldDates;
     ScriptedResponse historyAnswer;
 
     template<typename W>
@@ -204,10 +197,17 @@ private:
     int briefRequests(const QString &date) const
     {
         int count = 0;
-        for (const RecordedRequest &request : server->requests())
+        for (const RecordedRequest &request : backend->server.requests())
             if (QUrlQuery(QUrl(QString::fromUtf8(request.target)).query()).queryItemValue("date") == date)
                 ++count;
         return count;
+    }
+
+    // Answers the held request for `date` as the server knows the day; false when there is
+    // none (its connection has gone).
+    bool answerHeldDay(const QString &date)
+    {
+        return backend->server.answerHeld(0, pastDays.value(date));
     }
 
     void showPage(const std::optional<DailyBrief> &today, BriefLoadState state = BriefLoadState::Ready,
@@ -235,35 +235,29 @@ private slots:
         holdReloads = false;
         markedRead.clear();
         pastDays.clear();
-        slowDates.clear();
-        server = std::make_unique<TestHttpServer>();
+        heldDates.clear();
+        backend = std::make_unique<BackendOnTestServer>();
         historyAnswer = ScriptedResponse::ok(QJsonObject{});
-        server->setHandler([this](const RecordedRequest &request) {
+        backend->server.setHandler([this](const RecordedRequest &request) {
             const QUrl url(QString::fromUtf8(request.target));
             if (url.path().endsWith(QLatin1String("/daily-brief/history")))
                 return historyAnswer;
             if (url.path().endsWith(QLatin1String("/search")))
                 return ScriptedResponse::ok(QJsonObject{{"hits", QJsonArray{}}});
             const QString date = QUrlQuery(url.query()).queryItemValue(QStringLiteral("date"));
-            ScriptedResponse response = pastDays.value(date, ScriptedResponse::error(404, 404, QStringLiteral("没有这天")));
-            if (slowDates.contains(date))
-                response.delayBeforeHeadMs = 300;
-            return response;
+            if (heldDates.contains(date))
+                return ScriptedResponse::with(ScriptedResponse::Action::Hold);
+            return pastDays.value(date, ScriptedResponse::error(404, 404, QStringLiteral("没有这天")));
         });
-        client = std::make_unique<ApiClient>(server->baseUrl(), 5s);
-        client->setToken(QStringLiteral("tok"));
-        api = std::make_unique<BackendApi>(*client, DeviceAccountSettings{}, home.path());
         page = std::make_unique<ScriptedBriefPage>(
-            *api, [this] { return reloadToday(); }, [this](const QString &id) { markedRead.append(id); });
+            backend->api, [this] { return reloadToday(); }, [this](const QString &id) { markedRead.append(id); });
         page->resize(900, 700);
     }
 
     void cleanup()
     {
         page.reset();
-        api.reset();
-        client.reset();
-        server.reset();
+        backend.reset();
     }
 
     void listRowsHandTheirItemsToTheCards()
@@ -454,14 +448,16 @@ private slots:
         QFETCH(QString, next);
         pastDays.insert("2026-12-04", ScriptedResponse::ok(briefJson("2026-12-04", {item("old", "迟到", "")})));
         pastDays.insert("2026-12-05", ScriptedResponse::ok(briefJson("2026-12-05", {item("new", "及时", "")})));
-        slowDates.insert("2026-12-04");
+        heldDates.insert("2026-12-04");
         showPage(todayBrief());
 
         QCoro::Task<void> slow = page->loadDate(QStringLiteral("2026-12-04"));
+        QTRY_COMPARE(backend->server.heldCount(), 1);
         if (next.isEmpty())
             page->backToToday();
         else
             await(page->loadDate(next));
+        QVERIFY(answerHeldDay("2026-12-04"));
         await(std::move(slow));
 
         QCOMPARE(briefRequests("2026-12-04"), 1);
@@ -477,15 +473,18 @@ private slots:
     void waitsEndWhenThePageGoesAway()
     {
         pastDays.insert("2026-12-04", ScriptedResponse::ok(briefJson("2026-12-04", {item("old", "迟到", "")})));
-        slowDates.insert("2026-12-04");
+        heldDates.insert("2026-12-04");
         holdReloads = true;
         showPage(todayBrief());
 
         QCoro::Task<void> reload = page->refreshCurrent(); // the root's load outlives the page
         QCoro::Task<void> detail = page->openDetail(todayBrief().items().at(0));
         QCoro::Task<void> pastDay = page->loadDate(QStringLiteral("2026-12-04"));
+        QTRY_COMPARE(backend->server.heldCount(), 1);
         page.reset();
         emit reloadEnded();
+        // The day's answer comes after the page has gone.
+        QVERIFY(answerHeldDay("2026-12-04"));
 
         // Each wait ends (none hangs on a page or dialog that is gone) and touches nothing.
         await(std::move(reload));
@@ -641,7 +640,7 @@ private slots:
             {"days", QJsonArray{QJsonObject{{"date", "2026-12-01"}, {"item_count", 1}},
                                 QJsonObject{{"date", "2026-12-02"}, {"item_count", 0}}}}});
         pastDays.insert("2026-12-01", ScriptedResponse::ok(briefJson("2026-12-01", {item("p1", "一", "")})));
-        BriefPage plain(*api, nullptr, [](const QString &) {});
+        BriefPage plain(backend->api, nullptr, [](const QString &) {});
         plain.setToday(todayBrief(), BriefLoadState::Ready, QString());
         plain.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plain));
@@ -659,7 +658,7 @@ private slots:
 
     void closingTheHistoryGivesTheFocusBackToItsButton()
     {
-        BriefPage plain(*api, nullptr, [](const QString &) {});
+        BriefPage plain(backend->api, nullptr, [](const QString &) {});
         plain.setToday(todayBrief(), BriefLoadState::Ready, QString());
         plain.show();
         plain.activateWindow();
@@ -678,7 +677,7 @@ private slots:
 
     void theCloudButtonSearchesTheArchiveForTheTrimmedFilter()
     {
-        BriefPage plain(*api, nullptr, [](const QString &) {});
+        BriefPage plain(backend->api, nullptr, [](const QString &) {});
         plain.setToday(todayBrief(), BriefLoadState::Ready, QString());
         plain.show();
         QVERIFY(QTest::qWaitForWindowExposed(&plain));
@@ -699,7 +698,7 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("云端搜索 · 固态 电池"));
         QSignalSpy redrawn(dialog, &CloudSearchDialog::redrawn);
         QVERIFY(redrawn.wait());
-        QCOMPARE(server->requests().constLast().target,
+        QCOMPARE(backend->server.requests().constLast().target,
                  QByteArray("/api/v1/search?q=%E5%9B%BA%E6%80%81+%E7%94%B5%E6%B1%A0&limit=20&offset=0"));
     }
 };

@@ -11,6 +11,7 @@
 
 #include "backend_on_test_server.h"
 #include "coro_test.h"
+#include "versions_beside.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -34,6 +35,12 @@ QJsonObject me(const QJsonObject &changes = {})
     for (auto it = changes.begin(); it != changes.end(); ++it)
         profile.insert(it.key(), it.value());
     return profile;
+}
+
+// Where the manifest of a newer build says it is.
+QString newerDownload()
+{
+    return u"https://news.example/tidewell-"_s + VersionsBeside::newer() + u".exe"_s;
 }
 
 } // namespace
@@ -161,7 +168,7 @@ private slots:
         QCOMPARE(find<SettingsChoice>(u"voiceChoice"_s)->value(), voice);
         QCOMPARE(find<SettingsRow>(u"speedRow"_s)->value(), speed);
         QCOMPARE(find<QSlider>(u"speedSlider"_s)->value(), slider);
-        QCOMPARE(find<SettingsRow>(u"checkUpdateRow"_s)->subtitle(), u"当前版本 0.7.39"_s);
+        QCOMPARE(find<SettingsRow>(u"checkUpdateRow"_s)->subtitle(), u"当前版本 "_s + VersionsBeside::running());
 
         // The fallback shown is saved once chosen; the stored value chosen again is nothing.
         emit find<SettingsChoice>(u"timezoneChoice"_s)->chosen(zone);
@@ -532,13 +539,14 @@ private slots:
         QTest::addColumn<QString>("dialogText"); // empty: no dialog
         QTest::addColumn<QString>("text");
         const auto manifest = [](const QJsonObject &json) { return ScriptedResponse::raw(200, QJsonDocument(json).toJson()); };
+        const QString newer = VersionsBeside::newer();
         QTest::newRow("newer, with notes")
-            << manifest({{"version", "0.8.0"}, {"url", "https://news.example/tidewell-0.8.0.exe"}, {"notes", "更快的启动"}})
+            << manifest({{"version", newer}, {"url", newerDownload()}, {"notes", "更快的启动"}})
             << u"更快的启动\n\n是否打开下载页面？\n下载地址：news.example"_s << QString();
         QTest::newRow("newer, without notes")
-            << manifest({{"version", "0.8.0"}, {"url", "https://news.example/tidewell-0.8.0.exe"}})
+            << manifest({{"version", newer}, {"url", newerDownload()}})
             << u"是否打开下载页面？\n下载地址：news.example"_s << QString();
-        QTest::newRow("the same") << manifest({{"version", "0.7.39"}, {"url", "https://news.example/t.exe"}})
+        QTest::newRow("the same") << manifest({{"version", VersionsBeside::running()}, {"url", "https://news.example/t.exe"}})
                                   << QString() << u"已是最新版本"_s;
         QTest::newRow("no manifest") << ScriptedResponse::raw(404, "missing") << QString()
                                      << u"更新清单不可用（HTTP 404）"_s;
@@ -559,11 +567,11 @@ private slots:
         }
         QTRY_VERIFY(dialog<ConfirmDialog>());
         auto *found = dialog<ConfirmDialog>();
-        QCOMPARE(found->windowTitle(), u"发现新版本 0.8.0"_s);
+        QCOMPARE(found->windowTitle(), u"发现新版本 "_s + VersionsBeside::newer());
         QCOMPARE(found->findChild<QLabel *>(u"confirmQuestion"_s)->text(), dialogText);
         QCOMPARE(found->findChild<QPushButton *>(u"confirmCancel"_s)->text(), u"稍后"_s);
         QTest::mouseClick(found->findChild<QPushButton *>(u"confirmAccept"_s), Qt::LeftButton);
-        QCOMPARE(opened, QStringList{u"https://news.example/tidewell-0.8.0.exe"_s});
+        QCOMPARE(opened, QStringList{newerDownload()});
     }
 
     void theTestNotificationSaysWhetherItWentOut_data()

@@ -201,8 +201,7 @@ private slots:
         QFETCH(ScriptedResponse, answer);
         QFETCH(bool, shown);
         QFETCH(QString, text);
-        answer.delayBeforeHeadMs = 30;
-        server().on("PATCH", "/topics/t1", answer);
+        server().on("PATCH", "/topics/t1", ScriptedResponse::with(ScriptedResponse::Action::Hold));
         QVERIFY(open());
         TopicCard *card = cards().at(0);
         QSignalSpy redrawn(page.get(), &TopicPage::redrawn);
@@ -214,6 +213,8 @@ private slots:
         QVERIFY(card->findChild<ProgressRing *>(u"topicBusy"_s)->isVisible());
         QVERIFY(card->toggleSwitch()->isOn());
 
+        QTRY_COMPARE(server().heldCount(), 1);
+        QVERIFY(server().answerHeld(0, answer));
         QVERIFY(redrawn.wait());
         QCOMPARE(server().requestsTo("PATCH", "/topics/t1").value(0).body, QByteArray(R"({"enabled":false})"));
         QVERIFY(page->busyKeys().isEmpty());
@@ -246,8 +247,7 @@ private slots:
         QFETCH(bool, arrived);
         QFETCH(int, loads);
         QFETCH(QString, text);
-        answer.delayBeforeHeadMs = 30;
-        server().on("POST", "/topics", answer);
+        server().on("POST", "/topics", ScriptedResponse::with(ScriptedResponse::Action::Hold));
         if (arrived) {
             QJsonArray after = someTopics;
             after.append(topic("t9", "新能源汽车", QJsonArray{}, true));
@@ -261,6 +261,8 @@ private slots:
         QTest::mouseClick(chip, Qt::LeftButton);
         QVERIFY(chip->isBusy());
         QVERIFY(!chip->isEnabled());
+        QTRY_COMPARE(server().heldCount(), 1);
+        QVERIFY(server().answerHeld(0, answer));
         QTRY_VERIFY(page->busyKeys().isEmpty());
         QCOMPARE(server().requestsTo("POST", "/topics").value(0).body, QByteArray(R"({"preset_key":"ev"})"));
 
@@ -412,15 +414,16 @@ private slots:
 
     void answersAfterLeavingTheTabChangeNothing()
     {
-        ScriptedResponse slow = ScriptedResponse::ok(topic("t1", "半导体", QJsonArray{}, true, false));
-        slow.delayBeforeHeadMs = 30;
-        server().on("PATCH", "/topics/t1", slow);
+        server().on("PATCH", "/topics/t1", ScriptedResponse::with(ScriptedResponse::Action::Hold));
         QVERIFY(open());
         QWidget window;
         page->setParent(&window);
         window.show();
         auto toggling = page->toggle(TopicItem::fromJson(someTopics.at(0).toObject()), false);
+        QTRY_COMPARE(server().heldCount(), 1);
         page.reset();
+        // The answer comes after the page has gone.
+        QVERIFY(server().answerHeld(0, ScriptedResponse::ok(topic("t1", "半导体", QJsonArray{}, true, false))));
         await(std::move(toggling));
         QCOMPARE(server().requestsTo("PATCH", "/topics/t1").size(), 1);
         QVERIFY(!MessageBar::of(&window));

@@ -9,7 +9,7 @@
 #include "pages/settings/time_picker_dialog.h"
 #include "pages/topics/custom_topic_dialog.h"
 #include "pages/topics/topic_page.h"
-#include "shell/home_page.h"
+#include "shell/home_frame.h"
 #include "widgets/confirm_dialog.h"
 
 #include "backend_on_test_server.h"
@@ -151,7 +151,7 @@ class ScalingTest : public QObject
 
 private:
     std::unique_ptr<BackendOnTestServer> backend;
-    std::unique_ptr<HomePage> home;
+    std::unique_ptr<HomeFrame> home;
     QDir shots;
 
     static qreal scale() { return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); }
@@ -210,7 +210,7 @@ private slots:
 
         // The window opens at 1360 x 860 logical pixels (2040 x 1290 device pixels at 150 %); on a
         // smaller screen the user has it maximised.
-        home = std::make_unique<HomePage>(
+        home = std::make_unique<HomeFrame>(
             backend->api, []() -> QCoro::Task<void> { co_return; },
             [](const QString &) {}, nullptr);
         home->resize(QSize(1360, 860).boundedTo(screen->availableGeometry().size()));
@@ -261,7 +261,7 @@ private slots:
 
     void briefPage()
     {
-        showHome(HomePage::kBriefIndex);
+        showHome(HomeFrame::kBriefIndex);
         auto *list = home->currentPage()->findChild<QListView *>();
         QVERIFY(list);
         QVERIFY(list->model()->rowCount() >= 4);
@@ -272,14 +272,14 @@ private slots:
 
     void topicsPage()
     {
-        showHome(HomePage::kTopicsIndex);
+        showHome(HomeFrame::kTopicsIndex);
         inspect(home.get(), u"topics"_s);
     }
 
-    void minePage()
+    void settingsPage()
     {
-        showHome(HomePage::kSettingsIndex);
-        inspect(home.get(), u"mine"_s);
+        showHome(HomeFrame::kSettingsIndex);
+        inspect(home.get(), u"settings"_s);
     }
 
     void historyDialog()

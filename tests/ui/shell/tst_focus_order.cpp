@@ -2,7 +2,7 @@
 // order (top to bottom, left to right within each part of the screen), Tab comes back round to
 // where it started, and a dialog closed with Esc gives the keyboard back to what opened it.
 
-#include "shell/home_page.h"
+#include "shell/home_frame.h"
 
 #include "backend_on_test_server.h"
 #include "core/detached_task.h"
@@ -151,7 +151,7 @@ class FocusOrderTest final : public QObject
 
 private:
     std::unique_ptr<BackendOnTestServer> backend;
-    std::unique_ptr<HomePage> home;
+    std::unique_ptr<HomeFrame> home;
     QTemporaryDir dataDir;
 
     QCoro::Task<void> noRefresh() { co_return; }
@@ -173,7 +173,7 @@ private:
                                {"subscribed_keys", QJsonArray{"semiconductor"}}}));
         backend->server.on("GET", "/daily-brief",
                            ScriptedResponse::error(404, 404, u"没有这天"_s));
-        home = std::make_unique<HomePage>(backend->api, [this] { return noRefresh(); }, [](const QString &) {}, nullptr);
+        home = std::make_unique<HomeFrame>(backend->api, [this] { return noRefresh(); }, [](const QString &) {}, nullptr);
         home->setState(DailyBrief::fromJson(briefJson()), BriefLoadState::Ready, QString());
         home->resize(1280, 900);
         home->setSelectedIndex(destination);
@@ -340,9 +340,9 @@ private slots:
         case Screen::BriefPastDayFailed:
         case Screen::Topics:
         case Screen::Settings: {
-            openHome(screen == Screen::Topics ? HomePage::kTopicsIndex
-                     : screen == Screen::Settings ? HomePage::kSettingsIndex
-                                               : HomePage::kBriefIndex);
+            openHome(screen == Screen::Topics ? HomeFrame::kTopicsIndex
+                     : screen == Screen::Settings ? HomeFrame::kSettingsIndex
+                                               : HomeFrame::kBriefIndex);
             if (screen == Screen::BriefFiltering) {
                 auto *field = home->currentPage()->findChild<QLineEdit *>(u"filterField"_s);
                 field->setText(u"芯片"_s);

@@ -2,7 +2,7 @@
 // composition in the filter, and the shortcut list of the "我的" page. Everything runs on the
 // real frame with its real pages, against a loopback server.
 
-#include "shell/home_page.h"
+#include "shell/home_frame.h"
 
 #include "backend_on_test_server.h"
 #include "dialogs/article_detail/article_detail_dialog.h"
@@ -99,7 +99,7 @@ private:
     static constexpr int kItems = 60;
 
     std::unique_ptr<BackendOnTestServer> backend;
-    std::unique_ptr<HomePage> home;
+    std::unique_ptr<HomeFrame> home;
     int refreshes = 0;
     QStringList markedRead;
 
@@ -151,7 +151,7 @@ private slots:
         backend->server.on("GET", "/auth/me", ScriptedResponse::ok(QJsonObject{{"email", "me@example.com"}}));
         backend->server.on("GET", "/topics", ScriptedResponse::ok(QJsonArray{}));
         backend->server.on("GET", "/topics/presets", ScriptedResponse::ok(QJsonObject{}));
-        home = std::make_unique<HomePage>(
+        home = std::make_unique<HomeFrame>(
             backend->api, [this] { return refresh(); }, [this](const QString &id) { markedRead.append(id); },
             nullptr);
         home->setState(longBrief(kItems), BriefLoadState::Ready, QString());
@@ -536,7 +536,7 @@ private slots:
 
     void theSettingsPageListsTheShortcutsBelowItsCards()
     {
-        home->setSelectedIndex(HomePage::kSettingsIndex);
+        home->setSelectedIndex(HomeFrame::kSettingsIndex);
         auto *settings = qobject_cast<SettingsPage *>(home->currentPage());
         QVERIFY(settings);
         QTRY_VERIFY(!settings->isLoading());

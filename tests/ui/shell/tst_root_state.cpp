@@ -21,13 +21,11 @@ ScriptedResponse signedIn(const QString &token)
     return ScriptedResponse::ok(QJsonObject{{"access_token", token}, {"user", QJsonObject{{"id", "d-1"}}}});
 }
 
-ScriptedResponse briefWithTitle(const QString &title, int delayMs = 0)
+ScriptedResponse briefWithTitle(const QString &title)
 {
-    ScriptedResponse response = ScriptedResponse::ok(QJsonObject{
+    return ScriptedResponse::ok(QJsonObject{
         {"brief_date", "2026-12-16"},
         {"sections", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "i1"}, {"title", title}}}}}}}});
-    response.delayBeforeHeadMs = delayMs;
-    return response;
 }
 
 QStringList &loggedMessages()
@@ -128,14 +126,11 @@ private slots:
         QTest::addColumn<ScriptedResponse>("me");
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<QByteArray>("briefAuthorization");
-        ScriptedResponse accepted = ScriptedResponse::ok(QJsonObject{{"email", "reader@example.com"}});
-        accepted.delayBeforeHeadMs = 200;
-        ScriptedResponse rejected = ScriptedResponse::error(401, 1, QStringLiteral("令牌无效"));
-        rejected.delayBeforeHeadMs = 200;
-        QTest::newRow("token accepted") << accepted << QStringList{"/auth/me", "/daily-brief"}
-                                        << QByteArray("Bearer stored-tok");
+        QTest::newRow("token accepted") << ScriptedResponse::ok(QJsonObject{{"email", "reader@example.com"}})
+                                        << QStringList{"/auth/me", "/daily-brief"} << QByteArray("Bearer stored-tok");
         QTest::newRow("token rejected")
-            << rejected << QStringList{"/auth/me", "/auth/device/migrate", "/auth/device", "/daily-brief"}
+            << ScriptedResponse::error(401, 1, QStringLiteral("令牌无效"))
+            << QStringList{"/auth/me", "/auth/device/migrate", "/auth/device", "/daily-brief"}
             << QByteArray("Bearer device-tok");
     }
 
@@ -144,12 +139,16 @@ private slots:
         QFETCH(ScriptedResponse, me);
         QFETCH(QStringList, paths);
         QFETCH(QByteArray, briefAuthorization);
-        server->on("GET", "/auth/me", me);
+        server->on("GET", "/auth/me", ScriptedResponse::with(Action::Hold));
         FileAuthSessionStore store(home->filePath(QStringLiteral("Tidewell")));
         await(store.save(AuthSession(QStringLiteral("stored-tok"), QStringLiteral("u-1"),
                                      QStringLiteral("reader@example.com"))));
 
         auto app = makeApp();
+        // The check is answered once it is at the server: by then the start has asked for
+        // whatever it does not make wait for the check.
+        QTRY_COMPARE(server->heldCount(), 1);
+        QVERIFY(server->answerHeld(0, me));
         QTRY_COMPARE(app->loadState(), BriefLoadState::Ready);
         QStringList requested;
         for (const RecordedRequest &request : server->requests()) {
@@ -244,7 +243,7 @@ private slots:
         auto app = makeApp();
         QTRY_COMPARE(app->loadState(), BriefLoadState::Ready);
         server->forget("GET", "/daily-brief");
-        server->on("GET", "/daily-brief", briefWithTitle(QStringLiteral("换号后"), 200));
+        server->on("GET", "/daily-brief", ScriptedResponse::with(Action::Hold));
 
         std::optional<bool> briefGoneWhenIdle;
         connect(app.get(), &RootState::stateChanged, this, [&] {
@@ -255,6 +254,8 @@ private slots:
         QCOMPARE(briefGoneWhenIdle, true);
         QCOMPARE(app->loadState(), BriefLoadState::Loading);
         QVERIFY(!app->brief());
+        QTRY_COMPARE(server->heldCount(), 1);
+        QVERIFY(server->answerHeld(0, briefWithTitle(QStringLiteral("换号后"))));
         QTRY_COMPARE(firstTitle(*app), QStringLiteral("换号后"));
     }
 

@@ -80,7 +80,11 @@ private slots:
     {
         MessageBar *bar = MessageBar::show(inner, QStringLiteral("第一条"), 50ms);
         MessageBar::show(inner, QStringLiteral("第二条"), 1min);
-        QTest::qWait(200);
+        // The bar of another window, shown later for longer: once it has gone, the first
+        // message's time is past.
+        QWidget elsewhere;
+        MessageBar *later = MessageBar::show(&elsewhere, QStringLiteral("另一个窗口"), 100ms);
+        QTRY_VERIFY(later->isHidden());
         QVERIFY(bar->isVisible());
         MessageBar::show(inner, QStringLiteral("第三条"), 50ms);
         QTRY_VERIFY(!bar->isVisible());

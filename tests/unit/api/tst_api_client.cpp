@@ -12,6 +12,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -428,9 +429,7 @@ private slots:
         QFETCH(bool, clearTokenMeanwhile);
         QFETCH(int, expectedCallbacks);
 
-        ScriptedResponse rejected = ScriptedResponse::error(401, 40101, QStringLiteral("令牌无效"));
-        rejected.delayBeforeHeadMs = 50;
-        server->on("GET", "/me", rejected);
+        server->on("GET", "/me", ScriptedResponse::with(ScriptedResponse::Action::Hold));
 
         int callbacks = 0;
         bool handlingDuringCallback = false;
@@ -439,13 +438,17 @@ private slots:
             handlingDuringCallback = client->handlingUnauthorized();
             co_return;
         });
-        if (clearTokenMeanwhile)
-            QTimer::singleShot(10, client.get(), [this] { client->setToken(std::nullopt); });
 
         RequestOptions options;
         options.requiresAuth = requiresAuth;
         options.notifyUnauthorized = notify;
-        const auto error = awaitFailure<ApiException>(client->request("GET", "/me", options));
+        auto asking = client->request("GET", "/me", options);
+        // The 401 comes once the request is at the server; the token may go meanwhile.
+        QTRY_COMPARE(server->heldCount(), 1);
+        if (clearTokenMeanwhile)
+            client->setToken(std::nullopt);
+        QVERIFY(server->answerHeld(0, ScriptedResponse::error(401, 40101, QStringLiteral("令牌无效"))));
+        const auto error = awaitFailure<ApiException>(std::move(asking));
         QVERIFY(error);
         QCOMPARE(error->status(), 401);
         QCOMPARE(error->code(), 40101);
@@ -710,9 +713,14 @@ private slots:
             }
         };
         auto running = requestPing();
-        QTest::qWait(100);
+        // A request of another client, asked later, has been answered: this one would have
+        // reached the server first, had it not waited.
+        ApiClient other(server->baseUrl(), kLimit);
+        other.setToken(QStringLiteral("tok-123"));
+        await(other.request("GET", "/ping"));
         QVERIFY(!outcome);
-        QVERIFY(server->requests().isEmpty());
+        QCOMPARE(server->requests().size(), 1);
+        server->clearRequests();
 
         if (ending == "dispose") {
             client->dispose();
@@ -726,9 +734,14 @@ private slots:
         }
         QCOMPARE(server->requests().size(), ending == "certificates" ? 1 : 0);
         if (ending == "dispose") {
+            // The late report finds nobody waiting. It reaches the client's watcher before this
+            // one, made later.
+            QFutureWatcher<ExtraCaCertificates::Outcome> later;
+            later.setFuture(reading.future());
+            QSignalSpy reported(&later, &QFutureWatcherBase::finished);
             reading.addResult(ExtraCaCertificates::Outcome{});
             reading.finish();
-            QTest::qWait(20); // the late report finds nobody waiting
+            QVERIFY(reported.wait());
         }
     }
 

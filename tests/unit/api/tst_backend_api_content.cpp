@@ -1,20 +1,15 @@
-#include "api/api_client.h"
-#include "api/backend_api.h"
 #include "api/query_encoding.h"
 #include "core/tidewell_exception.h"
 
 #include "api/transport_exception.h"
 
+#include "backend_on_test_server.h"
 #include "coro_test.h"
 #include "held_thread_pool.h"
-#include "test_http_server.h"
 
 #include <QJsonArray>
 #include <QNetworkReply>
-#include <QTemporaryDir>
 #include <QtTest>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -30,27 +25,19 @@ class BackendApiContentTest : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir home;
-    std::unique_ptr<TestHttpServer> server;
-    std::unique_ptr<ApiClient> client;
-    std::unique_ptr<BackendApi> api;
+    std::unique_ptr<BackendOnTestServer> backend;
 
-    QByteArray lastTarget() const { return server->requests().last().target; }
+    QByteArray lastTarget() const { return backend->server.requests().last().target; }
 
 private slots:
     void init()
     {
-        server = std::make_unique<TestHttpServer>();
-        client = std::make_unique<ApiClient>(server->baseUrl(), 3s);
-        client->setToken(QStringLiteral("tok"));
-        api = std::make_unique<BackendApi>(*client, DeviceAccountSettings{}, home.path());
+        backend = std::make_unique<BackendOnTestServer>();
     }
 
     void cleanup()
     {
-        api.reset();
-        client.reset();
-        server.reset();
+        backend.reset();
     }
 
     void queryComponentsAreFormEncoded_data()
@@ -82,15 +69,15 @@ private slots:
     {
         QFETCH(QString, date);
         QFETCH(QByteArray, target);
-        server->setHandler([](const RecordedRequest &) {
+        backend->server.setHandler([](const RecordedRequest &) {
             return ScriptedResponse::ok(QJsonObject{
                 {"brief_date", "2026-12-01"},
                 {"sections", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "a"}, {"title", "标题"}}}}}}}});
         });
 
-        const DailyBrief brief = await(api->fetchBrief(date));
+        const DailyBrief brief = await(backend->api.fetchBrief(date));
         QCOMPARE(lastTarget(), target);
-        QCOMPARE(server->requests().last().method, QByteArray("GET"));
+        QCOMPARE(backend->server.requests().last().method, QByteArray("GET"));
         QCOMPARE(brief.items().size(), 1);
     }
 
@@ -98,10 +85,11 @@ private slots:
     // wait for it at once all the same.
     void closingTheClientEndsTheReadingOfABrief()
     {
-        server->on("GET", "/daily-brief",
-                   ScriptedResponse::ok(QJsonObject{
-                       {"brief_date", "2026-12-01"},
-                       {"sections", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "a"}, {"title", "标题"}}}}}}}}));
+        backend->server.on("GET", "/daily-brief",
+                           ScriptedResponse::ok(QJsonObject{
+                               {"brief_date", "2026-12-01"},
+                               {"sections",
+                                QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "a"}, {"title", "标题"}}}}}}}}));
         HeldThreadPool pool;
         // Shared with the coroutine, which may outlive a failed test.
         const auto outcome = std::make_shared<std::optional<QString>>();
@@ -113,34 +101,34 @@ private slots:
             } catch (const TransportException &) {
                 *outcome = QStringLiteral("closed");
             }
-        }(api->fetchBrief(), outcome);
-        QTRY_COMPARE(server->requests().size(), 1);
+        }(backend->api.fetchBrief(), outcome);
+        QTRY_COMPARE(backend->server.requests().size(), 1);
         // The reply is read and gone: the brief now waits for the held pool.
-        QTRY_VERIFY(client->findChildren<QNetworkReply *>().isEmpty());
+        QTRY_VERIFY(backend->client.findChildren<QNetworkReply *>().isEmpty());
         QVERIFY(!*outcome);
 
-        client->dispose();
+        backend->client.dispose();
         QCOMPARE(*outcome, QStringLiteral("closed"));
         pool.release();
     }
 
     void briefOfWrongShapeFailsTheFetch()
     {
-        server->on("GET", "/daily-brief",
-                   ScriptedResponse::ok(QJsonObject{{"sections", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"title", 5}}}}}}}}));
-        QVERIFY_THROWS_EXCEPTION(FormatException, await(api->fetchBrief()));
+        backend->server.on("GET", "/daily-brief",
+                           ScriptedResponse::ok(QJsonObject{{"sections", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"title", 5}}}}}}}}));
+        QVERIFY_THROWS_EXCEPTION(FormatException, await(backend->api.fetchBrief()));
     }
 
     void setReadMarksTheItemWithoutBody()
     {
-        server->setHandler([](const RecordedRequest &) { return ScriptedResponse::ok(QJsonValue()); });
-        await(api->setRead(QStringLiteral("item-42")));
-        QCOMPARE(server->requests().last().method, QByteArray("PUT"));
+        backend->server.setHandler([](const RecordedRequest &) { return ScriptedResponse::ok(QJsonValue()); });
+        await(backend->api.setRead(QStringLiteral("item-42")));
+        QCOMPARE(backend->server.requests().last().method, QByteArray("PUT"));
         QCOMPARE(lastTarget(), QByteArray("/api/v1/articles/item-42/read?read=true"));
-        QVERIFY(server->requests().last().body.isEmpty());
+        QVERIFY(backend->server.requests().last().body.isEmpty());
 
         // An id from the backend cannot steer the request to another path.
-        await(api->setRead(QStringLiteral("../auth/me?x=1")));
+        await(backend->api.setRead(QStringLiteral("../auth/me?x=1")));
         QCOMPARE(lastTarget(), QByteArray("/api/v1/articles/..%2Fauth%2Fme%3Fx%3D1/read?read=true"));
     }
 
@@ -155,28 +143,28 @@ private slots:
     void idsThatTheHttpLayerWouldFoldAreRefused()
     {
         QFETCH(QString, id);
-        server->setHandler([](const RecordedRequest &) { return ScriptedResponse::ok(QJsonValue()); });
-        QVERIFY(awaitFailure<ArgumentException>(api->setRead(id)));
-        QVERIFY(awaitFailure<ArgumentException>(api->updateTopic(id, false)));
-        QVERIFY(awaitFailure<ArgumentException>(api->deleteTopic(id)));
-        QVERIFY(server->requests().isEmpty());
+        backend->server.setHandler([](const RecordedRequest &) { return ScriptedResponse::ok(QJsonValue()); });
+        QVERIFY(awaitFailure<ArgumentException>(backend->api.setRead(id)));
+        QVERIFY(awaitFailure<ArgumentException>(backend->api.updateTopic(id, false)));
+        QVERIFY(awaitFailure<ArgumentException>(backend->api.deleteTopic(id)));
+        QVERIFY(backend->server.requests().isEmpty());
     }
 
     void historyAndSearchUseTheirFixedQueries()
     {
-        server->setHandler([](const RecordedRequest &) {
+        backend->server.setHandler([](const RecordedRequest &) {
             return ScriptedResponse::ok(QJsonObject{{"hits", QJsonArray{}}, {"total", 0}});
         });
-        await(api->fetchHistory());
+        await(backend->api.fetchHistory());
         QCOMPARE(lastTarget(), QByteArray("/api/v1/daily-brief/history?days=30"));
 
-        await(api->search(QStringLiteral("固态 电池"), 40));
+        await(backend->api.search(QStringLiteral("固态 电池"), 40));
         QCOMPARE(lastTarget(), QByteArray("/api/v1/search?q=%E5%9B%BA%E6%80%81+%E7%94%B5%E6%B1%A0&limit=20&offset=40"));
     }
 
     void topicOperationsSendTheirBodies()
     {
-        server->setHandler([](const RecordedRequest &request) {
+        backend->server.setHandler([](const RecordedRequest &request) {
             if (request.method == "GET")
                 return ScriptedResponse::ok(QJsonArray{topic("t1"), 7, topic("t2")});
             if (request.method == "DELETE")
@@ -184,30 +172,30 @@ private slots:
             return ScriptedResponse::ok(topic("t9"));
         });
 
-        const QList<TopicItem> topics = await(api->fetchTopics());
+        const QList<TopicItem> topics = await(backend->api.fetchTopics());
         QCOMPARE(topics.size(), 2);
         QCOMPARE(topics[1].id(), QStringLiteral("t2"));
 
-        QCOMPARE(await(api->createPresetTopic(QStringLiteral("semiconductor"))).id(), QStringLiteral("t9"));
-        QCOMPARE(server->requests().last().body, QByteArray(R"({"preset_key":"semiconductor"})"));
+        QCOMPARE(await(backend->api.createPresetTopic(QStringLiteral("semiconductor"))).id(), QStringLiteral("t9"));
+        QCOMPARE(backend->server.requests().last().body, QByteArray(R"({"preset_key":"semiconductor"})"));
 
-        await(api->createCustomTopic(QStringLiteral("电池"), {QStringLiteral("固态"), QStringLiteral("钠离子")}));
-        QCOMPARE(server->requests().last().body, QByteArray(R"({"name":"电池","keywords":["固态","钠离子"]})"));
+        await(backend->api.createCustomTopic(QStringLiteral("电池"), {QStringLiteral("固态"), QStringLiteral("钠离子")}));
+        QCOMPARE(backend->server.requests().last().body, QByteArray(R"({"name":"电池","keywords":["固态","钠离子"]})"));
 
-        await(api->updateTopic(QStringLiteral("t9"), false));
-        QCOMPARE(server->requests().last().method, QByteArray("PATCH"));
+        await(backend->api.updateTopic(QStringLiteral("t9"), false));
+        QCOMPARE(backend->server.requests().last().method, QByteArray("PATCH"));
         QCOMPARE(lastTarget(), QByteArray("/api/v1/topics/t9"));
-        QCOMPARE(server->requests().last().body, QByteArray(R"({"enabled":false})"));
+        QCOMPARE(backend->server.requests().last().body, QByteArray(R"({"enabled":false})"));
 
-        await(api->deleteTopic(QStringLiteral("t9")));
-        QCOMPARE(server->requests().last().method, QByteArray("DELETE"));
+        await(backend->api.deleteTopic(QStringLiteral("t9")));
+        QCOMPARE(backend->server.requests().last().method, QByteArray("DELETE"));
         QCOMPARE(lastTarget(), QByteArray("/api/v1/topics/t9"));
     }
 
     void oneBadTopicFailsTheList()
     {
-        server->on("GET", "/topics", ScriptedResponse::ok(QJsonArray{topic("t1"), QJsonObject{{"id", 3}}}));
-        QVERIFY_THROWS_EXCEPTION(FormatException, await(api->fetchTopics()));
+        backend->server.on("GET", "/topics", ScriptedResponse::ok(QJsonArray{topic("t1"), QJsonObject{{"id", 3}}}));
+        QVERIFY_THROWS_EXCEPTION(FormatException, await(backend->api.fetchTopics()));
     }
 };
 

@@ -340,18 +340,18 @@ private slots:
     {
         QFETCH(bool, signIn);
         await(FileAuthSessionStore(dataDir()).save(AuthSession("old-tok", "u-1", "old@b.c")));
-        ScriptedResponse slowMe = ScriptedResponse::ok(QJsonObject{{"email", "confirmed@b.c"}});
-        slowMe.delayBeforeHeadMs = 150;
-        server->on("GET", "/auth/me", slowMe);
+        server->on("GET", "/auth/me", ScriptedResponse::with(Action::Hold));
         server->on("POST", "/auth/login", signedIn("new-tok", "new@b.c"));
 
-        // The restore's question is on its way when the account changes.
+        // The restore's question is at the server when the account changes; its answer comes
+        // after that.
         auto restoring = api->restoreSession();
-        QTRY_COMPARE(server->requestsTo("GET", "/auth/me").size(), 1);
+        QTRY_COMPARE(server->heldCount(), 1);
         if (signIn)
             QCOMPARE(await(api->login(QStringLiteral("new@b.c"), QStringLiteral("abcdefg1"))), std::nullopt);
         else
             await(api->logout());
+        QVERIFY(server->answerHeld(0, ScriptedResponse::ok(QJsonObject{{"email", "confirmed@b.c"}})));
         QCOMPARE(await(std::move(restoring)), signIn);
 
         if (signIn) {
@@ -368,14 +368,13 @@ private slots:
     void anEmailSignInDuringTheDeviceSignInKeepsItsToken()
     {
         storeIdentity(false);
-        ScriptedResponse slowDevice = signedIn("device-tok");
-        slowDevice.delayBeforeHeadMs = 150;
-        server->on("POST", "/auth/device", slowDevice);
+        server->on("POST", "/auth/device", ScriptedResponse::with(Action::Hold));
         server->on("POST", "/auth/login", signedIn("mail-tok", "a@b.c"));
 
         auto starting = api->ensureSession();
-        QTRY_COMPARE(server->requestsTo("POST", "/auth/device").size(), 1);
+        QTRY_COMPARE(server->heldCount(), 1);
         QCOMPARE(await(api->login(QStringLiteral("a@b.c"), QStringLiteral("abcdefg1"))), std::nullopt);
+        QVERIFY(server->answerHeld(0, signedIn("device-tok")));
         QCOMPARE(await(std::move(starting)), std::nullopt);
 
         // The device's answer came last; the e-mail account stays in force.

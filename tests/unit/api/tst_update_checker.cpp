@@ -1,9 +1,11 @@
 #include "api/api_client.h"
 #include "api/update_check_exception.h"
 #include "api/update_checker.h"
+#include "api/update_manifest.h"
 
 #include "coro_test.h"
 #include "test_http_server.h"
+#include "versions_beside.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -35,6 +37,19 @@ ScriptedResponse manifest(const QByteArray &json, int status = 200)
     return ScriptedResponse::raw(status, json);
 }
 
+// A manifest's JSON text announcing `version` (in place of %1): by default a build newer than
+// the running one.
+QByteArray announcing(const char *json, const QString &version = VersionsBeside::newer())
+{
+    return QString::fromUtf8(json).arg(version).toUtf8();
+}
+
+// The outcome of a check that found the newer build at `url`.
+QString updateTo(const QString &url, const QString &notes = QString())
+{
+    return QStringLiteral("update | %1 | %2 | %3").arg(VersionsBeside::newer(), url, notes);
+}
+
 ScriptedResponse redirectTo(const QString &location)
 {
     ScriptedResponse response = ScriptedResponse::raw(302, QByteArray());
@@ -42,15 +57,20 @@ ScriptedResponse redirectTo(const QString &location)
     return response;
 }
 
+// An update found, as one line of its fields, or "no update".
+QString described(const std::optional<WindowsUpdate> &update)
+{
+    if (!update)
+        return kNoUpdate;
+    return QStringList{QStringLiteral("update"), update->version(), update->url(), update->notes()}.join(
+        QStringLiteral(" | "));
+}
+
 // What a check ended with, as one line: the update's fields, "no update" or the message.
 QString outcomeOf(QCoro::Task<std::optional<WindowsUpdate>> &&check)
 {
     try {
-        const std::optional<WindowsUpdate> update = await(std::move(check));
-        if (!update)
-            return kNoUpdate;
-        return QStringList{QStringLiteral("update"), update->version(), update->url(), update->notes()}.join(
-            QStringLiteral(" | "));
+        return described(await(std::move(check)));
     } catch (const UpdateCheckException &error) {
         return error.message();
     }
@@ -79,7 +99,9 @@ private slots:
     void init() { server = std::make_unique<TestHttpServer>(); }
     void cleanup() { server.reset(); }
 
-    void versionsCompareWithTheRunningOne_data()
+    // The rule compares number by number, whatever the running version is: here against 0.7.39.
+    // That the check compares with the running version: answerDecidesTheOutcome.
+    void versionsCompareNumberByNumber_data()
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<bool>("newer");
@@ -104,14 +126,13 @@ private slots:
         QTest::newRow("part with a blank") << "0.7. 40" << false;
     }
 
-    void versionsCompareWithTheRunningOne()
+    void versionsCompareNumberByNumber()
     {
         QFETCH(QString, version);
         QFETCH(bool, newer);
         const QJsonObject json{{"version", version}, {"url", "https://example.com/t.exe"}};
-        server->onOrigin("GET", kManifestPath, manifest(QJsonDocument(json).toJson()));
 
-        const QString outcome = outcomeOf(UpdateChecker::checkWindowsUpdate(server->origin(), QSslConfiguration::defaultConfiguration(), kLimit, kLimit));
+        const QString outcome = described(UpdateManifest::read(QJsonDocument(json).toJson(), QStringLiteral("0.7.39")));
         QCOMPARE(outcome, newer ? QStringLiteral("update | %1 | https://example.com/t.exe | ").arg(version) : kNoUpdate);
     }
 
@@ -121,50 +142,59 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         QTest::newRow("newer, other keys ignored")
-            << manifest("{\"version\":\"0.8.0\",\"url\":\"https://example.com/t.exe\",\"notes\":\"修复若干问题\",\"size\":5}")
-            << "update | 0.8.0 | https://example.com/t.exe | 修复若干问题";
-        QTest::newRow("newer without notes") << manifest(R"({"version":"0.8.0","url":"https:\/\/d.example\/u"})") << "update | 0.8.0 | https://d.example/u | ";
-        QTest::newRow("newer with null notes") << manifest(R"({"version":"0.8.0","url":"https:\/\/d.example\/u","notes":null})")
-                                               << "update | 0.8.0 | https://d.example/u | ";
-        QTest::newRow("same version") << manifest(R"({"version":"0.7.39","url":"https:\/\/d.example\/u","notes":"n"})") << kNoUpdate;
+            << manifest(announcing(R"({"version":"%1","url":"https:\/\/example.com/t.exe","notes":"修复若干问题","size":5})"))
+            << updateTo("https://example.com/t.exe", "修复若干问题");
+        QTest::newRow("newer without notes") << manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u"})"))
+                                             << updateTo("https://d.example/u");
+        QTest::newRow("newer with null notes")
+            << manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u","notes":null})"))
+            << updateTo("https://d.example/u");
+        QTest::newRow("same version")
+            << manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u","notes":"n"})", VersionsBeside::running()))
+            << kNoUpdate;
         QTest::newRow("older, notes of a wrong type unread")
-            << manifest(R"({"version":"0.6.99","url":"https:\/\/d.example\/u","notes":5})") << kNoUpdate;
-        QTest::newRow("newer, notes of a wrong type") << manifest(R"({"version":"0.8.0","url":"https:\/\/d.example\/u","notes":["n"]})")
-                                                      << kFailed;
+            << manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u","notes":5})", VersionsBeside::older()))
+            << kNoUpdate;
+        QTest::newRow("newer, notes of a wrong type")
+            << manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u","notes":["n"]})")) << kFailed;
 
         QTest::newRow("version missing") << manifest(R"({"url":"https:\/\/d.example\/u"})") << kMalformed;
         QTest::newRow("version empty") << manifest(R"({"version":"","url":"https:\/\/d.example\/u"})") << kMalformed;
         QTest::newRow("version null") << manifest(R"({"version":null,"url":"https:\/\/d.example\/u"})") << kMalformed;
-        QTest::newRow("url missing") << manifest(R"({"version":"0.8.0"})") << kMalformed;
-        QTest::newRow("url empty") << manifest(R"({"version":"0.8.0","url":""})") << kMalformed;
-        QTest::newRow("url null, same version") << manifest(R"({"version":"0.7.39","url":null})") << kMalformed;
+        QTest::newRow("url missing") << manifest(announcing(R"({"version":"%1"})")) << kMalformed;
+        QTest::newRow("url empty") << manifest(announcing(R"({"version":"%1","url":""})")) << kMalformed;
+        QTest::newRow("url null, same version")
+            << manifest(announcing(R"({"version":"%1","url":null})", VersionsBeside::running())) << kMalformed;
         QTest::newRow("version a number") << manifest(R"({"version":0.8,"url":"https:\/\/d.example\/u"})") << kFailed;
         QTest::newRow("url an object, version empty") << manifest(R"({"version":"","url":{}})") << kFailed;
         QTest::newRow("version a boolean") << manifest(R"({"version":true,"url":"https:\/\/d.example\/u"})") << kFailed;
 
         // The download button opens the address: only https, with a host.
-        QTest::newRow("download over plain http") << manifest(R"({"version":"0.8.0","url":"http:\/\/d.example\/u"})")
-                                                  << kMalformed;
-        QTest::newRow("download of another scheme") << manifest(R"({"version":"0.8.0","url":"file:\/\/\/C:\/t.exe"})")
-                                                    << kMalformed;
-        QTest::newRow("download without a host") << manifest(R"({"version":"0.8.0","url":"https:\/t.exe"})") << kMalformed;
+        QTest::newRow("download over plain http")
+            << manifest(announcing(R"({"version":"%1","url":"http:\/\/d.example\/u"})")) << kMalformed;
+        QTest::newRow("download of another scheme")
+            << manifest(announcing(R"({"version":"%1","url":"file:\/\/\/C:\/t.exe"})")) << kMalformed;
+        QTest::newRow("download without a host")
+            << manifest(announcing(R"({"version":"%1","url":"https:\/t.exe"})")) << kMalformed;
         // Longer than any manifest: not read to its end.
         QTest::newRow("manifest past 64 KiB")
-            << manifest(QJsonDocument(QJsonObject{{"version", "0.8.0"}, {"url", "https://d.example/u"},
+            << manifest(QJsonDocument(QJsonObject{{"version", VersionsBeside::newer()}, {"url", "https://d.example/u"},
                                                   {"notes", QString(70000, u'x')}})
                             .toJson())
             << kMalformed;
 
-        QTest::newRow("top-level array") << manifest(R"([{"version":"0.8.0","url":"https:\/\/d.example\/u"}])") << kMalformed;
-        QTest::newRow("top-level string") << manifest(R"("0.8.0")") << kMalformed;
+        QTest::newRow("top-level array")
+            << manifest(announcing(R"([{"version":"%1","url":"https:\/\/d.example\/u"}])")) << kMalformed;
+        QTest::newRow("top-level string") << manifest(announcing("\"%1\"")) << kMalformed;
         QTest::newRow("not JSON") << manifest("<html>moved</html>") << kMalformed;
         QTest::newRow("empty body") << manifest("") << kMalformed;
-        QTest::newRow("invalid UTF-8") << manifest("{\"version\":\"0.8.0\",\"url\":\"https://d.example/u\",\"notes\":\"\xff\"}")
-                                       << kMalformed;
-        QTest::newRow("byte order mark") << manifest("\xEF\xBB\xBF{\"version\":\"0.8.0\",\"url\":\"https://d.example/u\"}")
-                                         << kMalformed;
+        // Bytes put together: text would not keep them as they are.
+        QTest::newRow("invalid UTF-8")
+            << manifest(announcing("{\"version\":\"%1\",\"url\":\"https://d.example/u\",\"notes\":\"") + "\xff\"}") << kMalformed;
+        QTest::newRow("byte order mark")
+            << manifest("\xEF\xBB\xBF" + announcing(R"({"version":"%1","url":"https:\/\/d.example/u"})")) << kMalformed;
 
-        const QByteArray newer = R"({"version":"0.8.0","url":"https:\/\/d.example\/u"})";
+        const QByteArray newer = announcing(R"({"version":"%1","url":"https:\/\/d.example\/u"})");
         QTest::newRow("404 with a valid manifest") << manifest(newer, 404) << "更新清单不可用（HTTP 404）";
         QTest::newRow("204 without a body") << manifest("", 204) << "更新清单不可用（HTTP 204）";
         QTest::newRow("201 with a valid manifest") << manifest(newer, 201) << "更新清单不可用（HTTP 201）";
@@ -198,7 +228,8 @@ private slots:
 
     void requestAsksForJsonOverHttp11AtTheManifestPath()
     {
-        server->onOrigin("GET", kManifestPath, manifest(R"({"version":"0.7.39","url":"https:\/\/d.example\/u"})"));
+        server->onOrigin("GET", kManifestPath,
+                         manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u"})", VersionsBeside::running())));
         // The check's HTTP client is made by the program's factory: this one notes what it is asked.
         struct Recording final : QNetworkAccessManager
         {
@@ -272,7 +303,7 @@ private slots:
         QTest::addColumn<bool>("sameOrigin");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("same origin followed") << true << "update | 0.8.0 | https://d.example/u | ";
+        QTest::newRow("same origin followed") << true << updateTo("https://d.example/u");
         QTest::newRow("other origin refused") << false << "更新清单不可用（HTTP 302）";
     }
 
@@ -280,7 +311,7 @@ private slots:
     {
         QFETCH(bool, sameOrigin);
         QFETCH(QString, expected);
-        const QByteArray newer = R"({"version":"0.8.0","url":"https:\/\/d.example\/u"})";
+        const QByteArray newer = announcing(R"({"version":"%1","url":"https:\/\/d.example\/u"})");
         TestHttpServer elsewhere;
         elsewhere.onOrigin("GET", kManifestPath, manifest(newer));
         server->onOrigin("GET", QStringLiteral("/download/moved.json"), manifest(newer));
@@ -300,8 +331,9 @@ private slots:
             return "HTTP/1.1 " + QByteArray::number(status) + " X\r\ncontent-type: application/json\r\n"
                    + "content-length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
         };
-        QTest::newRow("update") << keepAlive(200, R"({"version":"0.8.0","url":"https:\/\/d.example\/u"})") << "update | 0.8.0 | https://d.example/u | ";
-        QTest::newRow("no update") << keepAlive(200, R"({"version":"0.7.39","url":"https:\/\/d.example\/u"})") << kNoUpdate;
+        const char *json = R"({"version":"%1","url":"https:\/\/d.example\/u"})";
+        QTest::newRow("update") << keepAlive(200, announcing(json)) << updateTo("https://d.example/u");
+        QTest::newRow("no update") << keepAlive(200, announcing(json, VersionsBeside::running())) << kNoUpdate;
         QTest::newRow("malformed manifest") << keepAlive(200, "[]") << kMalformed;
         QTest::newRow("status refused") << keepAlive(404, "{}") << "更新清单不可用（HTTP 404）";
         QTest::newRow("no answer in time") << QByteArray() << kTimedOut;

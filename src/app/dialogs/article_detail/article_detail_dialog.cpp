@@ -36,11 +36,10 @@ QFont scaledFont(const QFont &base, double factor, QFont::Weight weight = QFont:
     return font;
 }
 
-QLabel *heading(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+// A wrapping line in one of the dialog's fonts (made from the dialog's, not the application's).
+QLabel *textLine(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
 {
-    QLabel *label = WidgetLook::label(colour, 1.0, parent);
-    label->setText(text);
-    label->setWordWrap(true);
+    QLabel *label = WidgetLook::label(text, {.color = colour, .wrap = true}, parent);
     label->setFont(font);
     return label;
 }
@@ -52,7 +51,7 @@ QWidget *bulletLine(const QString &text, const QFont &font, const QColor &colour
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto *bullet = heading(ArticleDetailTexts::bullet, font, colour, line);
+    auto *bullet = textLine(ArticleDetailTexts::bullet, font, colour, line);
     row->addWidget(bullet, 0, Qt::AlignTop);
     auto *body = new SelectableText(text, font, colour, line);
     body->setObjectName(QStringLiteral("keyPoint"));
@@ -99,13 +98,13 @@ ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent)
     column->addWidget(summary);
 
     if (!item.displayKeyPoints().isEmpty()) {
-        column->addWidget(heading(ArticleDetailTexts::keyPointsHeading, headingFont, Theme::heading, content));
+        column->addWidget(textLine(ArticleDetailTexts::keyPointsHeading, headingFont, Theme::heading, content));
         for (const QString &point : item.displayKeyPoints())
             column->addWidget(bulletLine(point, bodyFont, Theme::bodyText, content));
     }
 
     if (const QString impact = item.displayImpact(); !impact.isEmpty()) {
-        column->addWidget(heading(ArticleDetailTexts::impactHeading, headingFont, Theme::heading, content));
+        column->addWidget(textLine(ArticleDetailTexts::impactHeading, headingFont, Theme::heading, content));
         auto *impactText = new SelectableText(impact, bodyFont, Theme::bodyText, content);
         impactText->setObjectName(QStringLiteral("impact"));
         column->addWidget(impactText);
@@ -214,9 +213,9 @@ void ArticleDetailDialog::addOriginalBlock(QVBoxLayout *column, const BriefItem 
 
     const QFont base = font();
     const QColor muted = Theme::secondaryText; // a muted blue-grey
-    layout->addWidget(heading(ArticleDetailTexts::originalHeadingPrefix + item.sourceLanguageName()
-                                  + ArticleDetailTexts::originalHeadingSuffix,
-                              scaledFont(base, 1.05, QFont::DemiBold), muted, block));
+    layout->addWidget(textLine(ArticleDetailTexts::originalHeadingPrefix + item.sourceLanguageName()
+                                   + ArticleDetailTexts::originalHeadingSuffix,
+                               scaledFont(base, 1.05, QFont::DemiBold), muted, block));
     layout->addWidget(new SelectableText(ArticleDetailTexts::originalNote, scaledFont(base, 0.9), muted, block));
 
     auto addOriginal = [&](const QString &text, const char *name) {
@@ -241,10 +240,10 @@ void ArticleDetailDialog::addSources(QVBoxLayout *column, const BriefItem &item)
 {
     const QFont base = font();
     column->addWidget(
-        heading(ArticleDetailTexts::sourcesHeading, scaledFont(base, 1.05, QFont::DemiBold), Theme::heading, nullptr));
+        textLine(ArticleDetailTexts::sourcesHeading, scaledFont(base, 1.05, QFont::DemiBold), Theme::heading, nullptr));
     const QStringList lines = sourceLines(item);
     if (lines.isEmpty()) {
-        auto *none = heading(ArticleDetailTexts::noSources, base, Theme::secondaryText, nullptr);
+        auto *none = textLine(ArticleDetailTexts::noSources, base, Theme::secondaryText, nullptr);
         none->setObjectName(QStringLiteral("noSources"));
         column->addWidget(none);
         return;

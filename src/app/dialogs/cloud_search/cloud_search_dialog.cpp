@@ -31,14 +31,11 @@ namespace T = CloudSearchTexts;
 
 namespace {
 
+constexpr qreal kSmall = 0.88; // the footer's lines
+
 bool openInBrowser(const QString &url)
 {
     return openExternal(url.toStdString());
-}
-
-QLabel *smallLabel(const QColor &colour, QWidget *parent)
-{
-    return WidgetLook::label(colour, 0.88, parent);
 }
 
 QWidget *centred(QWidget *child)
@@ -74,10 +71,9 @@ CloudSearchDialog::CloudSearchDialog(BackendApi &api, QString query, QWidget *pa
     connect(retry, &QPushButton::clicked, this, [this] { detached(loadFirstPage()); });
     m_content->addWidget(m_errorView);
 
-    auto *noHits = smallLabel(Theme::secondaryText, nullptr);
+    auto *noHits = WidgetLook::label(T::noHits, {.color = Theme::secondaryText});
     noHits->setObjectName(QStringLiteral("cloudSearchNoHits"));
     noHits->setFont(font());
-    noHits->setText(T::noHits);
     m_noHits = centred(noHits);
     m_content->addWidget(m_noHits);
 
@@ -129,14 +125,14 @@ QWidget *CloudSearchDialog::buildFooter()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    m_loadMoreErrorLine = smallLabel(Theme::suspiciousRed, footer);
+    m_loadMoreErrorLine =
+        WidgetLook::label(QString(), {.color = Theme::suspiciousRed, .scale = kSmall, .wrap = true}, footer);
     m_loadMoreErrorLine->setObjectName(QStringLiteral("cloudSearchLoadMoreError"));
     m_loadMoreErrorLine->setAlignment(Qt::AlignCenter);
-    m_loadMoreErrorLine->setWordWrap(true);
     column->addWidget(m_loadMoreErrorLine);
 
     auto *row = new QHBoxLayout;
-    m_counter = smallLabel(Theme::secondaryText, footer);
+    m_counter = WidgetLook::label(QString(), {.color = Theme::secondaryText, .scale = kSmall}, footer);
     m_counter->setObjectName(QStringLiteral("cloudSearchCounter"));
     row->addWidget(m_counter);
     row->addStretch(1);

@@ -26,14 +26,6 @@ namespace {
 
 constexpr int kDefaultWindowDays = 30;
 
-QLabel *mutedLine(const QString &text, QWidget *parent, qreal scale)
-{
-    QLabel *label = WidgetLook::label(Theme::secondaryText, scale, parent);
-    label->setText(text);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 HistoryDialog::HistoryDialog(BackendApi &api, std::optional<QString> currentDate, QWidget *parent)
@@ -154,18 +146,16 @@ QWidget *HistoryDialog::buildList(const HistorySummary &summary)
             if (!m_startCard || (card->isCurrent() && !m_startCard->isCurrent()))
                 m_startCard = card;
         }
-        auto *hint = mutedLine(T::hint, column, 0.85);
+        auto *hint = WidgetLook::label(T::hint, {.color = Theme::secondaryText, .scale = 0.85, .wrap = true}, column);
         hint->setObjectName(QStringLiteral("historyHint"));
         layout->addWidget(hint);
     } else {
         auto *emoji = new QLabel(T::emptyEmoji, column);
-        QFont font = emoji->font();
-        font.setPixelSize(36);
-        emoji->setFont(font);
+        WidgetLook::setFontPixels(*emoji, 36);
         emoji->setAlignment(Qt::AlignCenter);
         layout->addSpacing(24);
         layout->addWidget(emoji);
-        auto *empty = mutedLine(T::empty, column, 1.0);
+        auto *empty = WidgetLook::label(T::empty, {.color = Theme::secondaryText, .wrap = true}, column);
         empty->setObjectName(QStringLiteral("historyEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         layout->addWidget(empty);

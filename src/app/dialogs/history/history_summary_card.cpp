@@ -10,19 +10,6 @@
 
 namespace T = HistoryTexts;
 
-namespace {
-
-QLabel *text(const QString &content, const QColor &colour, QWidget *parent, qreal scale = 1.0,
-             QFont::Weight weight = QFont::Normal)
-{
-    QLabel *label = WidgetLook::label(colour, scale, parent, weight);
-    label->setText(content);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
-
 HistorySummaryCard::HistorySummaryCard(const HistorySummary &summary, QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("summaryCard"));
@@ -34,19 +21,18 @@ HistorySummaryCard::HistorySummaryCard(const HistorySummary &summary, QWidget *p
     column->setSpacing(8);
 
     auto *head = new QHBoxLayout;
-    auto *heading = text(T::summaryPrefix + QString::number(summary.windowDays()) + T::summarySuffix, Theme::heading,
-                         this, 1.0, QFont::Bold);
+    auto *heading = WidgetLook::label(T::summaryPrefix + QString::number(summary.windowDays()) + T::summarySuffix,
+                                      {.color = Theme::heading, .weight = QFont::Bold}, this);
     heading->setObjectName(QStringLiteral("summaryHeading"));
-    heading->setWordWrap(false);
-    auto *range = text(summary.startDate() + T::rangeSeparator + summary.endDate(), Theme::secondaryText, this, 0.85);
+    auto *range = WidgetLook::label(summary.startDate() + T::rangeSeparator + summary.endDate(),
+                                    {.color = Theme::secondaryText, .scale = 0.85}, this);
     range->setObjectName(QStringLiteral("summaryRange"));
-    range->setWordWrap(false);
     head->addWidget(heading);
     head->addStretch(1);
     head->addWidget(range);
     column->addLayout(head);
 
-    auto *headline = text(summary.headline(), Theme::bodyText, this);
+    auto *headline = WidgetLook::label(summary.headline(), {.color = Theme::bodyText, .wrap = true}, this);
     headline->setObjectName(QStringLiteral("summaryHeadline"));
     headline->setTextInteractionFlags(Qt::TextSelectableByMouse);
     headline->setVisible(!summary.headline().isEmpty());
@@ -56,15 +42,16 @@ HistorySummaryCard::HistorySummaryCard(const HistorySummary &summary, QWidget *p
         // The bullet stands apart, so a wrapped key point stays indented past it.
         auto *row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(text(T::bullet, Theme::bodyText, this), 0, Qt::AlignTop);
-        auto *body = text(point, Theme::bodyText, this);
+        row->addWidget(WidgetLook::label(T::bullet, {.color = Theme::bodyText, .wrap = true}, this), 0, Qt::AlignTop);
+        auto *body = WidgetLook::label(point, {.color = Theme::bodyText, .wrap = true}, this);
         body->setObjectName(QStringLiteral("summaryKeyPoint"));
         body->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(body, 1);
         column->addLayout(row);
     }
 
-    auto *method = text(methodLine(summary.method()), Theme::secondaryText, this, 0.85);
+    auto *method =
+        WidgetLook::label(methodLine(summary.method()), {.color = Theme::secondaryText, .scale = 0.85, .wrap = true}, this);
     method->setObjectName(QStringLiteral("summaryMethod"));
     column->addWidget(method);
 }

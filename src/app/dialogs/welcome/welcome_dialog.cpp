@@ -33,17 +33,10 @@ constexpr int kMinimumHeight = 160;
 constexpr int kEdge = 1;
 const QColor kBadgeBackground{0xE8, 0xF0, 0xFE};
 
-QLabel *textLabel(QWidget *parent, const QColor &colour, qreal scale, QFont::Weight weight = QFont::Normal)
-{
-    QLabel *label = WidgetLook::label(colour, scale, parent, weight);
-    label->setWordWrap(true);
-    return label;
-}
-
 // A bullet line: a small accent square, centred on the text's first line, then the text.
 QLabel *addPoint(QVBoxLayout *column, QWidget *parent)
 {
-    QLabel *text = textLabel(parent, Theme::bodyText, 1.0);
+    QLabel *text = WidgetLook::label(QString(), {.color = Theme::bodyText, .wrap = true}, parent);
     text->setObjectName(QStringLiteral("welcomePoint"));
     auto *marker = new QWidget(parent);
     marker->setFixedSize(kMarkerSide, kMarkerSide);
@@ -67,9 +60,13 @@ QLabel *addPoint(QVBoxLayout *column, QWidget *parent)
 WelcomeDialog::WelcomeDialog(QWidget *parent)
     : QDialog(parent), m_scroll(new QScrollArea(this)), m_content(new QWidget),
       m_progress(new WelcomeProgress(slideCount, m_content)), m_skip(new QPushButton(T::skip, m_content)),
-      m_badge(new QLabel(m_content)), m_step(textLabel(m_content, Theme::secondaryText, 0.8, QFont::Bold)),
-      m_title(textLabel(m_content, Theme::heading, 1.7, QFont::Bold)),
-      m_body(textLabel(m_content, Theme::bodyText, 1.05)), m_next(new QPushButton(m_content))
+      m_badge(new QLabel(m_content)),
+      m_step(WidgetLook::label(
+          QString(), {.color = Theme::secondaryText, .scale = 0.8, .weight = QFont::Bold, .wrap = true}, m_content)),
+      m_title(WidgetLook::label(
+          QString(), {.color = Theme::heading, .scale = 1.7, .weight = QFont::Bold, .wrap = true}, m_content)),
+      m_body(WidgetLook::label(QString(), {.color = Theme::bodyText, .scale = 1.05, .wrap = true}, m_content)),
+      m_next(new QPushButton(m_content))
 {
     setObjectName(QStringLiteral("welcomeDialog"));
     setWindowTitle(T::windowTitle);
@@ -138,17 +135,14 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
     column->addWidget(m_next);
     column->addSpacing(12);
 
-    QLabel *hint = textLabel(m_content, Theme::secondaryText, 0.85);
+    QLabel *hint =
+        WidgetLook::label(T::rewatchHint, {.color = Theme::secondaryText, .scale = 0.85, .wrap = true}, m_content);
     hint->setObjectName(QStringLiteral("welcomeHint"));
-    hint->setText(T::rewatchHint);
     hint->setAlignment(Qt::AlignCenter);
     column->addWidget(hint);
     column->addStretch(1);
 
-    QPalette contentSurface = m_content->palette();
-    contentSurface.setColor(QPalette::Window, Theme::cardBackground);
-    m_content->setPalette(contentSurface);
-    m_content->setAutoFillBackground(true);
+    WidgetLook::fill(*m_content, Theme::cardBackground);
     m_scroll->setWidget(m_content);
 
     showSlide(0);

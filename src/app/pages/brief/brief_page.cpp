@@ -55,13 +55,6 @@ QWidget *centred(QWidget *child)
     return box;
 }
 
-QLabel *label(const QString &objectName, const QColor &color, qreal scale = 1.0)
-{
-    QLabel *text = WidgetLook::label(color, scale);
-    text->setObjectName(objectName);
-    return text;
-}
-
 bool sameHeader(const DailyBrief &a, const DailyBrief &b)
 {
     return a.briefDate() == b.briefDate() && a.itemCount() == b.itemCount()
@@ -144,7 +137,8 @@ QWidget *BriefPage::buildDateBanner()
 
     auto *icon = new DecorativePicture(18);
     icon->setIcon(PaintedIcon::outline(IconShape::History, Theme::heading));
-    m_bannerText = label(QStringLiteral("dateBannerText"), Theme::heading);
+    m_bannerText = WidgetLook::label(QString(), {.color = Theme::heading});
+    m_bannerText->setObjectName(QStringLiteral("dateBannerText"));
     auto *back = new QPushButton(PaintedIcon::outline(IconShape::Today, Theme::seed), T::backToToday);
     back->setObjectName(QStringLiteral("bannerBackToToday"));
     ButtonLook::makeText(*back);
@@ -162,8 +156,10 @@ QWidget *BriefPage::buildSearchStats()
     m_stats->setObjectName(QStringLiteral("searchStats"));
     auto *row = new QHBoxLayout(m_stats);
     row->setContentsMargins(4, 0, 4, 0);
-    m_statsCount = label(QStringLiteral("searchStatsCount"), Theme::heading);
-    m_statsScope = label(QStringLiteral("searchStatsScope"), Theme::secondaryText, 0.9);
+    m_statsCount = WidgetLook::label(QString(), {.color = Theme::heading});
+    m_statsCount->setObjectName(QStringLiteral("searchStatsCount"));
+    m_statsScope = WidgetLook::label(QString(), {.color = Theme::secondaryText, .scale = 0.9});
+    m_statsScope->setObjectName(QStringLiteral("searchStatsScope"));
     row->addWidget(m_statsCount);
     row->addStretch(1);
     row->addWidget(m_statsScope);
@@ -350,8 +346,9 @@ void BriefPage::redrawList(const DailyBrief &shown, const QList<qsizetype> &rows
     if (newLead) {
         QWidget *widget = nullptr;
         if (lead == Lead::NoMatch) {
-            auto *line = label(QStringLiteral("noMatchLine"), Theme::secondaryText);
-            line->setText(viewedDate() ? T::noMatchPastDay : T::noMatchToday);
+            auto *line = WidgetLook::label(viewedDate() ? T::noMatchPastDay : T::noMatchToday,
+                                           {.color = Theme::secondaryText});
+            line->setObjectName(QStringLiteral("noMatchLine"));
             line->setAlignment(Qt::AlignCenter);
             line->setContentsMargins(0, 24, 0, 24);
             widget = line;

@@ -13,7 +13,9 @@ constexpr char kLabelProperty[] = "tidewellFieldLabel";
 
 } // namespace
 
-CredentialForm::CredentialForm(QWidget *parent) : QWidget(parent), m_fields(new QVBoxLayout), m_error(new QLabel(this))
+CredentialForm::CredentialForm(QWidget *parent)
+    : QWidget(parent), m_fields(new QVBoxLayout),
+      m_error(WidgetLook::label(QString(), {.color = Theme::suspiciousRed, .scale = 0.88, .wrap = true}, this))
 {
     setFixedWidth(width);
     // "•" for every character of a secret field, whatever the style's own choice.
@@ -25,12 +27,6 @@ CredentialForm::CredentialForm(QWidget *parent) : QWidget(parent), m_fields(new 
     column->addLayout(m_fields);
 
     m_error->setObjectName(QStringLiteral("formError"));
-    m_error->setTextFormat(Qt::PlainText);
-    m_error->setWordWrap(true);
-    QFont small = m_error->font();
-    small.setPointSizeF(small.pointSizeF() * 0.88);
-    m_error->setFont(small);
-    WidgetLook::setColor(*m_error, QPalette::WindowText, Theme::suspiciousRed);
     m_error->hide();
     column->addWidget(m_error);
 }

@@ -25,7 +25,6 @@
 #include "widgets/column_scroll_area.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_beside.h"
-#include "widgets/load_state_views.h"
 #include "widgets/message_bar.h"
 #include "widgets/painted_icon.h"
 #include "widgets/progress_ring.h"
@@ -50,7 +49,7 @@ namespace T = SettingsTexts;
 
 
 SettingsPage::SettingsPage(BackendApi &api, AsyncAction onAccountChanged, Desktop desktop, QWidget *parent)
-    : QWidget(parent)
+    : LoadingPage(parent)
     , m_api(api)
     , m_onAccountChanged(std::move(onAccountChanged))
     , m_desktop(std::move(desktop))
@@ -65,13 +64,7 @@ SettingsPage::SettingsPage(BackendApi &api, AsyncAction onAccountChanged, Deskto
     if (!m_desktop.openLink)
         m_desktop.openLink = [](const QString &url) { return openExternal(url.toStdString()); };
 
-    m_views = new LoadStateViews(QStringLiteral("settings"), T::loadFailed, T::tryAgain, buildNormalView(), this);
-    connect(m_views, &LoadStateViews::retryRequested, this, [this] { detached(load()); });
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_views);
-    redraw();
-    detached(load());
+    start({QStringLiteral("settings"), T::loadFailed, T::tryAgain}, buildNormalView(), [this] { return load(); });
 }
 
 SettingsPage::~SettingsPage() = default;
@@ -111,22 +104,12 @@ QWidget *SettingsPage::buildNormalView()
     cards->addWidget(buildEntry(T::checkUpdate, T::versionPrefix + UpdateChecker::runningVersion(), [this] { detached(checkUpdate()); },
                                 QStringLiteral("checkUpdateRow")));
 
-    auto *disclaimer = new QLabel(T::disclaimer, column);
+    auto *disclaimer =
+        WidgetLook::label(T::disclaimer, {.color = Theme::secondaryText, .scale = 0.85, .wrap = true}, column);
     disclaimer->setObjectName(QStringLiteral("disclaimer"));
-    disclaimer->setTextFormat(Qt::PlainText);
-    disclaimer->setWordWrap(true);
-    QFont small = disclaimer->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    disclaimer->setFont(small);
-    WidgetLook::setColor(*disclaimer, QPalette::WindowText, Theme::secondaryText);
     disclaimer->setContentsMargins(4, 0, 4, 0);
     cards->addWidget(disclaimer);
-    cards->addWidget(buildEntry(T::keyboardShortcuts, T::keyboardShortcutsHint,
-                                [this] {
-                                    auto *dialog = new KeyboardShortcutsDialog(this);
-                                    dialog->setAttribute(Qt::WA_DeleteOnClose);
-                                    DismissBarrier::open(dialog);
-                                },
+    cards->addWidget(buildEntry(T::keyboardShortcuts, T::keyboardShortcutsHint, [this] { detached(showShortcuts()); },
                                 QStringLiteral("keyboardShortcutsRow")));
     cards->addStretch(1);
 
@@ -150,8 +133,7 @@ QWidget *SettingsPage::buildEntry(const QString &title, const QString &subtitle,
 QCoro::Task<void> SettingsPage::load(bool retryOnUnauthorized)
 {
     QPointer<SettingsPage> self(this);
-    m_loading = true;
-    m_error.reset();
+    loadStarted();
     // Saves under way belong to what was shown before (another account, perhaps).
     m_saver->reset(std::nullopt);
 
@@ -173,9 +155,7 @@ QCoro::Task<void> SettingsPage::load(bool retryOnUnauthorized)
         co_await load(false);
         co_return;
     }
-    m_loading = false;
-    if (!settings)
-        m_error = failure;
+    loadEnded(settings ? std::nullopt : failure);
     m_saver->reset(std::move(settings));
 }
 
@@ -262,6 +242,11 @@ QCoro::Task<void> SettingsPage::openChangePassword()
         snack(T::passwordChanged);
 }
 
+QCoro::Task<void> SettingsPage::showShortcuts()
+{
+    co_await closedBeside(new KeyboardShortcutsDialog(this));
+}
+
 void SettingsPage::explainPasswordChangeUnavailable()
 {
     snack(T::noPasswordChangeMessage);
@@ -313,26 +298,18 @@ void SettingsPage::snack(const QString &text)
     MessageBar::show(this, text);
 }
 
-void SettingsPage::redraw()
+void SettingsPage::updateContent()
 {
-    if (m_loading) {
-        m_views->showLoading();
-    } else if (m_error) {
-        m_views->showFailure(*m_error);
-    } else {
-        const std::optional<AuthSession> &session = m_api.session();
-        AccountCard::State account;
-        account.signedIn = session.has_value();
-        if (session)
-            account.email = !session->email().isEmpty() ? session->email()
-                            : settings()                  ? settings()->email()
-                                                          : QString();
-        account.canChangePassword = settings() && settings()->canChangePassword();
-        account.busy = m_accountBusy;
-        m_account->setState(account);
-        if (settings())
-            m_preferences->setSettings(*settings());
-        m_views->showContent();
-    }
-    emit redrawn();
+    const std::optional<AuthSession> &session = m_api.session();
+    AccountCard::State account;
+    account.signedIn = session.has_value();
+    if (session)
+        account.email = !session->email().isEmpty() ? session->email()
+                        : settings()                  ? settings()->email()
+                                                      : QString();
+    account.canChangePassword = settings() && settings()->canChangePassword();
+    account.busy = m_accountBusy;
+    m_account->setState(account);
+    if (settings())
+        m_preferences->setSettings(*settings());
 }

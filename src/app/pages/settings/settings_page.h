@@ -2,20 +2,19 @@
 
 #include "api/user_settings.h"
 #include "core/async_action.h"
+#include "pages/loading_page.h"
 #include "platform/windows_notify.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class BackendApi;
 class AccountCard;
-class LoadStateViews;
 class PreferenceSaver;
 class PreferencesCard;
 class QScrollArea;
@@ -26,7 +25,7 @@ class QScrollArea;
 // test notification, the tutorial, the update check and the disclaimer) and below them the
 // list of keyboard shortcuts. The page
 // is dropped when another tab is chosen; answers after that change nothing and say nothing.
-class SettingsPage final : public QWidget
+class SettingsPage final : public LoadingPage
 {
     Q_OBJECT
 
@@ -58,23 +57,18 @@ public:
     QCoro::Task<void> checkUpdate();
 
     const std::optional<UserSettings> &settings() const;
-    bool isLoading() const { return m_loading; }
-    const std::optional<QString> &error() const { return m_error; }
     bool isAccountBusy() const { return m_accountBusy; }
 
     // The push time the picker opens at: hour and minute of "H:M", 8:00 where unreadable.
     static QTime pickerTime(const QString &pushTime);
 
-signals:
-    // The page shows a new state.
-    void redrawn();
-
 private:
     QWidget *buildNormalView();
     QWidget *buildEntry(const QString &title, const QString &subtitle, std::function<void()> action,
                         const QString &objectName);
-    void redraw();
+    void updateContent() override;
     void snack(const QString &text);
+    QCoro::Task<void> showShortcuts();
     // After a sign-in or sign-out: the root's reload, then the page's, then `done` is said.
     QCoro::Task<void> followAccountChange(QString done);
 
@@ -83,11 +77,8 @@ private:
     Desktop m_desktop;
 
     PreferenceSaver *m_saver;
-    bool m_loading = true;
-    std::optional<QString> m_error;
     bool m_accountBusy = false;
 
-    LoadStateViews *m_views = nullptr;
     QScrollArea *m_scroll = nullptr;
     AccountCard *m_account = nullptr;
     PreferencesCard *m_preferences = nullptr;

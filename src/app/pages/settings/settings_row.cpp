@@ -15,17 +15,13 @@ namespace {
 
 constexpr int kIcon = 22;
 
-QLabel *rowLabel(const QColor &colour, qreal scale, QWidget *parent)
-{
-    return WidgetLook::label(colour, scale, parent);
-}
-
 } // namespace
 
 SettingsRow::SettingsRow(std::optional<IconShape> icon, const QString &title, QWidget *parent)
-    : QAbstractButton(parent), m_title(title), m_titleLabel(rowLabel(Theme::heading, 1.0, this)),
-      m_subtitle(rowLabel(Theme::secondaryText, 0.88, this)), m_texts(new QVBoxLayout),
-      m_value(rowLabel(Theme::bodyText, 0.95, this)), m_trailing(new QHBoxLayout), m_chevron(new DecorativePicture(20, this))
+    : QAbstractButton(parent), m_title(title), m_titleLabel(WidgetLook::label(QString(), {.color = Theme::heading}, this)),
+      m_subtitle(WidgetLook::label(QString(), {.color = Theme::secondaryText, .scale = 0.88}, this)),
+      m_texts(new QVBoxLayout), m_value(WidgetLook::label(QString(), {.color = Theme::bodyText, .scale = 0.95}, this)),
+      m_trailing(new QHBoxLayout), m_chevron(new DecorativePicture(20, this))
 {
     SettingsRowAccessible::installFactory();
     setFocusPolicy(Qt::StrongFocus);

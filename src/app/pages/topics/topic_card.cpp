@@ -25,15 +25,11 @@ namespace {
 const QColor tagText{0x0D, 0x47, 0xA1};
 const QColor tagGround{0xE3, 0xF2, 0xFD};
 
-void colour(QWidget *widget, const QColor &text)
-{
-    WidgetLook::setColor(*widget, QPalette::WindowText, text);
-}
-
 } // namespace
 
 TopicCard::TopicCard(const TopicItem &topic, QWidget *parent)
-    : QWidget(parent), m_name(new QLabel(this)), m_tag(new QLabel(T::presetTag, this)),
+    : QWidget(parent), m_name(WidgetLook::label(QString(), {.color = Theme::heading, .weight = QFont::DemiBold}, this)),
+      m_tag(WidgetLook::label(T::presetTag, {.color = tagText, .scale = 0.8}, this)),
       m_subtitle(new ClampedLabel(2, this)), m_switch(new ToggleSwitch(this)), m_ring(new ProgressRing(20, this)),
       m_delete(new QToolButton(this))
 {
@@ -47,31 +43,17 @@ TopicCard::TopicCard(const TopicItem &topic, QWidget *parent)
     auto *title = new QHBoxLayout;
     title->setSpacing(8);
     m_name->setObjectName(QStringLiteral("topicName"));
-    m_name->setTextFormat(Qt::PlainText);
-    QFont bold = m_name->font();
-    bold.setWeight(QFont::DemiBold);
-    m_name->setFont(bold);
-    colour(m_name, Theme::heading);
     m_tag->setObjectName(QStringLiteral("presetTag"));
-    QFont small = m_tag->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    m_tag->setFont(small);
     m_tag->setContentsMargins(6, 1, 6, 1);
-    m_tag->setAutoFillBackground(true);
-    QPalette tagPalette = m_tag->palette();
-    tagPalette.setColor(QPalette::WindowText, tagText);
-    tagPalette.setColor(QPalette::Window, tagGround);
-    m_tag->setPalette(tagPalette);
+    WidgetLook::fill(*m_tag, tagGround);
     title->addWidget(m_name);
     title->addWidget(m_tag);
     title->addStretch(1);
     texts->addLayout(title);
 
     m_subtitle->setObjectName(QStringLiteral("topicSubtitle"));
-    QFont subtitleFont = m_subtitle->font();
-    subtitleFont.setPointSizeF(subtitleFont.pointSizeF() * 0.9);
-    m_subtitle->setFont(subtitleFont);
-    colour(m_subtitle, Theme::secondaryText);
+    WidgetLook::setFontScale(*m_subtitle, 0.9);
+    WidgetLook::setColor(*m_subtitle, QPalette::WindowText, Theme::secondaryText);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
 

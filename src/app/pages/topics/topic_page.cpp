@@ -15,7 +15,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_beside.h"
 #include "widgets/flow_layout.h"
-#include "widgets/load_state_views.h"
 #include "widgets/message_bar.h"
 #include "widgets/painted_icon.h"
 #include "widgets/pull_to_refresh.h"
@@ -36,26 +35,12 @@ namespace {
 
 constexpr qint64 kDefaultTopicLimit = 20;
 
-QLabel *label(const QString &text, const QColor &colour, QWidget *parent)
-{
-    QLabel *label = WidgetLook::label(colour, 1.0, parent);
-    label->setText(text);
-    return label;
-}
-
 } // namespace
 
-TopicPage::TopicPage(BackendApi &api, QWidget *parent) : QWidget(parent), m_api(api)
+TopicPage::TopicPage(BackendApi &api, QWidget *parent) : LoadingPage(parent), m_api(api)
 {
     setObjectName(QStringLiteral("topicPage"));
-    m_views = new LoadStateViews(QStringLiteral("topics"), T::loadFailed, T::tryAgain, buildNormalView(), this);
-    connect(m_views, &LoadStateViews::retryRequested, this, [this] { detached(load()); });
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_views);
-
-    redraw();
-    detached(load());
+    start({QStringLiteral("topics"), T::loadFailed, T::tryAgain}, buildNormalView(), [this] { return load(); });
 }
 
 TopicPage::~TopicPage() = default;
@@ -71,11 +56,8 @@ QWidget *TopicPage::buildNormalView()
     rows->setSpacing(12);
 
     auto *header = new QHBoxLayout;
-    m_count = label(QString(), Theme::heading, column);
+    m_count = WidgetLook::label(QString(), {.color = Theme::heading, .weight = QFont::DemiBold}, column);
     m_count->setObjectName(QStringLiteral("topicCount"));
-    QFont countFont = m_count->font();
-    countFont.setWeight(QFont::DemiBold);
-    m_count->setFont(countFont);
     m_addCustom = new QPushButton(PaintedIcon::icon(IconShape::Add, Theme::seed), T::addCustom, column);
     m_addCustom->setObjectName(QStringLiteral("addCustomTopic"));
     ButtonLook::makeOutlined(*m_addCustom);
@@ -85,10 +67,9 @@ QWidget *TopicPage::buildNormalView()
     header->addWidget(m_addCustom);
     rows->addLayout(header);
 
-    m_noTopics = label(T::noTopics, Theme::secondaryText, column);
+    m_noTopics = WidgetLook::label(T::noTopics, {.color = Theme::secondaryText, .wrap = true}, column);
     m_noTopics->setObjectName(QStringLiteral("noTopics"));
     m_noTopics->setAlignment(Qt::AlignCenter);
-    m_noTopics->setWordWrap(true);
     m_noTopics->setContentsMargins(0, 16, 0, 16);
     rows->addWidget(m_noTopics);
     m_cardColumn = new QVBoxLayout;
@@ -97,18 +78,13 @@ QWidget *TopicPage::buildNormalView()
 
     auto *divider = new QWidget(column);
     divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette dividerPalette = divider->palette();
-    dividerPalette.setColor(QPalette::Window, Theme::border);
-    divider->setPalette(dividerPalette);
+    WidgetLook::fill(*divider, Theme::border);
     rows->addSpacing(4);
     rows->addWidget(divider);
 
-    auto *heading = label(T::presetsHeading, Theme::heading, column);
+    auto *heading =
+        WidgetLook::label(T::presetsHeading, {.color = Theme::heading, .weight = QFont::DemiBold}, column);
     heading->setObjectName(QStringLiteral("presetsHeading"));
-    QFont headingFont = heading->font();
-    headingFont.setWeight(QFont::DemiBold);
-    heading->setFont(headingFont);
     rows->addWidget(heading);
 
     m_chipArea = new QWidget(column);
@@ -129,8 +105,7 @@ QWidget *TopicPage::buildNormalView()
 QCoro::Task<void> TopicPage::load()
 {
     QPointer<TopicPage> self(this);
-    m_loading = true;
-    m_error.reset();
+    loadStarted();
     redraw();
 
     // Both requests run at once; the page goes on when both have ended.
@@ -146,8 +121,7 @@ QCoro::Task<void> TopicPage::load()
         co_return;
     }
     // The lists of an earlier load stay for the next success to replace.
-    m_loading = false;
-    m_error = failure;
+    loadEnded(failure);
     redraw();
 }
 
@@ -155,8 +129,7 @@ void TopicPage::showLists(QList<TopicItem> topics, PresetBundle presets)
 {
     m_topics = std::move(topics);
     m_presetBundle = std::move(presets);
-    m_loading = false;
-    m_error.reset();
+    loadEnded(std::nullopt);
     redraw();
 }
 
@@ -334,20 +307,12 @@ qint64 TopicPage::topicLimit() const
     return m_presetBundle ? m_presetBundle->maxTopics() : kDefaultTopicLimit;
 }
 
-void TopicPage::redraw()
+void TopicPage::updateContent()
 {
-    if (m_loading) {
-        m_views->showLoading();
-    } else if (m_error) {
-        m_views->showFailure(*m_error);
-    } else {
-        m_count->setText(T::subscribedPrefix + QString::number(m_topics.size()) + T::subscribedSeparator
-                         + QString::number(topicLimit()));
-        renderTopics();
-        renderPresets();
-        m_views->showContent();
-    }
-    emit redrawn();
+    m_count->setText(T::subscribedPrefix + QString::number(m_topics.size()) + T::subscribedSeparator
+                     + QString::number(topicLimit()));
+    renderTopics();
+    renderPresets();
 }
 
 void TopicPage::renderTopics()

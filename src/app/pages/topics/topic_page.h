@@ -2,19 +2,18 @@
 
 #include "models/topic_item.h"
 #include "models/topic_preset_bundle.h"
+#include "pages/loading_page.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QList>
 #include <QPointer>
 #include <QSet>
-#include <QWidget>
 
 #include <optional>
 
 class BackendApi;
 class FlowLayout;
-class LoadStateViews;
 class PresetChip;
 class PullToRefresh;
 class QLabel;
@@ -28,7 +27,7 @@ class TopicCard;
 // screen before the backend has agreed; a control whose change runs shows a small ring. The
 // page is dropped when another tab is chosen, and answers that arrive after that change
 // nothing and say nothing.
-class TopicPage final : public QWidget
+class TopicPage final : public LoadingPage
 {
     Q_OBJECT
 
@@ -51,20 +50,14 @@ public:
     void showLists(QList<TopicItem> topics, PresetBundle presets);
 
     const QList<TopicItem> &topics() const { return m_topics; }
-    bool isLoading() const { return m_loading; }
-    const std::optional<QString> &error() const { return m_error; }
     const QSet<QString> &busyKeys() const { return m_busyKeys; }
     // The presets not subscribed yet: those no preset topic is named after.
     QList<PresetIndustryItem> offeredPresets() const;
     qint64 topicLimit() const;
 
-signals:
-    // The page shows a new state.
-    void redrawn();
-
 private:
     QWidget *buildNormalView();
-    void redraw();
+    void updateContent() override;
     void renderTopics();
     void renderPresets();
     QCoro::Task<void> pullRefresh();
@@ -81,11 +74,8 @@ private:
 
     QList<TopicItem> m_topics;
     std::optional<PresetBundle> m_presetBundle;
-    bool m_loading = true;
-    std::optional<QString> m_error;
     QSet<QString> m_busyKeys;
 
-    LoadStateViews *m_views = nullptr;
     QScrollArea *m_scroll = nullptr;
     PullToRefresh *m_pull = nullptr;
     QLabel *m_count = nullptr;

@@ -1,7 +1,5 @@
-#include "shell/home_page.h"
+#include "shell/home_frame.h"
 
-#include "api/api_client.h"
-#include "api/backend_api.h"
 #include "pages/brief/brief_page.h"
 #include "pages/settings/settings_page.h"
 #include "pages/topics/topic_page.h"
@@ -10,31 +8,28 @@
 #include "shell/nav_rail_item.h"
 #include "widgets/placeholder_view.h"
 
+#include "backend_on_test_server.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <chrono>
 #include <memory>
 
 namespace {
 
 enum class Trigger { Button, F11, AltReturn, AltKeypadEnter, HeldF11, F11InPage };
 
-// The frame on a client that is never asked anything (no test here reaches the backend).
+// The frame on a loopback server that knows no route: the pages' loads fail, which no test
+// here looks at.
 struct Fixture
 {
-    Fixture()
-        : client(QStringLiteral("http://127.0.0.1:9/api/v1"), std::chrono::seconds(1)),
-          api(client, DeviceAccountSettings{}, dataDir.path()),
-          home(
-              api, [this] { return countRefresh(); }, [](const QString &) {}, nullptr)
+    Fixture() : home(backend.api, [this] { return countRefresh(); }, [](const QString &) {}, nullptr)
     {
         home.resize(1360, 860);
     }
@@ -51,14 +46,12 @@ struct Fixture
         return QTest::qWaitForWindowActive(&home);
     }
 
-    QTemporaryDir dataDir;
-    ApiClient client;
-    BackendApi api;
+    BackendOnTestServer backend;
     int refreshes = 0;
-    HomePage home;
+    HomeFrame home;
 };
 
-void choose(HomePage &home, int index)
+void choose(HomeFrame &home, int index)
 {
     QTest::mouseClick(home.rail()->item(index), Qt::LeftButton);
 }
@@ -70,7 +63,7 @@ QImage iconImage(const QToolButton *button)
 
 } // namespace
 
-class HomePageTest final : public QObject
+class HomeFrameTest final : public QObject
 {
     Q_OBJECT
 
@@ -92,7 +85,7 @@ private:
     std::unique_ptr<Fixture> m_fixture;
 };
 
-void HomePageTest::cleanup()
+void HomeFrameTest::cleanup()
 {
     // The toggle's state is process-wide: a test that stopped half-way must not leave the
     // next one in fullscreen.
@@ -101,7 +94,7 @@ void HomePageTest::cleanup()
     m_fixture.reset();
 }
 
-void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage_data()
+void HomeFrameTest::destinationShowsItsTitleActionsAndOnlyItsPage_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("title");
@@ -112,14 +105,14 @@ void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage_data()
     QTest::newRow("settings") << 2 << QStringLiteral("我的") << false;
 }
 
-void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage()
+void HomeFrameTest::destinationShowsItsTitleActionsAndOnlyItsPage()
 {
     QFETCH(int, index);
     QFETCH(QString, title);
     QFETCH(bool, refresh);
 
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     QVERIFY(m_fixture->show());
     // Start elsewhere so that every row switches.
     choose(home, (index + 1) % 3);
@@ -141,10 +134,10 @@ void HomePageTest::destinationShowsItsTitleActionsAndOnlyItsPage()
     QVERIFY(home.currentPage()->isVisible());
 }
 
-void HomePageTest::switchingDestinationsRebuildsThePage()
+void HomeFrameTest::switchingDestinationsRebuildsThePage()
 {
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     QVERIFY(m_fixture->show());
 
     QPointer<QWidget> brief = home.currentPage();
@@ -164,10 +157,10 @@ void HomePageTest::switchingDestinationsRebuildsThePage()
     QVERIFY(home.findChild<BriefPage *>() == nullptr);
 }
 
-void HomePageTest::briefStateReachesThePageNowAndWhenRebuilt()
+void HomeFrameTest::briefStateReachesThePageNowAndWhenRebuilt()
 {
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     QVERIFY(m_fixture->show());
     const auto shownMessage = [&home]() -> QString {
         for (PlaceholderView *view : home.currentPage()->findChildren<PlaceholderView *>()) {
@@ -187,10 +180,10 @@ void HomePageTest::briefStateReachesThePageNowAndWhenRebuilt()
     QCOMPARE(shownMessage(), QStringLiteral("服务器繁忙"));
 }
 
-void HomePageTest::refreshCallsTheRootOnEveryPressAlsoDuringALoad()
+void HomeFrameTest::refreshCallsTheRootOnEveryPressAlsoDuringALoad()
 {
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     QVERIFY(m_fixture->show());
     home.setState(std::nullopt, BriefLoadState::Loading, QString());
 
@@ -202,7 +195,7 @@ void HomePageTest::refreshCallsTheRootOnEveryPressAlsoDuringALoad()
     QVERIFY(refresh->isEnabled());
 }
 
-void HomePageTest::fullscreenTogglesAndRestoresTheWindow_data()
+void HomeFrameTest::fullscreenTogglesAndRestoresTheWindow_data()
 {
     QTest::addColumn<Trigger>("trigger");
 
@@ -214,12 +207,12 @@ void HomePageTest::fullscreenTogglesAndRestoresTheWindow_data()
     QTest::newRow("F11 in the brief page's text field") << Trigger::F11InPage;
 }
 
-void HomePageTest::fullscreenTogglesAndRestoresTheWindow()
+void HomeFrameTest::fullscreenTogglesAndRestoresTheWindow()
 {
     QFETCH(Trigger, trigger);
 
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     QVERIFY(m_fixture->show());
     // The frame has the keyboard from the start: no click needed.
     QVERIFY(QApplication::focusWidget() == &home || home.isAncestorOf(QApplication::focusWidget()));
@@ -264,7 +257,7 @@ void HomePageTest::fullscreenTogglesAndRestoresTheWindow()
     QCOMPARE(iconImage(button), enterIcon);
 }
 
-void HomePageTest::shortcutsDoNothingInsideADialog_data()
+void HomeFrameTest::shortcutsDoNothingInsideADialog_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -276,14 +269,14 @@ void HomePageTest::shortcutsDoNothingInsideADialog_data()
     QTest::newRow("F11, modal dialog") << int(Qt::Key_F11) << Qt::KeyboardModifiers() << true;
 }
 
-void HomePageTest::shortcutsDoNothingInsideADialog()
+void HomeFrameTest::shortcutsDoNothingInsideADialog()
 {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, modal);
 
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     QVERIFY(m_fixture->show());
     const Qt::WindowStates before = home.windowState();
 
@@ -305,7 +298,7 @@ void HomePageTest::shortcutsDoNothingInsideADialog()
     QCOMPARE(home.appBar()->fullscreenButton()->toolTip(), QStringLiteral("全屏 (F11)"));
 }
 
-void HomePageTest::pageIsCentredAndCappedBelowTheAppBar_data()
+void HomeFrameTest::pageIsCentredAndCappedBelowTheAppBar_data()
 {
     QTest::addColumn<int>("windowWidth");
     QTest::addColumn<int>("pageWidth");
@@ -315,13 +308,13 @@ void HomePageTest::pageIsCentredAndCappedBelowTheAppBar_data()
     QTest::newRow("1800: capped at 1120") << 1800 << 1120;
 }
 
-void HomePageTest::pageIsCentredAndCappedBelowTheAppBar()
+void HomeFrameTest::pageIsCentredAndCappedBelowTheAppBar()
 {
     QFETCH(int, windowWidth);
     QFETCH(int, pageWidth);
 
     m_fixture = std::make_unique<Fixture>();
-    HomePage &home = m_fixture->home;
+    HomeFrame &home = m_fixture->home;
     home.resize(windowWidth, 860);
     QVERIFY(m_fixture->show());
 
@@ -339,5 +332,5 @@ void HomePageTest::pageIsCentredAndCappedBelowTheAppBar()
     }
 }
 
-QTEST_MAIN(HomePageTest)
-#include "tst_home_page.moc"
+QTEST_MAIN(HomeFrameTest)
+#include "tst_home_frame.moc"

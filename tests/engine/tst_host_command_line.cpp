@@ -44,4 +44,4 @@ void CommandLineTest::invalidUtf8BecomesEmpty()
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)
-#include "command_line_test.moc"
+#include "tst_host_command_line.moc"

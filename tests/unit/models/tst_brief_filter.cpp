@@ -99,4 +99,4 @@ void BriefFilterTest::emptyBriefPassesNothing()
 }
 
 QTEST_GUILESS_MAIN(BriefFilterTest)
-#include "brief_filter_test.moc"
+#include "tst_brief_filter.moc"

@@ -119,4 +119,4 @@ void HistoryModelsTest::summaryRoundTripsThroughJson()
 }
 
 QTEST_GUILESS_MAIN(HistoryModelsTest)
-#include "history_models_test.moc"
+#include "tst_history_models.moc"

@@ -98,4 +98,4 @@ void NextFrameTest::callbackRunsAfterThePaintOfTheView()
 }
 
 QTEST_MAIN(NextFrameTest)
-#include "next_frame_test.moc"
+#include "tst_engine_next_frame.moc"

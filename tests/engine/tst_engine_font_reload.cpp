@@ -41,7 +41,8 @@ void FontReloadTest::fontAddedAfterStartIsFoundOnlyAfterReload()
 {
     const QString serif = installedFont(QStringLiteral("NotoSerifCJK-Regular.ttc"));
     if (serif.isEmpty())
-        QSKIP("fonts-noto-cjk is not installed (scripts/install-deps.sh)");
+        QFAIL("NotoSerifCJK-Regular.ttc is missing: install the package fonts-noto-cjk "
+              "(scripts/install-deps.sh does)");
     QVERIFY(!QFontDatabase::families().contains(serifFamily));
 
     QVERIFY(QFile::link(serif, m_fontFolder + QStringLiteral("/serif.ttc")));
@@ -78,4 +79,4 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "font_reload_test.moc"
+#include "tst_engine_font_reload.moc"

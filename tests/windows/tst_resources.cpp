@@ -1,5 +1,6 @@
 // The resources of the built tidewell_windows.exe, read from the file with the system's own
 // resource and version functions.
+#include "tidewell_version.h"
 #include "win_helpers.h"
 #include "win_test.h"
 
@@ -121,10 +122,12 @@ TEST_CASE(versionBlockCarriesTheReleaseValues)
     VS_FIXEDFILEINFO *fixed = nullptr;
     UINT length = 0;
     REQUIRE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void **>(&fixed), &length));
-    CHECK_EQ(fixed->dwFileVersionMS, DWORD((0 << 16) | 7));
-    CHECK_EQ(fixed->dwFileVersionLS, DWORD((39 << 16) | 49));
-    CHECK_EQ(fixed->dwProductVersionMS, DWORD((0 << 16) | 7));
-    CHECK_EQ(fixed->dwProductVersionLS, DWORD((39 << 16) | 49));
+    // major, minor, patch and build of cmake/TidewellVersion.cmake, two to a DWORD
+    constexpr DWORD parts[] = {TIDEWELL_VERSION_NUMBER};
+    CHECK_EQ(fixed->dwFileVersionMS, DWORD((parts[0] << 16) | parts[1]));
+    CHECK_EQ(fixed->dwFileVersionLS, DWORD((parts[2] << 16) | parts[3]));
+    CHECK_EQ(fixed->dwProductVersionMS, DWORD((parts[0] << 16) | parts[1]));
+    CHECK_EQ(fixed->dwProductVersionLS, DWORD((parts[2] << 16) | parts[3]));
 
     WORD *translation = nullptr;
     REQUIRE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translation),
@@ -135,8 +138,8 @@ TEST_CASE(versionBlockCarriesTheReleaseValues)
 
     CHECK(versionString(block, L"FileDescription") == L"Tidewell");
     CHECK(versionString(block, L"ProductName") == L"Tidewell");
-    CHECK(versionString(block, L"FileVersion") == L"0.7.39+49");
-    CHECK(versionString(block, L"ProductVersion") == L"0.7.39+49");
+    CHECK(versionString(block, L"FileVersion") == L"" TIDEWELL_VERSION_STRING);
+    CHECK(versionString(block, L"ProductVersion") == L"" TIDEWELL_VERSION_STRING);
     CHECK(versionString(block, L"InternalName") == L"tidewell_windows");
     CHECK(versionString(block, L"OriginalFilename") == L"tidewell_windows.exe");
     CHECK(versionString(block, L"CompanyName") != L"<missing>");

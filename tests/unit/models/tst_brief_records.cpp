@@ -376,4 +376,4 @@ void BriefRecordsTest::briefRoundTripsThroughJson()
 }
 
 QTEST_GUILESS_MAIN(BriefRecordsTest)
-#include "brief_records_test.moc"
+#include "tst_brief_records.moc"

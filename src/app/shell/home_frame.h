@@ -22,7 +22,7 @@ class QHBoxLayout;
 // page of the selected destination. Only that page exists; choosing another destination
 // discards it and builds the other one afresh. F11 and Alt+Enter toggle fullscreen while the
 // keyboard focus is inside the frame.
-class HomePage final : public QWidget
+class HomeFrame final : public QWidget
 {
     Q_OBJECT
 
@@ -32,9 +32,9 @@ public:
     static constexpr int kSettingsIndex = 2;
     static constexpr int kMaxPageWidth = 1120;
 
-    HomePage(BackendApi &api, AsyncAction onRefresh, std::function<void(const QString &itemId)> onMarkRead,
+    HomeFrame(BackendApi &api, AsyncAction onRefresh, std::function<void(const QString &itemId)> onMarkRead,
              AsyncAction onAccountChanged, QWidget *parent = nullptr);
-    ~HomePage() override;
+    ~HomeFrame() override;
 
     // Today's brief as the root holds it; handed to the brief page now if it is shown, and
     // whenever it is built again.

@@ -1,4 +1,4 @@
-#include "shell/home_page.h"
+#include "shell/home_frame.h"
 
 #include "pages/brief/brief_page.h"
 #include "pages/settings/settings_page.h"
@@ -49,7 +49,7 @@ QWidget *makeDivider(QWidget *parent)
 
 } // namespace
 
-HomePage::HomePage(BackendApi &api, AsyncAction onRefresh, std::function<void(const QString &itemId)> onMarkRead,
+HomeFrame::HomeFrame(BackendApi &api, AsyncAction onRefresh, std::function<void(const QString &itemId)> onMarkRead,
                    AsyncAction onAccountChanged, QWidget *parent)
     : QWidget(parent),
       m_api(api),
@@ -66,15 +66,15 @@ HomePage::HomePage(BackendApi &api, AsyncAction onRefresh, std::function<void(co
     m_rail = new NavRail(Theme::applicationTitle, HomeTexts::tagline, this);
     for (const Destination &destination : destinations())
         m_rail->addDestination(destination.label, destination.icon);
-    connect(m_rail, &NavRail::destinationChosen, this, &HomePage::setSelectedIndex);
+    connect(m_rail, &NavRail::destinationChosen, this, &HomeFrame::setSelectedIndex);
     frame->addWidget(m_rail);
     frame->addWidget(makeDivider(this));
 
     auto *area = new QVBoxLayout;
     area->setSpacing(0);
     m_appBar = new AppBar(this);
-    connect(m_appBar, &AppBar::fullscreenRequested, this, &HomePage::toggleFullscreen);
-    connect(m_appBar, &AppBar::refreshRequested, this, &HomePage::refresh);
+    connect(m_appBar, &AppBar::fullscreenRequested, this, &HomeFrame::toggleFullscreen);
+    connect(m_appBar, &AppBar::refreshRequested, this, &HomeFrame::refresh);
     area->addWidget(m_appBar);
     // A page wider than the limit is capped and centred by the layout.
     m_pageSlot = new QHBoxLayout;
@@ -89,16 +89,16 @@ HomePage::HomePage(BackendApi &api, AsyncAction onRefresh, std::function<void(co
     for (QShortcut *shortcut : {f11, altEnter}) {
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         shortcut->setAutoRepeat(true);
-        connect(shortcut, &QShortcut::activated, this, &HomePage::toggleFullscreen);
+        connect(shortcut, &QShortcut::activated, this, &HomeFrame::toggleFullscreen);
     }
     m_shortcuts = new HomeShortcuts(*this);
 
     setSelectedIndex(kBriefIndex);
 }
 
-HomePage::~HomePage() = default;
+HomeFrame::~HomeFrame() = default;
 
-void HomePage::setState(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error)
+void HomeFrame::setState(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error)
 {
     m_brief = brief;
     m_loadState = state;
@@ -107,7 +107,7 @@ void HomePage::setState(const std::optional<DailyBrief> &brief, BriefLoadState s
         m_briefPage->setToday(m_brief, m_loadState, m_error);
 }
 
-void HomePage::setSelectedIndex(int index)
+void HomeFrame::setSelectedIndex(int index)
 {
     if (index < 0 || index >= int(destinations().size()) || (index == m_selectedIndex && m_page))
         return;
@@ -133,7 +133,7 @@ void HomePage::setSelectedIndex(int index)
     m_appBar->setRefreshVisible(index == kBriefIndex);
 }
 
-QWidget *HomePage::buildPage(int index)
+QWidget *HomeFrame::buildPage(int index)
 {
     switch (index) {
     case kBriefIndex: {
@@ -146,7 +146,7 @@ QWidget *HomePage::buildPage(int index)
     }
 }
 
-void HomePage::toggleFullscreen()
+void HomeFrame::toggleFullscreen()
 {
     bool fullscreen = m_fullscreen;
     try {
@@ -161,7 +161,7 @@ void HomePage::toggleFullscreen()
     m_shortcuts->setFullscreen(fullscreen);
 }
 
-void HomePage::refresh()
+void HomeFrame::refresh()
 {
     // The root's load runs on its own and reports its own failures; a press during a load
     // starts a newer one.
@@ -169,7 +169,7 @@ void HomePage::refresh()
         m_onRefresh();
 }
 
-void HomePage::showEvent(QShowEvent *event)
+void HomeFrame::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_shownBefore)
@@ -181,7 +181,7 @@ void HomePage::showEvent(QShowEvent *event)
         setFocus(Qt::OtherFocusReason);
 }
 
-void HomePage::setTutorial(AsyncAction showTutorial)
+void HomeFrame::setTutorial(AsyncAction showTutorial)
 {
     m_showTutorial = std::move(showTutorial);
 }

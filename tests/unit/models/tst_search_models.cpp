@@ -137,4 +137,4 @@ void SearchModelsTest::resultRoundTripsThroughJson()
 }
 
 QTEST_GUILESS_MAIN(SearchModelsTest)
-#include "search_models_test.moc"
+#include "tst_search_models.moc"

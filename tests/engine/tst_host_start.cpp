@@ -99,7 +99,7 @@ void HostStartTest::showsWindowAfterFirstFrameAndEndsWithZeroWhenClosed()
     QFETCH(QString, scaleFactor);
     QFETCH(QJsonArray, physicalGeometry);
     if (onXServer && QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
-        QSKIP("xvfb-run is not installed (scripts/install-deps.sh)");
+        QFAIL("xvfb-run is missing: install the package xvfb (scripts/install-deps.sh does)");
 
     QTemporaryDir dir;
     QVERIFY(install(dir, QStringLiteral(PROBE_MODULE)));
@@ -170,4 +170,4 @@ void HostStartTest::brokenModuleEndsWithOneAndTheFailureLine()
 }
 
 QTEST_GUILESS_MAIN(HostStartTest)
-#include "host_start_test.moc"
+#include "tst_host_start.moc"

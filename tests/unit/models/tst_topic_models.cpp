@@ -128,4 +128,4 @@ void TopicModelsTest::recordsRoundTripThroughJson()
 }
 
 QTEST_GUILESS_MAIN(TopicModelsTest)
-#include "topic_models_test.moc"
+#include "tst_topic_models.moc"
