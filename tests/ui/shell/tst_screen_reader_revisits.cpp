@@ -1,7 +1,7 @@
 // A screen reader keeps the ids of what it has read and asks for them again later, while the
 // frame rebuilds its pages (a tab switch) and the topics page replaces its cards (a delete, its
 // retry). Every id it kept must be gone with its object or still answer about a live one.
-#include "shell/home_page.h"
+#include "shell/home_frame.h"
 #include "shell/nav_rail.h"
 #include "shell/nav_rail_item.h"
 #include "models/daily_brief.h"
@@ -112,7 +112,7 @@ private slots:
                           ScriptedResponse::ok(QJsonObject{{"presets", QJsonArray{}}, {"max_topics", 20}}));
         backend.server.on("DELETE", "/topics/t1", ScriptedResponse::error(500, 5000, u"服务繁忙"_s));
         backend.server.on("DELETE", "/topics/t1", ScriptedResponse::ok(QJsonValue()));
-        HomePage home(backend.api, nothing, [](const QString &) {}, nothing);
+        HomeFrame home(backend.api, nothing, [](const QString &) {}, nothing);
         home.resize(1200, 800);
         home.setState(brief(), BriefLoadState::Ready, QString());
         home.show();
@@ -120,7 +120,7 @@ private slots:
         walk(&home); // the brief's rows among them
 
         const auto openTopics = [&] {
-            QVERIFY(press(home.rail()->item(HomePage::kTopicsIndex)));
+            QVERIFY(press(home.rail()->item(HomeFrame::kTopicsIndex)));
             QCOMPARE(revisit(), QStringList());
             auto *page = qobject_cast<TopicPage *>(home.currentPage());
             QVERIFY(page);
@@ -153,7 +153,7 @@ private slots:
         };
         if (!step(openTopics) || !step(deleteFirst)) // refused: the card stays
             return;
-        QVERIFY(press(home.rail()->item(HomePage::kBriefIndex)));
+        QVERIFY(press(home.rail()->item(HomeFrame::kBriefIndex)));
         QCOMPARE(revisit(), QStringList());
         if (!step(openTopics) || !step(deleteFirst)) // a page built anew; the retry builds the cards anew
             return;
