@@ -85,16 +85,19 @@ std::optional<ReadAloudPlayer::Preferences> ReadAloudPlayer::preferences() const
 
 double ReadAloudPlayer::speed() const
 {
-    if (m_speed)
-        return *m_speed;
     const std::optional<Preferences> known = preferences();
+    // The bar's choice holds until 我的 (or the bar's own save) changes the preference.
+    if (m_speed && (known ? std::optional(known->speed) : std::nullopt) == m_speedOver)
+        return *m_speed;
     return known ? known->speed : 1.0;
 }
 
 void ReadAloudPlayer::setSpeed(double speed)
 {
     m_speed = speed;
+    m_speedOver = preferences() ? std::optional(preferences()->speed) : std::nullopt;
     emit changed();
+    emit speedSet(speed);
 }
 
 ReadAloudPlayer::Availability ReadAloudPlayer::availability(const QString &language) const

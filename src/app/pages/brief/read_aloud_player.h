@@ -74,7 +74,7 @@ public:
     void next();
     void previous();
     void stop();
-    // The speed for the pieces from the next one on, until 我的's next change.
+    // The speed for the pieces from the next one on, until 我的's next change (speedSet).
     void setSpeed(double speed);
 
     // The brief the page shows now: none, or its day and its cards in order.
@@ -113,6 +113,8 @@ signals:
     void currentCardChanged(const QString &itemId);
     // availability() may have changed.
     void availabilityChanged();
+    // setSpeed was called: the reader chose this speed, to be kept in 我的.
+    void speedSet(double speed);
 
 private:
     void speakerStatusChanged() override;
@@ -134,6 +136,7 @@ private:
     bool m_preferencesAsked = false;
     bool m_preferencesWaited = false;
     std::optional<double> m_speed; // set from the bar
+    std::optional<double> m_speedOver; // the preference it was set over
 
     State m_state = State::Idle;
     Mode m_mode = Mode::AllCards;

@@ -9,6 +9,7 @@ namespace ReadAloudTexts {
 inline const QString readCard = QStringLiteral("朗读");
 inline const QString readCardTip = QStringLiteral("朗读这条 (R)");
 inline const QString readAll = QStringLiteral("朗读全部");
+inline const QString readAllTip = QStringLiteral("朗读全部 (Ctrl+Shift+空格)");
 inline const QString readOriginal = QStringLiteral("朗读原文");
 
 // Player bar: tooltips, and the accessible names of its icon buttons.
