@@ -127,7 +127,12 @@ void SpeechEngineWorker::listVoices(std::vector<Speaker::Voice> &out)
             entries.push_back({std::move(described), rank});
         }
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.rank < b.rank; });
+    // Numbered variants in their order ("female1" before "female2"), the rest as the engine lists them.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return a.rank == 1 && a.voice.name < b.voice.name;
+    });
     out.reserve(entries.size());
     for (Entry &entry : entries)
         out.push_back(std::move(entry.voice));

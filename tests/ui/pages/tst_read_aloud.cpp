@@ -212,9 +212,14 @@ void ReadAloudTest::voiceIsChosenByLanguageAndGender_data()
     const std::vector<V> onlyMale = {{"mandarin", "zh-CN", G::Male}, {"cantonese-f", "yue-HK", G::Female}};
     QTest::newRow("no woman's voice: any of the language")
         << onlyMale << u"中文女声"_s << u"zh"_s << u"mandarin"_s << u"未找到中文女声，使用 mandarin"_s;
-    const std::vector<V> regions = {{"taiwan", "zh-TW", G::Female}, {"mainland", "zh-CN", G::Female}};
+    const std::vector<V> regions = {{"taiwan", "zh-TW", G::Female},
+                                    {"mainland", "zh-CN", G::Female},
+                                    {"american", "en-US", G::Male},
+                                    {"british", "en-GB", G::Male}};
     QTest::newRow("the mainland's Mandarin first")
         << regions << u"中文女声"_s << u"zh"_s << u"mainland"_s << u"音色：中文女声（mainland）"_s;
+    QTest::newRow("British English first")
+        << regions << u"英文男声"_s << u"en"_s << u"british"_s << u"音色：英文男声（british）"_s;
     const std::vector<V> unnamed = {{"x", "", G::Unknown}, {"english", "en-US", G::Female}};
     QTest::newRow("languages unknown: the default voice")
         << unnamed << u"中文女声"_s << u"zh"_s << QString() << u"未找到中文女声，使用 默认音色"_s;

@@ -11,11 +11,12 @@ QString primaryOf(const std::string &tag)
     return QString::fromStdString(tag).section(QLatin1Char('-'), 0, 0).toLower();
 }
 
-// Voices for the language's main region come first: Mandarin of the mainland before Taiwan's.
+// Voices for the language's main region come first: Mandarin of the mainland before Taiwan's,
+// British English (espeak-ng's own English; its American and Caribbean voices share one locale).
 int regionRank(const std::string &tag, const QString &language)
 {
     static const QHash<QString, QString> mainRegion = {{QStringLiteral("zh"), QStringLiteral("CN")},
-                                                       {QStringLiteral("en"), QStringLiteral("US")}};
+                                                       {QStringLiteral("en"), QStringLiteral("GB")}};
     const QString region = QString::fromStdString(tag).section(QLatin1Char('-'), 1, 1);
     const auto main = mainRegion.constFind(language);
     return main != mainRegion.cend() && region.compare(*main, Qt::CaseInsensitive) == 0 ? 0 : 1;
