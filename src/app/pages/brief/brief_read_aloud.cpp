@@ -22,6 +22,7 @@ BriefReadAloud::BriefReadAloud(ReadAloudPlayer &player, BriefListView &list, Bri
     , m_list(list)
     , m_model(model)
     , m_page(page)
+    , m_screenReaderOn(&QAccessible::isActive)
 {
     m_readAll = new QPushButton(PaintedIcon::outline(IconShape::Speaker, Theme::seed), T::readAll);
     m_readAll->setObjectName(QStringLiteral("readAllAloud"));
@@ -42,7 +43,7 @@ BriefReadAloud::BriefReadAloud(ReadAloudPlayer &player, BriefListView &list, Bri
     // With a screen reader on, the reader's own move through the list pauses the reading (the
     // player never moves the current card itself).
     connect(m_list.selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (QAccessible::isActive() && current.isValid() && m_list.hasFocus()
+        if (m_screenReaderOn() && current.isValid() && m_list.hasFocus()
             && m_player.state() == ReadAloudPlayer::State::Playing)
             m_player.togglePause();
     });

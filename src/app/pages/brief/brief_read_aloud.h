@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class ArticleDetailDialog;
@@ -36,6 +37,8 @@ public:
     void readAll();
     // Gives the detail dialog of `item` its 朗读 buttons.
     void offerIn(ArticleDetailDialog &dialog, const BriefItem &item);
+    // Tells whether a screen reader is on (QAccessible::isActive, which tests stand in for).
+    void setScreenReaderProbe(std::function<bool()> probe) { m_screenReaderOn = std::move(probe); }
 
 private:
     QList<BriefItem> cards() const;
@@ -50,4 +53,5 @@ private:
     QPushButton *m_readAll;
     ReadAloudBar *m_bar;
     std::optional<QString> m_day; // the brief date of the list on screen
+    std::function<bool()> m_screenReaderOn;
 };
