@@ -50,6 +50,16 @@ struct Rig
     std::unique_ptr<ReadAloudPlayer> player;
 };
 
+// Tells a waiting load that its answer is in (a public signal: QCoro cannot await Qt's private ones
+// cleanly).
+class Answer final : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void given();
+};
+
 } // namespace
 
 class ReadAloudTest final : public QObject
@@ -442,18 +452,18 @@ void ReadAloudTest::preferencesAreLoadedOnceBeforeTheFirstPiece()
     FakeSpeaker *speaker = owned.get();
     std::optional<ReadAloudPlayer::Preferences> known;
     int loads = 0;
-    QObject loaded;
+    Answer loaded;
     ReadAloudPlayer player(
         std::move(owned), [&known] { return known; },
         [&]() -> QCoro::Task<void> {
             ++loads;
-            co_await qCoro(&loaded, &QObject::objectNameChanged);
+            co_await qCoro(&loaded, &Answer::given);
             known = ReadAloudPlayer::Preferences{u"中文男声"_s, 1.0};
         });
     player.readAll(u"d"_s, threeCards());
     QCOMPARE(player.state(), ReadAloudPlayer::State::Preparing);
     QVERIFY(speaker->said().empty());
-    loaded.setObjectName(u"answered"_s);
+    emit loaded.given();
     QTRY_COMPARE(player.state(), ReadAloudPlayer::State::Playing);
     QCOMPARE(speaker->said().front().voice, "zh-male");
     player.stop();
