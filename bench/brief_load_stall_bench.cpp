@@ -10,6 +10,7 @@
 
 #include "api/api_client.h"
 #include "api/backend_api.h"
+#include "event_loop_gaps.h"
 #include "large_brief_json.h"
 #include "pages/brief/brief_page.h"
 #include "widget_bench_support.h"
@@ -83,37 +84,6 @@ private:
     const QByteArray m_response;
     QSemaphore m_ready;
     quint16 m_port = 0;
-};
-
-// The longest time between two ticks of a 1 ms timer: how long the event loop was busy.
-class EventLoopGapRecorder final
-{
-public:
-    EventLoopGapRecorder()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-
-    void tick()
-    {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_longest = std::max(m_longest, now - m_last);
-        if (qEnvironmentVariableIsSet("STALL_TRACE") && now - m_last > 20'000'000)
-            fprintf(stderr, "gap %.1f ms ending at %.1f ms\n", (now - m_last) / 1e6, now / 1e6);
-        m_last = now;
-    }
-    double longestMs() const { return double(m_longest) / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
 };
 
 QByteArray envelope(int itemCount)

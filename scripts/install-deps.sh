@@ -12,6 +12,12 @@ packages=(
   dbus at-spi2-core python3-pyatspi
   g++-mingw-w64-x86-64 wine wine64
   clang-14 libclang-rt-14-dev llvm-14 lld
+  # read-aloud: Qt TextToSpeech through speech-dispatcher with espeak-ng; the audio test's own
+  # sound server, recorder and meter
+  qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+  # (Qt TextToSpeech's header includes QtQmlIntegration, which only this package has)
+  qt6-declarative-dev
+  pulseaudio pulseaudio-utils sox
 )
 
 missing=()

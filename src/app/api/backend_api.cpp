@@ -24,9 +24,12 @@ QString BackendApi::origin() const
 
 QCoro::Task<UserSettings> BackendApi::fetchSettings(bool notifyUnauthorized)
 {
+    const std::optional<QString> token = m_client.token();
     const QJsonObject answer = co_await m_client.request(QStringLiteral("GET"), QStringLiteral("/auth/me"),
                                                          notifyUnauthorized ? RequestOptions() : RequestOptions().withoutUnauthorizedNotice());
-    co_return UserSettings::fromJson(answer);
+    UserSettings settings = UserSettings::fromJson(answer);
+    remember(token, settings);
+    co_return settings;
 }
 
 QCoro::Task<UserSettings> BackendApi::saveSettings(PreferenceChanges changes)
@@ -40,9 +43,26 @@ QCoro::Task<UserSettings> BackendApi::saveSettings(PreferenceChanges changes)
         body.insert(QStringLiteral("tts_voice"), *changes.ttsVoice);
     if (changes.ttsSpeed)
         body.insert(QStringLiteral("tts_speed"), *changes.ttsSpeed);
+    const std::optional<QString> token = m_client.token();
     const QJsonObject answer = co_await m_client.request(QStringLiteral("PUT"), QStringLiteral("/auth/me/settings"),
                                                          RequestOptions().withBody(body));
-    co_return UserSettings::fromJson(answer);
+    UserSettings settings = UserSettings::fromJson(answer);
+    remember(token, settings);
+    co_return settings;
+}
+
+void BackendApi::remember(const std::optional<QString> &token, const UserSettings &settings)
+{
+    // An answer that arrives after the account changed is the old account's.
+    if (token == m_client.token())
+        m_known = Known{token, settings};
+}
+
+std::optional<UserSettings> BackendApi::knownSettings() const
+{
+    if (!m_known || m_known->token != m_client.token())
+        return std::nullopt;
+    return m_known->settings;
 }
 
 QCoro::Task<DailyBrief> BackendApi::fetchBrief(QString date)

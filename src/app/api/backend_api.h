@@ -53,6 +53,9 @@ public:
     QCoro::Task<UserSettings> fetchSettings(bool notifyUnauthorized = true);
     // Sends only the values that are given.
     QCoro::Task<UserSettings> saveSettings(PreferenceChanges changes);
+    // The preferences of the account in force as the last fetch or save returned them; none
+    // before one succeeded for it (another account's do not count).
+    std::optional<UserSettings> knownSettings() const;
 
     // Content. Errors of the pipeline and conversion failures pass through.
     // Today's brief when date is empty, else the brief of that day.
@@ -71,6 +74,14 @@ public:
     QCoro::Task<void> deleteTopic(QString topicId);
 
 private:
+    void remember(const std::optional<QString> &token, const UserSettings &settings);
+
     ApiClient &m_client;
     AccountSession m_account;
+    struct Known
+    {
+        std::optional<QString> token; // the one the answer was for
+        UserSettings settings;
+    };
+    std::optional<Known> m_known;
 };

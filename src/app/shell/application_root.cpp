@@ -6,6 +6,9 @@
 #include "core/onboarding_prefs.h"
 #include "dialogs/welcome/welcome_dialog.h"
 #include "dialogs/welcome/welcome_on_first_frame.h"
+#include "core/detached_task.h"
+#include "pages/brief/read_aloud_player.h"
+#include "platform/speaker.h"
 #include "shell/home_frame.h"
 #include "shell/single_instance.h"
 #include "style/theme.h"
@@ -67,6 +70,43 @@ void announceFirstBrief(RootState *state)
     });
 }
 
+// Reading aloud with the voice and speed the account keeps (我的 shows and changes them): as
+// last fetched or saved, else fetched once when reading first starts; a speed chosen in the
+// player is saved as 我的 would save it.
+std::optional<ReadAloudPlayer::Preferences> knownPreferences(const BackendApi &api)
+{
+    const std::optional<UserSettings> settings = api.knownSettings();
+    if (!settings)
+        return std::nullopt;
+    return ReadAloudPlayer::Preferences{settings->ttsVoice(), settings->ttsSpeed()};
+}
+
+QCoro::Task<void> loadPreferences(BackendApi &api)
+{
+    co_await api.fetchSettings();
+}
+
+QCoro::Task<void> keepSpeed(BackendApi &api, double speed)
+{
+    PreferenceChanges changes;
+    changes.ttsSpeed = speed;
+    try {
+        // Made apart from the co_await: GCC 12 destroys an aggregate argument made inside one twice.
+        QCoro::Task<UserSettings> saving = api.saveSettings(changes);
+        co_await std::move(saving);
+    } catch (...) {
+        // The player keeps the speed for this run; 我的 shows what the account holds.
+    }
+}
+
+ReadAloudPlayer *createReadAloud(BackendApi &api)
+{
+    auto *player = new ReadAloudPlayer(
+        Speaker::system(), [&api] { return knownPreferences(api); }, [&api] { return loadPreferences(api); });
+    QObject::connect(player, &ReadAloudPlayer::speedSet, player, [&api](double speed) { detached(keepSpeed(api, speed)); });
+    return player;
+}
+
 } // namespace
 
 QWidget *createApplicationRoot(const QStringList &arguments)
@@ -104,6 +144,7 @@ QWidget *createApplicationRoot(const QStringList &arguments)
     home->setTutorial([home, dataDirectory = options.dataDirectory] {
         return showWelcomeDialog(home, OnboardingPrefs(dataDirectory));
     });
+    home->setReadAloud(createReadAloud(state->api()));
     app->setFrame(home);
     TIDEWELL_STARTUP_MARK("frame built");
     const auto redraw = [state, home] { home->setState(state->brief(), state->loadState(), state->error()); };

@@ -1,6 +1,9 @@
 #include "shell/home_frame.h"
 
 #include "pages/brief/brief_page.h"
+#include "pages/brief/brief_read_aloud.h"
+#include "pages/brief/read_aloud_player.h"
+#include "pages/brief/read_aloud_shortcuts.h"
 #include "pages/settings/settings_page.h"
 #include "pages/topics/topic_page.h"
 #include "platform/windows_fullscreen.h"
@@ -103,6 +106,9 @@ void HomeFrame::setState(const std::optional<DailyBrief> &brief, BriefLoadState 
     m_brief = brief;
     m_loadState = state;
     m_error = error;
+    // No brief at all: the account changed (or its token was refused), whatever was read is gone.
+    if (!m_brief && m_readAloud)
+        m_readAloud->stop();
     if (m_briefPage != nullptr)
         m_briefPage->setToday(m_brief, m_loadState, m_error);
 }
@@ -139,6 +145,8 @@ QWidget *HomeFrame::buildPage(int index)
     case kBriefIndex: {
         m_briefPage = new BriefPage(m_api, m_onRefresh, m_onMarkRead, this);
         m_briefPage->setToday(m_brief, m_loadState, m_error);
+        if (m_readAloud)
+            m_briefPage->setReadAloud(*m_readAloud);
         return m_briefPage;
     }
     case kTopicsIndex: return new TopicPage(m_api, this);
@@ -184,4 +192,16 @@ void HomeFrame::showEvent(QShowEvent *event)
 void HomeFrame::setTutorial(AsyncAction showTutorial)
 {
     m_showTutorial = std::move(showTutorial);
+}
+
+void HomeFrame::setReadAloud(ReadAloudPlayer *player)
+{
+    m_readAloud = player;
+    player->setParent(this);
+    new ReadAloudShortcuts(*this, *player, [this] {
+        if (m_briefPage && m_briefPage->readAloud())
+            m_briefPage->readAloud()->readAll();
+    });
+    if (m_briefPage)
+        m_briefPage->setReadAloud(*player);
 }

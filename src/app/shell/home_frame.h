@@ -17,6 +17,7 @@ class BriefPage;
 class HomeShortcuts;
 class NavRail;
 class QHBoxLayout;
+class ReadAloudPlayer;
 
 // The main frame: navigation rail, divider, and the page area with the app bar above the
 // page of the selected destination. Only that page exists; choosing another destination
@@ -54,6 +55,9 @@ public:
 
     // Opens the welcome tutorial; the preferences page offers it.
     void setTutorial(AsyncAction showTutorial);
+    // Reading aloud, for the brief page and the player's keys; the frame takes the player.
+    // Without it nothing is read aloud.
+    void setReadAloud(ReadAloudPlayer *player);
 
     QWidget *currentPage() const { return m_page; }
     // The brief page while it is the shown destination, else null.
@@ -87,4 +91,5 @@ private:
     QHBoxLayout *m_pageSlot = nullptr;
     QPointer<QWidget> m_page;
     BriefPage *m_briefPage = nullptr; // m_page while the brief is shown, else null
+    ReadAloudPlayer *m_readAloud = nullptr;
 };

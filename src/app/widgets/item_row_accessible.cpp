@@ -1,5 +1,7 @@
 #include "widgets/item_row_accessible.h"
 
+#include "widgets/item_row_actions.h"
+
 #include <QAbstractItemView>
 #include <QWindow>
 
@@ -83,7 +85,10 @@ QStringList ItemRowAccessible::actionNames() const
 {
     if (!isValid() || !m_index.flags().testFlag(Qt::ItemIsEnabled))
         return {};
-    return {pressAction(), setFocusAction()};
+    QStringList names{pressAction(), setFocusAction()};
+    if (const auto *more = dynamic_cast<const ItemRowActions *>(m_view.data()))
+        names << more->rowActionNames(m_index);
+    return names;
 }
 
 void ItemRowAccessible::doAction(const QString &actionName)
@@ -97,6 +102,9 @@ void ItemRowAccessible::doAction(const QString &actionName)
         m_view->setCurrentIndex(m_index);
         // What a click on the row does: the view's users act on clicked().
         emit m_view->clicked(m_index);
+    } else if (auto *more = dynamic_cast<ItemRowActions *>(m_view.data());
+               more && more->rowActionNames(m_index).contains(actionName)) {
+        more->doRowAction(actionName, m_index);
     }
 }
 
@@ -104,5 +112,7 @@ QStringList ItemRowAccessible::keyBindingsForAction(const QString &actionName) c
 {
     if (actionName == pressAction())
         return {QStringLiteral("Return")};
+    if (const auto *more = dynamic_cast<const ItemRowActions *>(m_view.data()))
+        return more->rowActionKeys(actionName);
     return {};
 }

@@ -10,7 +10,7 @@ class QAbstractItemView;
 // One row of an item list as screen readers see it: a list item named by the row's
 // Qt::AccessibleTextRole (else its display text), described by Qt::AccessibleDescriptionRole.
 // Its press action does what a click on the row does; it is focused only while the list has
-// the keyboard focus on it.
+// the keyboard focus on it. A view that implements ItemRowActions adds its rows' further actions.
 class ItemRowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:

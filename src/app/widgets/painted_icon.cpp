@@ -1,5 +1,7 @@
 #include "widgets/painted_icon.h"
 
+#include "widgets/media_icon_paths.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -408,6 +410,11 @@ QPainterPath pathOf(IconShape shape, bool filled)
     case IconShape::Globe: return globe();
     case IconShape::Speaker: return speaker();
     case IconShape::Speed: return speed();
+    case IconShape::Play: return MediaIconPaths::play();
+    case IconShape::Pause: return MediaIconPaths::pause();
+    case IconShape::Stop: return MediaIconPaths::stop();
+    case IconShape::SkipPrevious: return MediaIconPaths::skipPrevious();
+    case IconShape::SkipNext: return MediaIconPaths::skipNext();
     }
     return {};
 }

@@ -35,6 +35,11 @@ enum class IconShape {
     Globe,
     Speaker,
     Speed,
+    Play,
+    Pause,
+    Stop,
+    SkipPrevious,
+    SkipNext,
 };
 
 // Draws the icons as vector paths on a 24-unit grid, so they stay sharp at any size and

@@ -437,6 +437,24 @@ private slots:
         QCOMPARE(server->requests()[2].body, QByteArray(R"({"tts_speed":0.5})"));
     }
 
+    void knownSettingsAreTheLastAnswerForTheTokenInForce()
+    {
+        server->on("GET", "/auth/me", ScriptedResponse::ok(QJsonObject{{"tts_voice", "中文男声"}, {"tts_speed", 1.5}}));
+        server->on("PUT", "/auth/me/settings",
+                   ScriptedResponse::ok(QJsonObject{{"tts_voice", "中文男声"}, {"tts_speed", 2.0}}));
+        QVERIFY(!api->knownSettings());
+        client->setToken(QStringLiteral("tok"));
+        await(api->fetchSettings());
+        QCOMPARE(api->knownSettings()->ttsVoice(), QStringLiteral("中文男声"));
+        QCOMPARE(api->knownSettings()->ttsSpeed(), 1.5);
+        // A save's answer replaces them: what 我的 changes, readers of the preferences see.
+        await(api->saveSettings({.ttsSpeed = 2.0}));
+        QCOMPARE(api->knownSettings()->ttsSpeed(), 2.0);
+        // Another account's token: those were not its preferences.
+        client->setToken(QStringLiteral("other"));
+        QVERIFY(!api->knownSettings());
+    }
+
     void userSettingsReadDefaultsAndRejectWrongTypes()
     {
         const UserSettings defaults = UserSettings::fromJson(QJsonObject{{"tts_voice", QJsonValue()}});

@@ -7,6 +7,7 @@
 #include "widgets/compact_chip.h"
 #include "widgets/flow_layout.h"
 #include "widgets/important_chip.h"
+#include "widgets/painted_icon.h"
 #include "dialogs/article_detail/selectable_text.h"
 #include "widgets/verification_chip.h"
 #include "style/widget_look.h"
@@ -150,6 +151,8 @@ ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent)
     }
 
     auto *buttons = new QHBoxLayout;
+    m_buttons = buttons;
+    m_translated = item.hasTranslation();
     buttons->addStretch(1);
     auto *close = new QPushButton(ArticleDetailTexts::close, this);
     close->setObjectName(QStringLiteral("close"));
@@ -167,6 +170,27 @@ ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent)
     const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int available = screen ? screen->availableGeometry().height() * 85 / 100 : 700;
     resize(scroll->width() + 48, qMin(naturalHeight, available));
+}
+
+void ArticleDetailDialog::offerReadAloud(const ReadAloudOffer &offer)
+{
+    const auto add = [this](const QString &text, const QString &name, bool possible, const QString &reason,
+                            bool original) {
+        auto *button = new QPushButton(PaintedIcon::outline(IconShape::Speaker, Theme::seed), text, this);
+        button->setObjectName(name);
+        ButtonLook::makeText(*button);
+        button->setEnabled(possible);
+        button->setToolTip(possible ? QString() : reason);
+        // Disabled, it still says why to a screen reader.
+        button->setAccessibleDescription(possible ? QString() : reason);
+        connect(button, &QPushButton::clicked, this, [this, original] { emit readAloudRequested(original); });
+        // Before the stretch: at the start of the row, away from "关闭".
+        m_buttons->insertWidget(m_buttons->count() - 2, button);
+    };
+    add(ArticleDetailTexts::readAloud, QStringLiteral("readAloud"), offer.possible, offer.reason, false);
+    if (m_translated)
+        add(ArticleDetailTexts::readOriginalAloud, QStringLiteral("readOriginalAloud"), offer.originalPossible,
+            offer.originalReason, true);
 }
 
 QStringList ArticleDetailDialog::sourceLines(const BriefItem &item)

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 // One brief item in full: badges, the Chinese text where there is one, the source-language
@@ -28,8 +29,27 @@ public:
     // Width of the scrolling column.
     static constexpr int contentWidth = 720;
 
+    // Whether the item can be read aloud now, in the language shown and (for a translated
+    // item) in its own; when not, why (the disabled button's tooltip).
+    struct ReadAloudOffer
+    {
+        bool possible = false;
+        QString reason;
+        bool originalPossible = false;
+        QString originalReason;
+    };
+    // Adds "朗读", and for a translated item "朗读原文", beside "关闭".
+    void offerReadAloud(const ReadAloudOffer &offer);
+
+signals:
+    // One of those buttons was pressed; `original` for "朗读原文".
+    void readAloudRequested(bool original);
+
 private:
     void addBadges(QVBoxLayout *column, const BriefItem &item);
     void addOriginalBlock(QVBoxLayout *column, const BriefItem &item);
     void addSources(QVBoxLayout *column, const BriefItem &item);
+
+    QHBoxLayout *m_buttons = nullptr;
+    bool m_translated = false;
 };

@@ -7,7 +7,8 @@
 #include <QTextOption>
 #include <QtMath>
 
-BriefCardLayout::BriefCardLayout(const BriefCardContent &content, int width, const BriefCardFonts &fonts)
+BriefCardLayout::BriefCardLayout(const BriefCardContent &content, int width, const BriefCardFonts &fonts,
+                                 const QString &action)
     : m_width(width), m_contentWidth(qMax(1, width - 2 * padding)), m_chipFont(fonts.chip)
 {
     int y = padding;
@@ -62,9 +63,32 @@ BriefCardLayout::BriefCardLayout(const BriefCardContent &content, int width, con
     y += sectionSpacing + 2;
     m_dividerY = y;
     y += 1 + sectionSpacing;
-    y += addText(Part::Sources, content.sourcesLine, fonts.small, padding, y, m_contentWidth);
+    if (action.isEmpty()) {
+        y += addText(Part::Sources, content.sourcesLine, fonts.small, padding, y, m_contentWidth);
+    } else {
+        // The action keeps its size; the sources wrap in what is left beside it.
+        const QFontMetrics small(fonts.small);
+        const QSize actionSize(actionPadding * 2 + actionIconSize + 4 + qCeil(QFontMetricsF(fonts.small).horizontalAdvance(action)),
+                               qMax(actionIconSize, small.height()) + 2 * 4);
+        const int actionWidth = qMin(actionSize.width(), m_contentWidth);
+        const int sourcesWidth = qMax(1, m_contentWidth - actionWidth - actionGap);
+        const int sourcesHeight = addText(Part::Sources, content.sourcesLine, fonts.small, padding, y, sourcesWidth);
+        // Centred on the sources' first line.
+        const int firstLine = small.height();
+        const int actionY = y + (firstLine - actionSize.height()) / 2;
+        m_actionRect = QRect(padding + m_contentWidth - actionWidth, actionY, actionWidth, actionSize.height());
+        y = qMax(y + sourcesHeight, m_actionRect.bottom() + 1);
+    }
 
     m_cardHeight = y + padding;
+}
+
+QRect BriefCardLayout::actionIconRect() const
+{
+    if (m_actionRect.isEmpty())
+        return {};
+    return QRect(m_actionRect.left() + actionPadding, m_actionRect.center().y() - actionIconSize / 2 + 1,
+                 actionIconSize, actionIconSize);
 }
 
 int BriefCardLayout::addText(Part part, const QString &text, const QFont &font, int x, int y, int width)

@@ -43,7 +43,10 @@ public:
     // Space below each card in the list, so cards stand apart.
     static constexpr int rowGap = 12;
 
-    BriefCardLayout(const BriefCardContent &content, int width, const BriefCardFonts &fonts);
+    // `action` is the label of the card's action (its row sits at the end of the sources
+    // line), none without one.
+    BriefCardLayout(const BriefCardContent &content, int width, const BriefCardFonts &fonts,
+                    const QString &action = {});
 
     BriefCardLayout(BriefCardLayout &&) noexcept = default;
     BriefCardLayout &operator=(BriefCardLayout &&) noexcept = default;
@@ -62,6 +65,14 @@ public:
     const QFont &chipFont() const { return m_chipFont; }
     // The divider above the sources line: a one-pixel line at this y across the text column.
     int dividerY() const { return m_dividerY; }
+    // The card's action: an icon and a label in the small font, at the right end of the sources
+    // line; empty without an action.
+    QRect actionRect() const { return m_actionRect; }
+    QRect actionIconRect() const;
+
+    static constexpr int actionPadding = 8;
+    static constexpr int actionIconSize = 16;
+    static constexpr int actionGap = 12;
 
 private:
     // Wraps text into width at (x, y) and returns the block's height.
@@ -72,6 +83,7 @@ private:
     int m_contentWidth = 0;
     int m_cardHeight = 0;
     int m_dividerY = 0;
+    QRect m_actionRect;
     std::vector<TextBlock> m_texts;
     QList<ChipBox> m_chips;
     QFont m_chipFont;

@@ -77,7 +77,35 @@ void BriefCardTile::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->setClipRect(option.rect);
     painter->translate(option.rect.topLeft());
     paintCard(*painter, layout, option.state);
+    if (!m_markedItem.isEmpty() && item->id() == m_markedItem)
+        BriefCardAction::paintReadingMark(*painter, layout);
+    if (m_action.isShown()) {
+        painter->setFont(m_fonts->small);
+        m_action.paint(*painter, layout, m_hoveredAction.isValid() && m_hoveredAction == index,
+                       option.state.testFlag(QStyle::State_HasFocus));
+    }
     painter->restore();
+}
+
+void BriefCardTile::setAction(const BriefCardAction &action)
+{
+    if (action == m_action)
+        return;
+    // Another label is another width: the layouts cached for the old one no longer fit.
+    if (action.label != m_action.label) {
+        m_heights.clear();
+        m_layouts.clear();
+    }
+    m_action = action;
+}
+
+bool BriefCardTile::isOnAction(const QStyleOptionViewItem &option, const QModelIndex &index, const QPoint &pos) const
+{
+    const BriefItem *item = itemAt(index);
+    if (!item || !m_action.isShown())
+        return false;
+    const BriefCardLayout &layout = layoutFor(item, option.rect.width(), option.font);
+    return layout.actionRect().contains(pos - option.rect.topLeft());
 }
 
 QSize BriefCardTile::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -101,6 +129,11 @@ bool BriefCardTile::helpEvent(QHelpEvent *event, QAbstractItemView *view, const 
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const BriefCardLayout &layout = layoutFor(item, option.rect.width(), option.font);
     const QPoint inCard = event->pos() - option.rect.topLeft();
+    if (m_action.isShown() && layout.actionRect().contains(inCard) && !m_action.tooltip.isEmpty()) {
+        QToolTip::showText(event->globalPos(), m_action.tooltip, view->viewport(),
+                           layout.actionRect().translated(option.rect.topLeft()));
+        return true;
+    }
     for (const BriefCardLayout::ChipBox &chip : layout.chips()) {
         if (chip.rect.contains(inCard) && !chip.look.description.isEmpty()) {
             QToolTip::showText(event->globalPos(), chip.look.description, view->viewport(),
@@ -154,7 +187,7 @@ const BriefCardLayout &BriefCardTile::layoutFor(const BriefItem *item, int width
     useFont(font);
     if (LayoutEntry *entry = m_layouts.object(item); entry && entry->layout.width() == width && entry->item == *item)
         return entry->layout;
-    auto *entry = new LayoutEntry{*item, BriefCardLayout(BriefCardContent(*item), width, *m_fonts)};
+    auto *entry = new LayoutEntry{*item, BriefCardLayout(BriefCardContent(*item), width, *m_fonts, m_action.label)};
     m_heights.insert(item, HeightEntry{*item, width, entry->layout.rowHeight()});
     m_layouts.insert(item, entry);
     return entry->layout;
@@ -167,7 +200,7 @@ int BriefCardTile::rowHeightFor(const BriefItem *item, int width, const QFont &f
         return it->rowHeight;
     if (m_heights.size() >= maxCachedHeights)
         m_heights.clear();
-    const int height = BriefCardLayout(BriefCardContent(*item), width, *m_fonts).rowHeight();
+    const int height = BriefCardLayout(BriefCardContent(*item), width, *m_fonts, m_action.label).rowHeight();
     m_heights.insert(item, HeightEntry{*item, width, height});
     return height;
 }

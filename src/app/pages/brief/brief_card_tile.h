@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/brief_item.h"
+#include "pages/brief/brief_card_action.h"
 #include "pages/brief/brief_card_fonts.h"
 #include "pages/brief/brief_card_layout.h"
 
@@ -34,7 +35,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    // Over a badge, its tooltip says what the badge means.
+    // Over a badge, its tooltip says what the badge means; over the action, what it does.
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
@@ -48,6 +49,17 @@ public:
 
     // Rows narrower than this get a horizontal scroll bar rather than an unreadable card.
     static constexpr int minimumRowWidth = 240;
+
+    // The action every card offers (none by default); cards are measured again.
+    void setAction(const BriefCardAction &action);
+    const BriefCardAction &action() const { return m_action; }
+    // Marks the card of the item with this id as the one being read ("" for none).
+    void setMarkedItem(const QString &itemId) { m_markedItem = itemId; }
+    const QString &markedItem() const { return m_markedItem; }
+    // The row whose action the mouse is over, drawn tinted (an invalid index for none).
+    void setHoveredAction(const QModelIndex &index) { m_hoveredAction = index; }
+    // Whether `pos`, in the view's viewport, is on the action of the card at `index`.
+    bool isOnAction(const QStyleOptionViewItem &option, const QModelIndex &index, const QPoint &pos) const;
 
 private:
     struct HeightEntry
@@ -72,4 +84,7 @@ private:
     mutable QCache<const BriefItem *, LayoutEntry> m_layouts;
     mutable QFont m_baseFont;
     mutable std::optional<BriefCardFonts> m_fonts;
+    BriefCardAction m_action;
+    QString m_markedItem;
+    QPersistentModelIndex m_hoveredAction;
 };

@@ -5,6 +5,7 @@
 #include "pages/brief/brief_page_texts.h"
 #include "widgets/item_list_accessible.h"
 
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -13,12 +14,12 @@ namespace {
 constexpr int kFirstCardRow = BriefListModel::kLeadRow + 1;
 }
 
-BriefListView::BriefListView(QWidget *parent) : QListView(parent)
+BriefListView::BriefListView(QWidget *parent) : QListView(parent), m_tile(new BriefCardTile(this))
 {
     setObjectName(QStringLiteral("briefList"));
     ItemListAccessible::install(this);
     setAccessibleName(BriefPageTexts::listName);
-    setItemDelegate(new BriefCardTile(this));
+    setItemDelegate(m_tile);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -107,4 +108,118 @@ void BriefListView::scrollTo(const QModelIndex &index, ScrollHint hint)
         }
     }
     QListView::scrollTo(index, hint);
+}
+
+void BriefListView::setCardAction(const BriefCardAction &action)
+{
+    if (action == m_tile->action())
+        return;
+    const bool relayout = action.label != m_tile->action().label;
+    m_tile->setAction(action);
+    if (relayout)
+        scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void BriefListView::setMarkedItem(const QString &itemId)
+{
+    if (itemId == m_tile->markedItem())
+        return;
+    m_tile->setMarkedItem(itemId);
+    viewport()->update();
+}
+
+QModelIndex BriefListView::actionAt(const QPoint &pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid() || !m_tile->action().isShown())
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return m_tile->isOnAction(option, index, pos) ? index : QModelIndex();
+}
+
+void BriefListView::hoverAction(const QModelIndex &index)
+{
+    if (QPersistentModelIndex(index) == m_hoveredAction)
+        return;
+    if (m_hoveredAction.isValid())
+        viewport()->update(visualRect(m_hoveredAction));
+    m_hoveredAction = index;
+    m_tile->setHoveredAction(index);
+    if (index.isValid())
+        viewport()->update(visualRect(index));
+}
+
+void BriefListView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex action = event->button() == Qt::LeftButton ? actionAt(event->position().toPoint()) : QModelIndex();
+    if (!action.isValid()) {
+        m_pressedAction = QPersistentModelIndex();
+        QListView::mousePressEvent(event);
+        return;
+    }
+    // Not a press on the card: it neither opens nor becomes current.
+    m_pressedAction = action;
+    event->accept();
+}
+
+void BriefListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressedAction.isValid()) {
+        QListView::mouseReleaseEvent(event);
+        return;
+    }
+    const QPersistentModelIndex pressed = std::exchange(m_pressedAction, QPersistentModelIndex());
+    event->accept();
+    if (pressed == actionAt(event->position().toPoint()) && m_tile->action().enabled)
+        emit actionRequested(pressed.row());
+}
+
+void BriefListView::mouseMoveEvent(QMouseEvent *event)
+{
+    hoverAction(actionAt(event->position().toPoint()));
+    if (!m_pressedAction.isValid())
+        QListView::mouseMoveEvent(event);
+}
+
+bool BriefListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        hoverAction(QModelIndex());
+    return QListView::viewportEvent(event);
+}
+
+void BriefListView::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_R && event->modifiers() == Qt::NoModifier && m_tile->action().isShown()
+        && current.isValid() && current.row() >= kFirstCardRow) {
+        if (m_tile->action().enabled)
+            emit actionRequested(current.row());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+QStringList BriefListView::rowActionNames(const QModelIndex &row) const
+{
+    if (!m_tile->action().isShown() || !m_tile->action().enabled || row.row() < kFirstCardRow)
+        return {};
+    return {m_tile->action().label};
+}
+
+void BriefListView::doRowAction(const QString &name, const QModelIndex &row)
+{
+    if (rowActionNames(row).contains(name))
+        emit actionRequested(row.row());
+}
+
+QStringList BriefListView::rowActionKeys(const QString &name) const
+{
+    if (m_tile->action().isShown() && name == m_tile->action().label)
+        return {QStringLiteral("R")};
+    return {};
 }

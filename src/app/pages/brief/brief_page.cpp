@@ -11,12 +11,14 @@
 #include "pages/brief/brief_list_model.h"
 #include "pages/brief/brief_list_view.h"
 #include "pages/brief/brief_page_texts.h"
+#include "pages/brief/brief_read_aloud.h"
+#include "pages/brief/date_banner.h"
+#include "pages/brief/read_aloud_bar.h"
 #include "pages/brief/empty_view.h"
 #include "pages/brief/error_view.h"
 #include "pages/brief/past_day_loader.h"
 #include "style/button_look.h"
 #include "style/theme.h"
-#include "widgets/decorative_picture.h"
 #include "widgets/dialog_beside.h"
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
@@ -81,7 +83,7 @@ BriefPage::BriefPage(BackendApi &api, AsyncAction onRefresh,
     m_pages->addWidget(centred(m_loadingRing));
 
     m_content = new QWidget;
-    auto *column = new QVBoxLayout(m_content);
+    auto *column = m_column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(buildToolbar());
@@ -102,7 +104,7 @@ BriefPage::~BriefPage() = default;
 QWidget *BriefPage::buildToolbar()
 {
     auto *bar = new QWidget;
-    auto *row = new QHBoxLayout(bar);
+    auto *row = m_toolbarRow = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
 
@@ -127,26 +129,8 @@ QWidget *BriefPage::buildToolbar()
 
 QWidget *BriefPage::buildDateBanner()
 {
-    m_banner = new QFrame;
-    m_banner->setObjectName(QStringLiteral("dateBanner"));
-    m_banner->setStyleSheet(QStringLiteral("#dateBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                .arg(Theme::chipBackground.name(), Theme::border.name()));
-    auto *row = new QHBoxLayout(m_banner);
-    row->setContentsMargins(12, 4, 4, 4);
-    row->setSpacing(8);
-
-    auto *icon = new DecorativePicture(18);
-    icon->setIcon(PaintedIcon::outline(IconShape::History, Theme::heading));
-    m_bannerText = WidgetLook::label(QString(), {.color = Theme::heading});
-    m_bannerText->setObjectName(QStringLiteral("dateBannerText"));
-    auto *back = new QPushButton(PaintedIcon::outline(IconShape::Today, Theme::seed), T::backToToday);
-    back->setObjectName(QStringLiteral("bannerBackToToday"));
-    ButtonLook::makeText(*back);
-    connect(back, &QPushButton::clicked, this, &BriefPage::backToToday);
-
-    row->addWidget(icon);
-    row->addWidget(m_bannerText, 1);
-    row->addWidget(back);
+    m_banner = new DateBanner;
+    connect(m_banner, &DateBanner::backToTodayRequested, this, &BriefPage::backToToday);
     return m_banner;
 }
 
@@ -270,7 +254,22 @@ const DailyBrief *BriefPage::shownBrief() const
     return m_today ? &*m_today : nullptr;
 }
 
+void BriefPage::setReadAloud(ReadAloudPlayer &player)
+{
+    m_readAloud = new BriefReadAloud(player, *static_cast<BriefListView *>(m_list), *m_model, this);
+    m_toolbarRow->addWidget(m_readAloud->readAllButton());
+    m_column->addWidget(m_readAloud->bar());
+    redraw();
+}
+
 void BriefPage::redraw()
+{
+    redrawPage();
+    if (m_readAloud)
+        m_readAloud->briefShown(shownBrief());
+}
+
+void BriefPage::redrawPage()
 {
     // Only today's brief and its load state decide whether the page shows at all.
     if (!m_today && m_loadState == BriefLoadState::Loading) {
@@ -287,9 +286,7 @@ void BriefPage::redraw()
     const bool filtering = !m_filterText.isEmpty();
 
     const std::optional<QString> &viewed = viewedDate();
-    m_banner->setVisible(viewed.has_value());
-    if (viewed)
-        m_bannerText->setText(T::viewingPrefix + *viewed + T::viewingSuffix);
+    m_banner->showDate(viewed);
 
     const DailyBrief *shown = shownBrief();
     const QList<qsizetype> rows = shown ? m_filter.rows(*shown, m_filterText) : QList<qsizetype>();
@@ -472,7 +469,10 @@ QCoro::Task<void> BriefPage::openDetail(BriefItem item)
     if (!item.isRead() && !item.id().isEmpty() && m_onMarkRead)
         m_onMarkRead(item.id());
 
-    co_await closedBeside(new ArticleDetailDialog(item, this));
+    auto *dialog = new ArticleDetailDialog(item, this);
+    if (m_readAloud)
+        m_readAloud->offerIn(*dialog, item);
+    co_await closedBeside(dialog);
 }
 
 QCoro::Task<std::optional<QString>> BriefPage::chooseHistoryDay(std::optional<QString> viewedDate)

@@ -15,6 +15,8 @@
 
 class BackendApi;
 class BriefFilterField;
+class BriefReadAloud;
+class DateBanner;
 class BriefListModel;
 class EmptyView;
 class PastDayLoader;
@@ -23,11 +25,14 @@ class PlaceholderView;
 class ProgressRing;
 class PullToRefresh;
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
+class ReadAloudPlayer;
 
 // The daily-brief tab: today's brief (loaded and owned by the application root) or a past
 // day's brief (loaded and owned by the page), filtered on the device as the user types, with
@@ -70,6 +75,12 @@ public:
     bool focusFilter();
     bool focusList();
 
+    // Reading aloud through `player`, which outlives the page: the toolbar's 朗读全部, every
+    // card's 朗读, the player bar. Without it the page offers none of these.
+    void setReadAloud(ReadAloudPlayer &player);
+    // Its part of the page; null without setReadAloud.
+    BriefReadAloud *readAloud() const { return m_readAloud; }
+
     QString filterText() const { return m_filterText; }
     const std::optional<QString> &viewedDate() const;
 
@@ -99,6 +110,7 @@ private:
     EmptyView *emptyView();
 
     void redraw();
+    void redrawPage();
     void redrawBody(const DailyBrief *shown, const QList<qsizetype> &rows);
     void redrawList(const DailyBrief &shown, const QList<qsizetype> &rows);
     const DailyBrief *shownBrief() const;
@@ -128,16 +140,19 @@ private:
     // The scroll position to come back to after a reload, while the list is still too short.
     std::optional<int> m_restoreScroll;
 
+    BriefReadAloud *m_readAloud = nullptr;
+
     QStackedWidget *m_pages = nullptr;
     ProgressRing *m_loadingRing = nullptr;
     ErrorView *m_errorView = nullptr;
     QWidget *m_content = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QHBoxLayout *m_toolbarRow = nullptr;
 
     BriefFilterField *m_filterField = nullptr;
     QPushButton *m_historyButton = nullptr;
 
-    QWidget *m_banner = nullptr;
-    QLabel *m_bannerText = nullptr;
+    DateBanner *m_banner = nullptr;
 
     QWidget *m_stats = nullptr;
     QLabel *m_statsCount = nullptr;

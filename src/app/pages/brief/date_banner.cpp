@@ -1,0 +1,45 @@
+#include "pages/brief/date_banner.h"
+
+#include "pages/brief/brief_page_texts.h"
+#include "style/button_look.h"
+#include "style/theme.h"
+#include "style/widget_look.h"
+#include "widgets/decorative_picture.h"
+#include "widgets/painted_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace T = BriefPageTexts;
+
+DateBanner::DateBanner(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("dateBanner"));
+    setStyleSheet(QStringLiteral("#dateBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                      .arg(Theme::chipBackground.name(), Theme::border.name()));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 4, 4, 4);
+    row->setSpacing(8);
+
+    auto *icon = new DecorativePicture(18);
+    icon->setIcon(PaintedIcon::outline(IconShape::History, Theme::heading));
+    m_text = WidgetLook::label(QString(), {.color = Theme::heading});
+    m_text->setObjectName(QStringLiteral("dateBannerText"));
+    auto *back = new QPushButton(PaintedIcon::outline(IconShape::Today, Theme::seed), T::backToToday);
+    back->setObjectName(QStringLiteral("bannerBackToToday"));
+    ButtonLook::makeText(*back);
+    connect(back, &QPushButton::clicked, this, &DateBanner::backToTodayRequested);
+
+    row->addWidget(icon);
+    row->addWidget(m_text, 1);
+    row->addWidget(back);
+}
+
+void DateBanner::showDate(const std::optional<QString> &viewedDate)
+{
+    setVisible(viewedDate.has_value());
+    if (viewedDate)
+        m_text->setText(T::viewingPrefix + *viewedDate + T::viewingSuffix);
+}
