@@ -11,6 +11,9 @@ packages=(
   xvfb xauth xdotool imagemagick fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji openssl
   dbus at-spi2-core python3-pyatspi
   g++-mingw-w64-x86-64 wine wine64
+  # the Windows program: its installer, and its test's requests to the stand-in backend (the
+  # Windows Qt build installs what it needs itself: scripts/build-windows-qt.sh)
+  nsis curl
   clang-14 libclang-rt-14-dev llvm-14 lld
   # read-aloud: Qt TextToSpeech through speech-dispatcher with espeak-ng; the audio test's own
   # sound server, recorder and meter
