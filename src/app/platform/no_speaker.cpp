@@ -8,7 +8,7 @@ class NoSpeaker final : public Speaker
 public:
     void setListener(Listener *) override {}
     void start() override {}
-    Status status() const override { return Status::NoEngine; }
+    Status status() const override { return Status::NotBuilt; }
     std::string detail() const override { return "built without Qt TextToSpeech"; }
     std::vector<Voice> voices() const override { return {}; }
     void setVoice(const std::string &) override {}

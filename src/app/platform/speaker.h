@@ -32,6 +32,7 @@ public:
         Ready, // it can speak
         NoEngine, // no speech engine is installed, or none answers
         EngineFailed, // an engine is there but could not be started or stopped working
+        NotBuilt, // this build of the program has no speech engine at all (nothing to install)
     };
 
     // Told about what the speaker does; every call comes from the event loop.

@@ -424,6 +424,12 @@ void ReadAloudTest::withoutAnEngineReadingIsDisabledAndSaysWhy()
 
     Rig failed(Speaker::Status::EngineFailed, {});
     QCOMPARE(failed.player->availability().reason, u"朗读不可用：语音引擎出错"_s);
+
+    // A build without any engine (Windows today): nothing the user could install helps.
+    Rig unbuilt(Speaker::Status::NotBuilt, {});
+    QCOMPARE(unbuilt.player->availability().reason, u"朗读不可用：这个版本暂不支持朗读"_s);
+    unbuilt.player->readAll(u"d"_s, threeCards());
+    QCOMPARE(unbuilt.player->state(), ReadAloudPlayer::State::Idle);
 }
 
 void ReadAloudTest::aReadingAskedForWhileTheEngineStartsWaitsForIt()

@@ -109,6 +109,8 @@ ReadAloudPlayer::Availability ReadAloudPlayer::availability(const QString &langu
         return {false, T::unavailablePrefix + T::noEngine};
     case Speaker::Status::EngineFailed:
         return {false, T::unavailablePrefix + T::engineFailed};
+    case Speaker::Status::NotBuilt:
+        return {false, T::unavailablePrefix + T::notBuilt};
     case Speaker::Status::Ready:
         break;
     }

@@ -49,6 +49,7 @@ inline const QString voiceNameClose = QStringLiteral("）");
 inline const QString unavailablePrefix = QStringLiteral("朗读不可用：");
 inline const QString noEngine = QStringLiteral("未找到语音引擎（请安装 speech-dispatcher 和 espeak-ng）");
 inline const QString engineFailed = QStringLiteral("语音引擎出错");
+inline const QString notBuilt = QStringLiteral("这个版本暂不支持朗读");
 inline const QString noVoiceSuffix = QStringLiteral("语音（请安装 espeak-ng）");
 inline const QString failedPrefix = QStringLiteral("朗读出错：");
 inline const QString failedRetry = QStringLiteral("，按继续再试");
