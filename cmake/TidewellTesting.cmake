@@ -16,8 +16,9 @@ function(tidewell_add_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(test_home ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.home)
   if(WIN32)
-    # Under Wine: the data folder in the test's own folder (Wine passes the variables on; the
-    # Unix path reads as a path on Wine's drive Z:).
+    # Under Wine: the data folder in the test's own folder (scripts/wine-test.sh hands the
+    # variables to Wine through the launcher and names the folder as a path on drive Z:).
+    add_dependencies(${T_NAME} tidewell_wine_launcher)
     set_tests_properties(${T_NAME} PROPERTIES
       ENVIRONMENT "APPDATA=${test_home}/appdata;QT_QPA_PLATFORM=minimal"
       ENVIRONMENT_MODIFICATION "LOCALAPPDATA=unset:;TIDEWELL_DEPLOYMENT=unset:"
