@@ -20,7 +20,9 @@ function(tidewell_add_test)
     # variables to Wine through the launcher and names the folder as a path on drive Z:).
     add_dependencies(${T_NAME} tidewell_wine_launcher)
     set_tests_properties(${T_NAME} PROPERTIES
-      ENVIRONMENT "APPDATA=${test_home}/appdata;QT_QPA_PLATFORM=minimal"
+      # Without regular-expression JIT, as the program runs (src/engine/windows_application.cpp):
+      # with it, a pool thread that ran a match crashes as it ends, and the test hangs at exit.
+      ENVIRONMENT "APPDATA=${test_home}/appdata;QT_QPA_PLATFORM=minimal;QT_ENABLE_REGEXP_JIT=0"
       ENVIRONMENT_MODIFICATION "LOCALAPPDATA=unset:;TIDEWELL_DEPLOYMENT=unset:"
       TIMEOUT 300
       LABELS "windows;${T_LABELS}")
