@@ -24,7 +24,9 @@ function(tidewell_add_test)
       # with it, a pool thread that ran a match crashes as it ends, and the test hangs at exit.
       ENVIRONMENT "APPDATA=${test_home}/appdata;QT_QPA_PLATFORM=minimal;QT_ENABLE_REGEXP_JIT=0"
       ENVIRONMENT_MODIFICATION "LOCALAPPDATA=unset:;TIDEWELL_DEPLOYMENT=unset:"
-      TIMEOUT 300
+      # The slowest takes 10 s under Wine with ctest -j4; the first of a run may wait as long
+      # again for the prefix to be made.
+      TIMEOUT 120
       LABELS "windows;${T_LABELS}")
     return()
   endif()
