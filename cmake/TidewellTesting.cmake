@@ -32,12 +32,17 @@ function(tidewell_add_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(test_home ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.home)
   if(WIN32)
-    # Under Wine: the data folder in the test's own folder (Wine passes the variables on; the
-    # Unix path reads as a path on Wine's drive Z:).
+    # Under Wine: the data folder in the test's own folder (scripts/wine-test.sh hands the
+    # variables to Wine through the launcher and names the folder as a path on drive Z:).
+    add_dependencies(${T_NAME} tidewell_wine_launcher)
     set_tests_properties(${T_NAME} PROPERTIES
-      ENVIRONMENT "APPDATA=${test_home}/appdata;QT_QPA_PLATFORM=minimal"
+      # Without regular-expression JIT, as the program runs (src/engine/windows_application.cpp):
+      # with it, a pool thread that ran a match crashes as it ends, and the test hangs at exit.
+      ENVIRONMENT "APPDATA=${test_home}/appdata;QT_QPA_PLATFORM=minimal;QT_ENABLE_REGEXP_JIT=0"
       ENVIRONMENT_MODIFICATION "LOCALAPPDATA=unset:;TIDEWELL_DEPLOYMENT=unset:"
-      TIMEOUT 300
+      # The slowest takes 10 s under Wine with ctest -j4; the first of a run may wait as long
+      # again for the prefix to be made.
+      TIMEOUT 120
       LABELS "windows;${T_LABELS}")
     return()
   endif()

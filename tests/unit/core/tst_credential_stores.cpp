@@ -62,6 +62,23 @@ QString failureOf(QCoro::Task<void> task)
     return QCoro::waitFor(failureText(std::move(task)));
 }
 
+// The helper program beside the test (identity_saver.cpp).
+QString identitySaver()
+{
+#ifdef Q_OS_WIN
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tst_identity_saver.exe");
+#else
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tst_identity_saver");
+#endif
+}
+
+// The stores join with the platform's separator (a backslash on Windows); the tests name their
+// paths with slashes.
+QString withSlashes(const QString &path)
+{
+    return QDir::fromNativeSeparators(path);
+}
+
 } // namespace
 
 class CredentialStoresTest final : public QObject
@@ -76,6 +93,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         for (const char *name : {"APPDATA", "LOCALAPPDATA", "XDG_DATA_HOME", "HOME"})
             m_savedEnvironment.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        m_workingDirectory = QDir::currentPath();
     }
 
     void init()
@@ -93,6 +111,8 @@ private slots:
             else
                 qunsetenv(variable.name);
         }
+        // Before the temporary folder goes: Windows cannot delete a folder in use.
+        QDir::setCurrent(m_workingDirectory);
     }
 
     void defaultDirectory_data()
@@ -102,15 +122,23 @@ private slots:
         QTest::addColumn<QString>("xdgDataHome");
         QTest::addColumn<QString>("expected");
 
-        // A null text leaves the variable unset, an empty one sets it to nothing.
+        // A null text leaves the variable unset, an empty one sets it to nothing. HOME stands for
+        // the home folder, WORK for the working directory (both a temporary folder).
         const QString none;
         const QString empty = QLatin1String("");
         QTest::newRow("APPDATA") << "/r" << "/l" << "/x" << "/r/Tidewell";
         QTest::newRow("LOCALAPPDATA without APPDATA") << none << "/l" << "/x" << "/l/Tidewell";
         QTest::newRow("empty APPDATA counts as unset") << empty << "/l" << "/x" << "/l/Tidewell";
+#ifdef Q_OS_WIN
+        // Windows has no XDG folders: without either variable, the working directory.
+        QTest::newRow("working directory") << none << none << none << "WORK/Tidewell";
+        QTest::newRow("both empty") << empty << empty << none << "WORK/Tidewell";
+        QTest::newRow("XDG data home ignored") << none << none << "/x" << "WORK/Tidewell";
+#else
         QTest::newRow("XDG data home") << empty << empty << "/x" << "/x/Tidewell";
         QTest::newRow("relative XDG data home ignored") << none << none << "x" << "HOME/.local/share/Tidewell";
         QTest::newRow("home folder") << none << none << none << "HOME/.local/share/Tidewell";
+#endif
     }
 
     void defaultDirectory()
@@ -123,8 +151,10 @@ private slots:
         setVariable("LOCALAPPDATA", localAppData);
         setVariable("XDG_DATA_HOME", xdgDataHome);
         setVariable("HOME", m_dir->path());
+        QVERIFY(QDir::setCurrent(m_dir->path()));
 
-        QCOMPARE(DataDir::defaultDirectory(), expected.replace(QLatin1String("HOME"), m_dir->path()));
+        expected.replace(QLatin1String("HOME"), m_dir->path()).replace(QLatin1String("WORK"), QDir::currentPath());
+        QCOMPARE(withSlashes(DataDir::defaultDirectory()), expected);
     }
 
     void deviceIdentityRoundTripInTheDefaultDirectory()
@@ -132,7 +162,7 @@ private slots:
         const QString appData = m_dir->filePath(QStringLiteral("Roaming"));
         setVariable("APPDATA", appData);
         FileDeviceIdentityStore store(DataDir::defaultDirectory());
-        QCOMPARE(store.file(), appData + QStringLiteral("/Tidewell/device_identity.json"));
+        QCOMPARE(withSlashes(store.file()), appData + QStringLiteral("/Tidewell/device_identity.json"));
 
         QCOMPARE(QCoro::waitFor(store.load()), std::nullopt);
         QVERIFY2(!QDir(appData).exists(), "reading must not create the folder");
@@ -141,9 +171,13 @@ private slots:
         QCoro::waitFor(store.save(identity));
         QCOMPARE(QCoro::waitFor(store.load()), identity);
         QCOMPARE(readAll(store.file()), identity.toJson().toCompactJson());
+#ifndef Q_OS_WIN
+        // Owner-only modes are POSIX's; on Windows the per-user folder's ACL keeps others out,
+        // and Qt reports every file there as readable by all.
         QCOMPARE(QFileInfo(store.file()).permissions() & othersMayAccess, QFileDevice::Permissions());
         // The data folder made for it is the user's alone, too.
         QCOMPARE(QFileInfo(DataDir::defaultDirectory()).permissions() & othersMayAccess, QFileDevice::Permissions());
+#endif
 
         QCoro::waitFor(store.save(identity.copyWith(false)));
         QCOMPARE(QCoro::waitFor(FileDeviceIdentityStore(DataDir::defaultDirectory()).load()), identity.copyWith(false));
@@ -193,7 +227,7 @@ private slots:
     void sessionRoundTripKeepsTheTokenProtected()
     {
         FileAuthSessionStore store(m_dir->filePath(QStringLiteral("data")));
-        QCOMPARE(store.file(), m_dir->filePath(QStringLiteral("data/auth_session.json")));
+        QCOMPARE(withSlashes(store.file()), m_dir->filePath(QStringLiteral("data/auth_session.json")));
         QCOMPARE(QCoro::waitFor(store.load()), std::nullopt);
 
         const AuthSession session(QStringLiteral("token-0123456789"), QStringLiteral("u-42"), QStringLiteral("李雷@example.com"));
@@ -278,6 +312,9 @@ private slots:
 
     void aLinkAtTheTemporaryPathIsNotFollowed()
     {
+#ifdef Q_OS_WIN
+        QSKIP("A Linux case: QFile::link makes a shortcut on Windows, an ordinary file that nothing follows");
+#endif
         FileDeviceIdentityStore store(m_dir->path());
         const QString victim = m_dir->filePath(QStringLiteral("victim"));
         writeAll(victim, "keep me");
@@ -322,8 +359,7 @@ private slots:
         QVERIFY(making.lock());
 
         QProcess other;
-        other.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_identity_saver"),
-                    {QStringLiteral("--create"), folder});
+        other.start(identitySaver(), {QStringLiteral("--create"), folder});
         QVERIFY(other.waitForReadyRead(10000));
         QCOMPARE(other.readLine().trimmed(), QByteArray("ready"));
         other.write("go\n");
@@ -342,7 +378,7 @@ private slots:
 
     void aSaveKilledAtAnyMomentLeavesTheOldOrTheNewIdentity()
     {
-        const QString saver = QCoreApplication::applicationDirPath() + QStringLiteral("/tst_identity_saver");
+        const QString saver = identitySaver();
         QVERIFY2(QFile::exists(saver), qPrintable(saver));
         const QStringList expected{QString(32, u'a'), QString(32, u'b')};
         for (int round = 0; round < 40; ++round) {
@@ -398,6 +434,7 @@ private:
     };
 
     QTemporaryDir m_config;
+    QString m_workingDirectory;
     std::optional<QTemporaryDir> m_dir;
     QList<SavedVariable> m_savedEnvironment;
 };

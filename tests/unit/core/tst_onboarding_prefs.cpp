@@ -46,13 +46,18 @@ private slots:
     {
         const QString folder = m_dir->filePath(QStringLiteral("Roaming/Tidewell"));
         const OnboardingPrefs prefs(folder);
-        QCOMPARE(prefs.file(), folder + QStringLiteral("/onboarding_seen"));
+        // The data folder's own separator follows (a backslash on Windows).
+        QCOMPARE(QDir::fromNativeSeparators(prefs.file()), folder + QStringLiteral("/onboarding_seen"));
         QVERIFY(!prefs.hasSeen());
         QVERIFY2(!QDir(folder).exists(), "checking must not create the folder");
 
         QCoro::waitFor(prefs.markSeen());
         QCOMPARE(readAll(prefs.file()), QByteArray("1"));
+#ifndef Q_OS_WIN
+        // Owner-only modes are POSIX's; on Windows the per-user folder's ACL keeps others out,
+        // and Qt reports every file there as readable by all.
         QCOMPARE(QFileInfo(prefs.file()).permissions() & othersMayAccess, QFileDevice::Permissions());
+#endif
         QVERIFY(prefs.hasSeen());
         QVERIFY(OnboardingPrefs(folder).hasSeen());
     }
@@ -78,6 +83,10 @@ private slots:
 
     void aFailedCheckCountsAsSeen_data()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Linux's traps: QFile::link makes a shortcut on Windows, an ordinary file, and the C runtime "
+              "there reports a name too long as missing, which is an answer to the check");
+#endif
         QTest::addColumn<QString>("trap");
         QTest::newRow("folder is a link to itself") << QStringLiteral("loop");
         QTest::newRow("folder name too long") << QStringLiteral("long");
