@@ -46,13 +46,13 @@ bool WindowsApplication::acquire()
     // the program's own folder: never a folder named by the environment or Qt's build prefix.
     const QString folder = executableFolder();
     QCoreApplication::setLibraryPaths(folder.isEmpty() ? QStringList() : QStringList{folder + u"/plugins"});
-    // The toolkit reads the real command line itself on Windows; these only have to outlive it.
     // No JIT for regular expressions: a thread that ran a JIT-compiled match keeps its JIT
     // stack in a thread_local of QtCore, and with the MinGW runtime that thread-local storage
     // is freed before its destructor runs. A pool thread that ends (idle, or when the
     // application object goes) then frees a stale pointer: a crash, or the exit hanging on a
     // lock left taken. Read once, at the first pattern; the program's patterns are short.
     qputenv("QT_ENABLE_REGEXP_JIT", "0");
+    // The toolkit reads the real command line itself on Windows; these only have to outlive it.
     static int argc = 1;
     static char name[] = "tidewell_windows";
     static char *argv[] = {name, nullptr};

@@ -30,6 +30,9 @@ QCoro::Task<std::optional<QString>> signIn(BackendApi &api, QString email, QStri
 
 int main(int argc, char **argv)
 {
+    // As the program does on Windows (engine/windows_application.cpp): no regular-expression
+    // JIT, whose per-thread stack the mingw runtime frees twice when a thread ends.
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
