@@ -90,6 +90,10 @@ if [ "${5:-}" = --inside ]; then
   note "second start: the same device identity"
   start_program "$run/second.log"
   wait_for_line "$run/second.log" "today's brief shown" 60
+  note "brief shown $(($(ms) - started_at)) ms after the start (second start)"
+  sleep 1
+  # Without the tutorial, cropped to the window: the picture the README shows.
+  import -window root -trim +repage "$run/tidewell-returning.png"
   close_program
   [ "$(sha256sum <"$data_unix/device_identity.json")" = "$identity" ] || fail "the device identity changed"
 
