@@ -12,6 +12,7 @@
 #include "shell/home_frame.h"
 #include "shell/single_instance.h"
 #include "style/theme.h"
+#include "style/widget_look.h"
 #include "shell/tidewell_app.h"
 #include "startup_mark.h"
 
@@ -36,11 +37,11 @@ QWidget *createSettingsErrorView(const QString &message)
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::heading.name()));
+    WidgetLook::setColor(*title, QPalette::WindowText, Ink::Heading);
     auto *detail = new QLabel(message);
     detail->setWordWrap(true);
     detail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    detail->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::secondaryText.name()));
+    WidgetLook::setColor(*detail, QPalette::WindowText, Ink::Secondary);
     layout->addStretch();
     for (QLabel *label : {title, detail}) {
         label->setAlignment(Qt::AlignCenter);

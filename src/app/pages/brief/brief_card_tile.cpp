@@ -52,9 +52,9 @@ QColor textColour(BriefCardLayout::Part part)
     case BriefCardLayout::Part::ReadMark:
     case BriefCardLayout::Part::TranslationNote:
     case BriefCardLayout::Part::Sources:
-        return Theme::secondaryText;
+        return ink(Ink::Secondary);
     default:
-        return Theme::bodyText;
+        return ink(Ink::Body);
     }
 }
 
@@ -158,13 +158,15 @@ void BriefCardTile::paintCard(QPainter &painter, const BriefCardLayout &layout, 
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal radius = Theme::cardRadius;
     const QRectF card = QRectF(layout.cardRect());
-    painter.setBrush(hovered ? mixed(Theme::cardBackground, Theme::seed, 0.03) : Theme::cardBackground);
+    const QColor cardColour = ink(Ink::Card);
+    const QColor accent = ink(Ink::Accent);
+    painter.setBrush(hovered ? mixed(cardColour, accent, 0.03) : cardColour);
     if (focused) {
-        painter.setPen(QPen(Theme::seed, 2));
+        painter.setPen(QPen(ink(Ink::FocusRing), 2));
         painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     } else {
         // Half-pixel inset so the one-pixel border covers whole pixels.
-        painter.setPen(QPen(hovered ? mixed(Theme::border, Theme::seed, 0.45) : Theme::border, 1));
+        painter.setPen(QPen(hovered ? mixed(ink(Ink::Border), accent, 0.45) : ink(Ink::Border), 1));
         painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     }
 
@@ -177,7 +179,7 @@ void BriefCardTile::paintCard(QPainter &painter, const BriefCardLayout &layout, 
         CompactChip::paint(painter, chip.rect, chip.look, layout.chipFont());
 
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Theme::border, 1));
+    painter.setPen(QPen(ink(Ink::Divider), 1));
     painter.drawLine(layout.contentLeft(), layout.dividerY(), layout.contentLeft() + layout.contentWidth() - 1,
                      layout.dividerY());
 }

@@ -105,7 +105,7 @@ QWidget *SettingsPage::buildNormalView()
                                 QStringLiteral("checkUpdateRow")));
 
     auto *disclaimer =
-        WidgetLook::label(T::disclaimer, {.color = Theme::secondaryText, .scale = 0.85, .wrap = true}, column);
+        WidgetLook::label(T::disclaimer, {.color = Ink::Secondary, .scale = 0.85, .wrap = true}, column);
     disclaimer->setObjectName(QStringLiteral("disclaimer"));
     disclaimer->setContentsMargins(4, 0, 4, 0);
     cards->addWidget(disclaimer);
