@@ -9,6 +9,7 @@
 #include "core/detached_task.h"
 #include "pages/brief/read_aloud_player.h"
 #include "platform/speaker.h"
+#include "shell/appearance_sync.h"
 #include "shell/home_frame.h"
 #include "shell/single_instance.h"
 #include "style/theme.h"
@@ -136,6 +137,8 @@ QWidget *createApplicationRoot(const QStringList &arguments)
 
     TIDEWELL_STARTUP_MARK("settings read");
     auto *app = new TidewellApp(options);
+    // The chosen look and text size, before the frame is built: its first frame is in that look.
+    new AppearanceSync(*app, options.dataDirectory);
     RootState *state = &app->state();
     instance->bringForward(*app);
     instance.release()->setParent(app);

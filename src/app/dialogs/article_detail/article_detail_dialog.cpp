@@ -9,6 +9,7 @@
 #include "widgets/important_chip.h"
 #include "widgets/painted_icon.h"
 #include "dialogs/article_detail/selectable_text.h"
+#include "widgets/text_size_keys.h"
 #include "widgets/verification_chip.h"
 #include "style/widget_look.h"
 
@@ -62,6 +63,7 @@ ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent)
     WidgetLook::fill(*this, Ink::Dialog);
     // Everything in the dialog is reading text: it follows the chosen size.
     RelativeFont::followReadingSize(*this);
+    new TextSizeKeys(*this);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);

@@ -15,6 +15,7 @@
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
+#include "widgets/text_size_keys.h"
 #include "style/widget_look.h"
 
 #include <QHBoxLayout>
@@ -56,6 +57,7 @@ CloudSearchDialog::CloudSearchDialog(BackendApi &api, QString query, QWidget *pa
     setObjectName(QStringLiteral("cloudSearchDialog"));
     // The hits are reading text: the dialog follows the chosen size.
     RelativeFont::followReadingSize(*this);
+    new TextSizeKeys(*this);
     m_frame.setTitle(T::titlePrefix + m_query);
     m_content->setObjectName(QStringLiteral("cloudSearchContent"));
     m_content->setFixedSize(contentWidth, contentHeight);

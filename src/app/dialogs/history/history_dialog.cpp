@@ -10,6 +10,7 @@
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
+#include "widgets/text_size_keys.h"
 #include "style/widget_look.h"
 
 #include <QLabel>
@@ -35,6 +36,7 @@ HistoryDialog::HistoryDialog(BackendApi &api, std::optional<QString> currentDate
     setObjectName(QStringLiteral("historyDialog"));
     // The days and their headlines are reading text: the dialog follows the chosen size.
     RelativeFont::followReadingSize(*this);
+    new TextSizeKeys(*this);
     m_content->setObjectName(QStringLiteral("historyContent"));
     m_content->setFixedSize(contentWidth, contentHeight);
 

@@ -32,6 +32,70 @@ BriefListView::BriefListView(QWidget *parent) : QListView(parent), m_tile(new Br
     verticalScrollBar()->setSingleStep(24);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     viewport()->setAutoFillBackground(false);
+    // The rows grow as they are measured again; the reader's own scrolling wins.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &BriefListView::restorePlace);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &BriefListView::releasePlace);
+}
+
+void BriefListView::changeEvent(QEvent *event)
+{
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        holdPlace();
+        // Measured again as when a brief arrives: in batches, the first at once.
+        scheduleDelayedItemsLayout();
+    }
+}
+
+void BriefListView::holdPlace()
+{
+    // Of changes in quick succession, the place before the first counts.
+    if (m_place || !model())
+        return;
+    QModelIndex card = currentIndex();
+    const QRect shown = card.isValid() ? visualRect(card) : QRect();
+    if (!card.isValid() || card.row() < kFirstCardRow || !shown.intersects(viewport()->rect())) {
+        // Without a current card on screen, the top of the list stays the top.
+        if (verticalScrollBar()->value() == verticalScrollBar()->minimum())
+            return;
+        card = firstCardOnScreen();
+    }
+    const QRect rect = visualRect(card);
+    if (!card.isValid() || !rect.isValid())
+        return;
+    m_place = Place{card, rect.top(), rect.height()};
+    // The viewport would show the rows measured so far jump by; it waits for the place.
+    viewport()->setUpdatesEnabled(false);
+}
+
+void BriefListView::restorePlace()
+{
+    if (!m_place)
+        return;
+    if (!m_place->card.isValid()) {
+        releasePlace();
+        return;
+    }
+    const QRect rect = visualRect(m_place->card);
+    if (!rect.isValid())
+        return; // not measured yet
+    // A card cut off at the top keeps the same share of it above the edge.
+    int top = m_place->top;
+    if (top < 0 && m_place->height > 0)
+        top = int(qint64(top) * rect.height() / m_place->height);
+    QScrollBar *bar = verticalScrollBar();
+    const int target = bar->value() + rect.top() - top;
+    bar->setValue(std::min(target, bar->maximum()));
+    if (bar->maximum() >= target)
+        releasePlace();
+}
+
+void BriefListView::releasePlace()
+{
+    if (!std::exchange(m_place, std::nullopt))
+        return;
+    viewport()->setUpdatesEnabled(true);
+    viewport()->update();
 }
 
 QModelIndex BriefListView::cardAt(int row) const
