@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QLayout>
 #include <QToolTip>
 #include <QListView>
 #include <QPainter>
@@ -113,9 +114,14 @@ QSize BriefCardTile::sizeHint(const QStyleOptionViewItem &option, const QModelIn
     const BriefItem *item = itemAt(index);
     const int width = qMax(rowWidth(option), minimumRowWidth);
     if (!item) {
-        if (QWidget *widget = indexWidgetAt(option, index))
+        if (QWidget *widget = indexWidgetAt(option, index)) {
+            // Measured as its layout will be once done again (a change of its fonts waits for
+            // the event loop to reach it).
+            if (QLayout *layout = widget->layout())
+                layout->activate();
             return {minimumRowWidth,
                     widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height()};
+        }
         return QStyledItemDelegate::sizeHint(option, index);
     }
     return {minimumRowWidth, rowHeightFor(item, width, option.font)};

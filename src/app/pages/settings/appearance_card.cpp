@@ -29,6 +29,8 @@ QPushButton *stepButton(const QString &sign, const QString &name, QWidget *paren
     button->setAccessibleName(name);
     button->setAutoDefault(false);
     ButtonLook::makeOutlined(*button);
+    // Tall enough for the outline's round ends.
+    button->setMinimumSize(44, 36);
     return button;
 }
 
