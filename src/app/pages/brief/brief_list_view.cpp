@@ -3,6 +3,8 @@
 #include "pages/brief/brief_card_tile.h"
 #include "pages/brief/brief_list_model.h"
 #include "pages/brief/brief_page_texts.h"
+#include "style/appearance.h"
+#include "style/relative_font.h"
 #include "widgets/item_list_accessible.h"
 
 #include <QMouseEvent>
@@ -32,6 +34,10 @@ BriefListView::BriefListView(QWidget *parent) : QListView(parent), m_tile(new Br
     verticalScrollBar()->setSingleStep(24);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     viewport()->setAutoFillBackground(false);
+    // The cards show reading text. Where the reader is is taken while the rows still have
+    // their old size: before the new font is set (the connection made first is told first).
+    connect(&Appearance::current(), &Appearance::textScaleChanged, this, &BriefListView::holdPlace);
+    RelativeFont::followReadingSize(*this);
     // The rows grow as they are measured again; the reader's own scrolling wins.
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &BriefListView::restorePlace);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &BriefListView::releasePlace);
@@ -40,11 +46,24 @@ BriefListView::BriefListView(QWidget *parent) : QListView(parent), m_tile(new Br
 void BriefListView::changeEvent(QEvent *event)
 {
     QListView::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        holdPlace();
-        // Measured again as when a brief arrives: in batches, the first at once.
+    // Measured again as when a brief arrives: in batches, the first at once.
+    if (event->type() == QEvent::FontChange)
         scheduleDelayedItemsLayout();
-    }
+}
+
+void BriefListView::doItemsLayout()
+{
+    // Rows measured from here on have the new font.
+    if (m_place)
+        m_place->measuring = true;
+    QListView::doItemsLayout();
+    restorePlace();
+}
+
+void BriefListView::updateGeometries()
+{
+    QListView::updateGeometries();
+    restorePlace();
 }
 
 void BriefListView::holdPlace()
@@ -77,8 +96,8 @@ void BriefListView::restorePlace()
         return;
     }
     const QRect rect = visualRect(m_place->card);
-    if (!rect.isValid())
-        return; // not measured yet
+    if (!m_place->measuring || !rect.isValid())
+        return; // not measured again yet
     // A card cut off at the top keeps the same share of it above the edge.
     int top = m_place->top;
     if (top < 0 && m_place->height > 0)

@@ -18,8 +18,8 @@ class BriefCardTile;
 // A card's action (朗读) is a painted button of its own: a click on it, the R key on the current
 // card and the screen reader's action of that name ask for it (actionRequested) instead of
 // opening the card.
-// When the reading text changes size, the cards are measured again in batches and the card the
-// reader is on (the current one, else the first on screen) comes back to where it stood.
+// The cards are reading text: when it changes size, they are measured again in batches and the
+// card the reader is on (the current one, else the first on screen) comes back to where it stood.
 class BriefListView final : public QListView, public ItemRowActions
 {
     Q_OBJECT
@@ -30,6 +30,7 @@ public:
     explicit BriefListView(QWidget *parent = nullptr);
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void doItemsLayout() override;
 
     // The action every card offers; none hides it.
     void setCardAction(const BriefCardAction &action);
@@ -53,6 +54,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void updateGeometries() override;
 
 private:
     // The card to bring back to its place in the viewport once it has been measured again.
@@ -61,6 +63,7 @@ private:
         QPersistentModelIndex card;
         int top = 0;    // its top in the viewport
         int height = 0; // its height before
+        bool measuring = false; // the rows are being measured with the new font
     };
 
     void holdPlace();

@@ -18,7 +18,6 @@
 #include "pages/brief/error_view.h"
 #include "pages/brief/past_day_loader.h"
 #include "style/button_look.h"
-#include "style/relative_font.h"
 #include "style/theme.h"
 #include "widgets/dialog_beside.h"
 #include "widgets/painted_icon.h"
@@ -223,8 +222,6 @@ QWidget *BriefPage::buildBody()
 
     m_model = new BriefListModel(this);
     m_list = new BriefListView;
-    // The cards and the header are reading text.
-    RelativeFont::followReadingSize(*m_list);
     m_list->setModel(m_model);
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &BriefPage::restoreScroll);
     // The reader's own scrolling wins over a place still to be restored.
