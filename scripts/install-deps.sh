@@ -9,7 +9,7 @@ packages=(
   qcoro-qt6-dev libsodium-dev libbenchmark-dev
   qt6-base-private-dev libfontconfig-dev
   xvfb xauth xdotool imagemagick fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji openssl
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi python3-dbus python3-gi
   g++-mingw-w64-x86-64 wine wine64
   clang-14 libclang-rt-14-dev llvm-14 lld
   # read-aloud: Qt TextToSpeech through speech-dispatcher with espeak-ng; the audio test's own

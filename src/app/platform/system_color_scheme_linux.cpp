@@ -67,6 +67,8 @@ public:
             return;
         }
         // Connected before asking, so that no change falls between the answer and the signal.
+        // The slot's argument type must be known by name before the bus can match it.
+        qRegisterMetaType<QDBusVariant>();
         bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
                     SLOT(settingChanged(QString, QString, QDBusVariant)));
         ask(QStringLiteral("ReadOne"));

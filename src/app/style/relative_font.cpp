@@ -102,6 +102,11 @@ void set(QWidget &widget, qreal scale, QFont::Weight weight)
     apply(widget);
 }
 
+bool isSet(const QWidget &widget)
+{
+    return isRelative(widget);
+}
+
 void followReadingSize(QWidget &widget)
 {
     const bool first = !widget.property(kReading).toBool();

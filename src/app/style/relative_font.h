@@ -25,6 +25,9 @@ inline void set(QWidget &widget, Size size)
     set(widget, size.scale, size.weight);
 }
 
+// Whether `widget`'s font is given relative to its parent's.
+bool isSet(const QWidget &widget);
+
 // `widget`, and with it every widget inside it, shows reading text: its font is its parent's
 // times the reading-text factor (Appearance::textFactor), at once and at every change of it.
 void followReadingSize(QWidget &widget);

@@ -57,9 +57,6 @@ QFont baseFont()
 void apply(QApplication &application)
 {
     application.setApplicationDisplayName(applicationTitle);
-    // A widget with a style sheet takes its font from its parent as every other widget does, so
-    // that buttons and chips follow the reading text's size with the text around them.
-    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
     application.setFont(baseFont());
     // The built-in controls speak English (United States); the program's own texts are Chinese.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

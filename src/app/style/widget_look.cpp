@@ -39,6 +39,10 @@ public:
     {
         m_sheet = std::move(sheet);
         m_widget.setStyleSheet(m_sheet());
+        // A widget with a style sheet no longer hears its parent's font change unless the parent
+        // has one too; made relative, it follows all the same (a button beside reading text).
+        if (!RelativeFont::isSet(m_widget))
+            RelativeFont::set(m_widget, 1.0);
     }
 
     void add(std::function<void()> apply)

@@ -279,6 +279,33 @@ private slots:
                  qPrintable(u"%1 -> %2"_s.arg(before.top()).arg(after.top())));
     }
 
+    // Each row is as tall as its card says, also after the list has become narrower (a scroll
+    // bar appearing) at a size where that wraps the text anew.
+    void rowsAreMeasuredAgainWhenTheListGetsNarrower()
+    {
+        Appearance::current().setTextPercent(130);
+        QTRY_VERIFY(measured());
+        const QRect wide = list()->visualRect(row(4)); // four lines of summary
+        home->resize(home->width() - 250, home->height());
+        QTRY_VERIFY(measured());
+        const auto rowsFit = [this] {
+            for (int number = 1; number < 8; ++number) {
+                QStyleOptionViewItem option;
+                option.initFrom(list());
+                option.widget = list();
+                option.font = list()->font();
+                const int needed = list()->itemDelegateForIndex(row(number))->sizeHint(option, row(number)).height();
+                if (list()->visualRect(row(number)).height() != needed)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(rowsFit());
+        QVERIFY(list()->visualRect(row(4)).height() > wide.height()); // it wraps anew
+        // Rows measured at the old width would overlap: the next row starts where this one ends.
+        QTRY_COMPARE(list()->visualRect(row(5)).top(), list()->visualRect(row(4)).bottom() + 1);
+    }
+
     // Every part of the frame takes the dark look, and going back leaves the light one exactly
     // as it was: not one pixel differs.
     void theDarkLookReachesTheFrameAndLeavesNothingBehind()

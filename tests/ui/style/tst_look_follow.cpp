@@ -110,9 +110,9 @@ private slots:
         later->setParent(&parent);
         QCOMPARE(later->font().pointSizeF(), 10.0);
 
-        // A style sheet does not cut a widget off from its parent's font.
+        // A style sheet given the program's way does not cut a widget off from its parent's font.
         auto *styled = new QLabel(&parent);
-        styled->setStyleSheet(u"QLabel { color: red; }"_s);
+        WidgetLook::setStyleSheet(*styled, [] { return u"QLabel { color: red; }"_s; });
         styled->ensurePolished();
         base.setPointSizeF(12);
         parent.setFont(base);

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 #include <string_view>
@@ -29,6 +30,9 @@ const QString kKey = u"color-scheme"_s;
 // Started with this argument, the program only reports the first answer in its exit code
 // (0 light, 1 dark): the library settles on a session bus once per process.
 constexpr std::string_view kProbe = "--scheme-probe";
+// With this one it reports the first change after the first answer (2 when none came), in a
+// process that has used no D-Bus type before: as the program does.
+constexpr std::string_view kChangeProbe = "--change-probe";
 
 // A bus that only this test uses; no service files, so nothing is started on demand.
 const char kBusConfig[] = "<busconfig>\n"
@@ -175,6 +179,23 @@ private slots:
         QVERIFY(!scheme.prefersDark());
     }
 
+    void aFreshProgramFollowsAChange()
+    {
+        FakeCurrentPortal portal;
+        portal.value = QVariant::fromValue(uint(2));
+        registerPortal(portal);
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChangeProbe)});
+        // Its question comes after it has asked the bus for the signal.
+        QTRY_COMPARE_WITH_TIMEOUT(portal.calls, 1, 10000);
+        announce(kNamespace, kKey, uint(1));
+        QSignalSpy finished(&probe, &QProcess::finished);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 1);
+    }
+
     void withoutAPortalTheSystemIsLight()
     {
         Heard heard;
@@ -242,6 +263,16 @@ int main(int argc, char *argv[])
             QCoreApplication::exit(answer ? 1 : 0);
         });
         return dark ? (*dark ? 1 : 0) : QCoreApplication::exec();
+    }
+    if (argc == 2 && argv[1] == kChangeProbe) {
+        QCoreApplication app(argc, argv);
+        int answers = 0;
+        const SystemColorScheme scheme([&answers](bool dark) {
+            if (++answers == 2)
+                QCoreApplication::exit(dark ? 1 : 0);
+        });
+        QTimer::singleShot(15000, &app, [] { QCoreApplication::exit(2); });
+        return QCoreApplication::exec();
     }
     QCoreApplication app(argc, argv);
     SystemColorSchemeTest test;

@@ -8,6 +8,7 @@
 #include "widgets/item_list_accessible.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -32,7 +33,8 @@ BriefListView::BriefListView(QWidget *parent) : QListView(parent), m_tile(new Br
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     verticalScrollBar()->setSingleStep(24);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // The page shows through between the cards. (A style sheet would do as well, but would cut
+    // the rows' header off from the list's font.)
     viewport()->setAutoFillBackground(false);
     // The cards show reading text. Where the reader is is taken while the rows still have
     // their old size: before the new font is set (the connection made first is told first).
@@ -48,6 +50,15 @@ void BriefListView::changeEvent(QEvent *event)
     QListView::changeEvent(event);
     // Measured again as when a brief arrives: in batches, the first at once.
     if (event->type() == QEvent::FontChange)
+        scheduleDelayedItemsLayout();
+}
+
+void BriefListView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    // A card's height follows the width it wraps in; the list re-measures its rows by itself
+    // only when its height changes (its direction of flow).
+    if (event->size().width() != event->oldSize().width() && event->oldSize().isValid())
         scheduleDelayedItemsLayout();
 }
 
