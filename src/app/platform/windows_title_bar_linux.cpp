@@ -2,3 +2,5 @@
 
 // The window manager draws the frame; the window's own content follows the look.
 void WindowsTitleBar::setDark(std::uintptr_t, bool) { }
+
+void WindowsTitleBar::setDark(std::uintptr_t, bool, SetWindowAttribute) { }

@@ -5,9 +5,8 @@
 namespace {
 
 // DWMWA_USE_IMMERSIVE_DARK_MODE (Windows 10 20H1 and later).
-constexpr DWORD kImmersiveDarkMode = 20;
+constexpr std::uint32_t kImmersiveDarkMode = 20;
 
-using SetWindowAttribute = HRESULT(WINAPI *)(HWND, DWORD, LPCVOID, DWORD);
 using GetAncestorFunction = HWND(WINAPI *)(HWND, UINT);
 
 // Resolved from the system folder on first use and kept for the process.
@@ -24,8 +23,14 @@ Function systemFunction(const wchar_t *library, const char *name)
 
 void WindowsTitleBar::setDark(std::uintptr_t nativeWindow, bool dark)
 {
-    static const auto getAncestor = systemFunction<GetAncestorFunction>(L"user32.dll", "GetAncestor");
     static const auto setAttribute = systemFunction<SetWindowAttribute>(L"dwmapi.dll", "DwmSetWindowAttribute");
+    if (setAttribute != nullptr)
+        setDark(nativeWindow, dark, setAttribute);
+}
+
+void WindowsTitleBar::setDark(std::uintptr_t nativeWindow, bool dark, SetWindowAttribute setAttribute)
+{
+    static const auto getAncestor = systemFunction<GetAncestorFunction>(L"user32.dll", "GetAncestor");
     if (getAncestor == nullptr || setAttribute == nullptr || nativeWindow == 0)
         return;
     // The application's view is a child of the host's top-level window.
