@@ -199,9 +199,9 @@ private slots:
     {
         QTest::addColumn<std::function<QDialog *(HomeFrame &, BackendApi &)>>("open");
         QTest::addColumn<QString>("text");
-        QTest::newRow("detail") << std::function<QDialog *(HomeFrame &, BackendApi &)>([](HomeFrame &home, BackendApi &) {
-            return new ArticleDetailDialog(longBrief(1).items().at(0), &home);
-        }) << u"summary"_s;
+        QTest::newRow("detail") << std::function<QDialog *(HomeFrame &, BackendApi &)>(
+            [](HomeFrame &home, BackendApi &) { return new ArticleDetailDialog(longBrief(1).items().at(0), &home); })
+                                << u"summary"_s;
         QTest::newRow("history") << std::function<QDialog *(HomeFrame &, BackendApi &)>(
             [](HomeFrame &home, BackendApi &api) { return new HistoryDialog(api, std::nullopt, &home); })
                                  << u"dialogTitle"_s;
