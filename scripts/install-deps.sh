@@ -9,7 +9,7 @@ packages=(
   qcoro-qt6-dev libsodium-dev libbenchmark-dev
   qt6-base-private-dev libfontconfig-dev
   xvfb xauth xdotool imagemagick fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji openssl
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi python3-dbus python3-gi
   g++-mingw-w64-x86-64 wine wine64
   # the Windows program: its installer, and its test's requests to the stand-in backend (the
   # Windows Qt build installs what it needs itself: scripts/build-windows-qt.sh)

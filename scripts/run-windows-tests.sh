@@ -46,6 +46,7 @@ if [ "${1:-}" = "--inside" ]; then
 
   run dpapi tst_dpapi.exe
   run fullscreen tst_fullscreen.exe
+  run color_scheme tst_color_scheme.exe
   # The launch test puts its capture program in place of the system folder's rundll32.exe and
   # powershell.exe; Wine runs those files only when told they are native.
   run launch launch/tst_launch.exe "WINEDLLOVERRIDES=$WINEDLLOVERRIDES;rundll32.exe,powershell.exe=n"

@@ -11,6 +11,9 @@
 #   E2E_FIRST_START=1    leave the welcome tutorial to appear (else it is marked seen before)
 #   E2E_BACKEND_ARGS     further options of the stand-in backend (e.g. --manifest-version 0.8.0;
 #                        a driver that posts to /__faults needs --fault-injection here)
+#   E2E_SESSION_SERVICE  a Python service of tests/e2e started on the test's session bus before
+#                        the program, for the whole run (e.g. test_portal.py, a desktop portal);
+#                        it writes RUN_DIR/session-service.ready when it is there
 set -euo pipefail
 src=$1 build=$2 name=$3 driver=$4
 shift 4
@@ -35,6 +38,12 @@ trap 'kill "$backend_pid" 2>/dev/null || true' EXIT
 xvfb-run -a -n "$(xvfb_display_search_start)" -s "-screen 0 1400x900x24" dbus-run-session -- bash -c '
   source "$1/scripts/lib/dev-backend.sh"
   program=$2 run=$3 driver=$4 runs=$5
+  if [ -n "${E2E_SESSION_SERVICE:-}" ]; then
+    /usr/bin/python3 "$1/tests/e2e/$E2E_SESSION_SERVICE" "$run" &
+    trap "kill $! 2>/dev/null || true" EXIT
+    for _ in $(seq 1 100); do [ -e "$run/session-service.ready" ] && break; sleep 0.1; done
+    [ -e "$run/session-service.ready" ] || { echo "$E2E_SESSION_SERVICE did not start" >&2; exit 1; }
+  fi
   shift 5
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   for start in $(seq 1 "$runs"); do

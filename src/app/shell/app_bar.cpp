@@ -1,7 +1,7 @@
 #include "shell/app_bar.h"
 
 #include "shell/home_texts.h"
-#include "style/theme.h"
+#include "style/ink.h"
 #include "widgets/painted_icon.h"
 #include "style/widget_look.h"
 
@@ -18,11 +18,14 @@ constexpr int kIconSize = 22;
 constexpr int kTrailingGap = 8;
 
 // Round, flat icon buttons; the focus ring shows where the keyboard is.
-const QString kButtonStyle = QStringLiteral(
-    "QToolButton { border: none; border-radius: 20px; background: transparent; }"
-    "QToolButton:hover { background: #E8EEF6; }"
-    "QToolButton:pressed { background: #DCE5F0; }"
-    "QToolButton:focus { border: 2px solid #1A73E8; }");
+QString buttonStyle()
+{
+    return QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                          "QToolButton:hover { background: %1; }"
+                          "QToolButton:pressed { background: %2; }"
+                          "QToolButton:focus { border: 2px solid %3; }")
+        .arg(ink(Ink::Hover).name(), ink(Ink::Pressed).name(), ink(Ink::FocusRing).name());
+}
 
 QToolButton *makeButton(QWidget *parent)
 {
@@ -31,7 +34,7 @@ QToolButton *makeButton(QWidget *parent)
     button->setIconSize(QSize(kIconSize, kIconSize));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(kButtonStyle);
+    WidgetLook::setStyleSheet(*button, buttonStyle);
     return button;
 }
 
@@ -58,7 +61,7 @@ AppBar::AppBar(QWidget *parent) : QWidget(parent)
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
-    WidgetLook::setColor(*m_title, QPalette::WindowText, Theme::heading);
+    WidgetLook::setColor(*m_title, QPalette::WindowText, Ink::Heading);
     m_title->setAccessibleDescription(HomeTexts::titleDescription);
     row->addWidget(m_title);
     row->addStretch();
@@ -70,7 +73,7 @@ AppBar::AppBar(QWidget *parent) : QWidget(parent)
 
     m_refreshButton = makeButton(this);
     m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
-    m_refreshButton->setIcon(PaintedIcon::icon(IconShape::Refresh, Theme::heading));
+    m_refreshButton->setIcon(PaintedIcon::icon(IconShape::Refresh, Ink::Heading));
     describe(m_refreshButton, HomeTexts::refreshBrief);
     connect(m_refreshButton, &QToolButton::clicked, this, &AppBar::refreshRequested);
     row->addWidget(m_refreshButton);
@@ -95,7 +98,7 @@ void AppBar::setFullscreen(bool fullscreen)
         return;
     m_fullscreen = fullscreen;
     m_fullscreenButton->setIcon(
-        PaintedIcon::icon(fullscreen ? IconShape::FullscreenExit : IconShape::Fullscreen, Theme::heading));
+        PaintedIcon::icon(fullscreen ? IconShape::FullscreenExit : IconShape::Fullscreen, Ink::Heading));
     describe(m_fullscreenButton, fullscreen ? HomeTexts::exitFullscreen : HomeTexts::enterFullscreen);
 }
 
@@ -108,10 +111,10 @@ void AppBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect bar(0, 0, width(), kToolbarHeight);
-    painter.fillRect(bar, Theme::pageBackground);
+    painter.fillRect(bar, ink(Ink::Page));
     const QRect line(0, kToolbarHeight, width(), kAccentLineHeight);
     QLinearGradient gradient(line.topLeft(), line.topRight());
-    gradient.setColorAt(0, Theme::seed);
-    gradient.setColorAt(1, Theme::seedLight);
+    gradient.setColorAt(0, ink(Ink::Accent));
+    gradient.setColorAt(1, ink(Ink::AccentEnd));
     painter.fillRect(line, gradient);
 }

@@ -9,9 +9,11 @@
 #include "core/detached_task.h"
 #include "pages/brief/read_aloud_player.h"
 #include "platform/speaker.h"
+#include "shell/appearance_sync.h"
 #include "shell/home_frame.h"
 #include "shell/single_instance.h"
 #include "style/theme.h"
+#include "style/widget_look.h"
 #include "shell/tidewell_app.h"
 #include "startup_mark.h"
 
@@ -36,11 +38,11 @@ QWidget *createSettingsErrorView(const QString &message)
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::heading.name()));
+    WidgetLook::setColor(*title, QPalette::WindowText, Ink::Heading);
     auto *detail = new QLabel(message);
     detail->setWordWrap(true);
     detail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    detail->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::secondaryText.name()));
+    WidgetLook::setColor(*detail, QPalette::WindowText, Ink::Secondary);
     layout->addStretch();
     for (QLabel *label : {title, detail}) {
         label->setAlignment(Qt::AlignCenter);
@@ -135,6 +137,8 @@ QWidget *createApplicationRoot(const QStringList &arguments)
 
     TIDEWELL_STARTUP_MARK("settings read");
     auto *app = new TidewellApp(options);
+    // The chosen look and text size, before the frame is built: its first frame is in that look.
+    new AppearanceSync(*app, options.dataDirectory);
     RootState *state = &app->state();
     instance->bringForward(*app);
     instance.release()->setParent(app);

@@ -1,6 +1,6 @@
 #include "shell/checkboard_mark.h"
 
-#include "style/theme.h"
+#include "style/ink.h"
 
 #include <QPainter>
 
@@ -36,8 +36,8 @@ void CheckboardMark::paintEvent(QPaintEvent *)
 
     // The border is drawn on the half-pixel so that it covers exactly the outermost pixels.
     const QRectF tile = QRectF(0, 0, kSize, kSize).adjusted(kBorder / 2.0, kBorder / 2.0, -kBorder / 2.0, -kBorder / 2.0);
-    painter.setPen(QPen(Theme::border, kBorder));
-    painter.setBrush(Theme::cardBackground);
+    painter.setPen(QPen(ink(Ink::Border), kBorder));
+    painter.setBrush(ink(Ink::Card));
     painter.drawRoundedRect(tile, kRadius - kBorder / 2.0, kRadius - kBorder / 2.0);
 
     // The margin lies inside the border: 22 pixels remain for four cells and three gaps.
@@ -47,7 +47,7 @@ void CheckboardMark::paintEvent(QPaintEvent *)
     for (int row = 0; row < kCells; ++row) {
         for (int column = 0; column < kCells; ++column) {
             const bool filled = kPattern[row][column] == 'X';
-            painter.setBrush(filled ? Theme::seed : Theme::chipBackground);
+            painter.setBrush(ink(filled ? Ink::Accent : Ink::Chip));
             painter.drawRect(QRectF(origin + column * (cell + kGap), origin + row * (cell + kGap), cell, cell));
         }
     }

@@ -46,7 +46,7 @@ QWidget *makeDivider(QWidget *parent)
 {
     auto *divider = new QWidget(parent);
     divider->setFixedWidth(1);
-    WidgetLook::fill(*divider, Theme::border);
+    WidgetLook::fill(*divider, Ink::Divider);
     return divider;
 }
 
@@ -60,7 +60,7 @@ HomeFrame::HomeFrame(BackendApi &api, AsyncAction onRefresh, std::function<void(
       m_onMarkRead(std::move(onMarkRead)),
       m_onAccountChanged(std::move(onAccountChanged))
 {
-    WidgetLook::fill(*this, Theme::pageBackground);
+    WidgetLook::fill(*this, Ink::Page);
 
     auto *frame = new QHBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "pages/brief/brief_page.h"
 #include "shell/home_frame.h"
+#include "widgets/text_size_keys.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,6 +28,8 @@ HomeShortcuts::HomeShortcuts(HomeFrame &home) : QObject(&home), m_home(home)
             m_home.toggleFullscreen();
     });
     m_leaveFullscreen->setEnabled(false);
+    // The reading text's size: Ctrl+= / Ctrl+- / Ctrl+0 and Ctrl with the wheel.
+    new TextSizeKeys(home);
 }
 
 void HomeShortcuts::setFullscreen(bool fullscreen)

@@ -10,7 +10,8 @@ class QShortcut;
 
 // The frame's keyboard shortcuts beyond the fullscreen toggle: Ctrl+1/2/3 choose a
 // destination, F5 and Ctrl+R refresh the brief as the app bar's button does, Ctrl+F and "/"
-// (outside text fields) go to the brief's filter, and Esc leaves fullscreen. They act while
+// (outside text fields) go to the brief's filter, Esc leaves fullscreen, and Ctrl+= / Ctrl+- /
+// Ctrl+0 (and Ctrl with the wheel) size the reading text (TextSizeKeys). They act while
 // the keyboard is inside the frame and no dialog is open over it.
 class HomeShortcuts final : public QObject
 {

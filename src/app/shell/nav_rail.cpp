@@ -24,14 +24,14 @@ NavRail::NavRail(const QString &name, const QString &tagline, QWidget *parent) :
     brand->setContentsMargins(8, 0, 0, 0);
     brand->setSpacing(10);
     brand->addWidget(new CheckboardMark(this));
-    QLabel *nameLabel = WidgetLook::label(name, {.color = Theme::heading}, this);
+    QLabel *nameLabel = WidgetLook::label(name, {.color = Ink::Heading}, this);
     WidgetLook::setFontPixels(*nameLabel, 22, QFont::ExtraBold, 0.6);
     brand->addWidget(nameLabel);
     brand->addStretch();
     column->addLayout(brand);
     column->addSpacing(8);
 
-    QLabel *taglineLabel = WidgetLook::label(tagline, {.color = Theme::secondaryText}, this);
+    QLabel *taglineLabel = WidgetLook::label(tagline, {.color = Ink::Secondary}, this);
     WidgetLook::setFontPixels(*taglineLabel, 12);
     taglineLabel->setContentsMargins(8, 0, 0, 0);
     column->addWidget(taglineLabel);
@@ -64,7 +64,7 @@ void NavRail::setSelectedIndex(int index)
 void NavRail::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Theme::railBackground);
+    painter.fillRect(rect(), ink(Ink::Rail));
 }
 
 bool NavRail::eventFilter(QObject *watched, QEvent *event)

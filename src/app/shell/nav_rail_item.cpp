@@ -1,7 +1,7 @@
 #include "shell/nav_rail_item.h"
 
 #include "shell/nav_rail_item_accessible.h"
-#include "style/theme.h"
+#include "style/ink.h"
 
 #include <QAccessible>
 
@@ -15,10 +15,6 @@ constexpr int kIconSize = 24;
 constexpr int kPadding = 16;
 constexpr int kIconLabelGap = 12;
 constexpr qreal kRadius = 12;
-
-const QColor kSelectedFill{0xE1, 0xEC, 0xFC};
-const QColor kHoverFill{0xEC, 0xF1, 0xF8};
-const QColor kPressedFill{0xE3, 0xEA, 0xF3};
 
 } // namespace
 
@@ -73,23 +69,23 @@ void NavRailItem::paintEvent(QPaintEvent *)
     const bool selected = isSelected();
     QColor fill = Qt::transparent;
     if (selected)
-        fill = kSelectedFill;
+        fill = ink(Ink::RailSelected);
     else if (isDown())
-        fill = kPressedFill;
+        fill = ink(Ink::RailPressed);
     else if (underMouse())
-        fill = kHoverFill;
-    painter.setPen(m_showFocusRing && hasFocus() ? QPen(Theme::seed, 2) : QPen(Qt::NoPen));
+        fill = ink(Ink::RailHover);
+    painter.setPen(m_showFocusRing && hasFocus() ? QPen(ink(Ink::FocusRing), 2) : QPen(Qt::NoPen));
     painter.setBrush(fill);
     painter.drawRoundedRect(pill.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
 
-    const QColor ink = selected ? Theme::heading : Theme::secondaryText;
+    const QColor iconInk = ink(selected ? Ink::Heading : Ink::Secondary);
     const QRectF iconBox(kPadding, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
-    PaintedIcon::paint(painter, m_icon, iconBox, ink, selected);
+    PaintedIcon::paint(painter, m_icon, iconBox, iconInk, selected);
 
     QFont labelFont = font();
     labelFont.setWeight(selected ? QFont::DemiBold : QFont::Normal);
     painter.setFont(labelFont);
-    painter.setPen(selected ? Theme::heading : Theme::bodyText);
+    painter.setPen(ink(selected ? Ink::Heading : Ink::Body));
     const int textLeft = kPadding + kIconSize + kIconLabelGap;
     painter.drawText(QRect(textLeft, 0, width() - textLeft - kPadding / 2, height()),
                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());

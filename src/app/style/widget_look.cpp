@@ -1,31 +1,109 @@
 #include "style/widget_look.h"
 
+#include "style/appearance.h"
+#include "style/relative_font.h"
+
+#include <QHash>
 #include <QLabel>
+#include <QList>
 #include <QWidget>
+
+namespace {
+
+// What a widget has asked of the look, applied again when the look changes. A child of the
+// widget, so it goes with it.
+class LookFollower final : public QObject
+{
+public:
+    explicit LookFollower(QWidget &widget) : QObject(&widget), m_widget(widget)
+    {
+        connect(&Appearance::current(), &Appearance::lookChanged, this, &LookFollower::applyAll);
+    }
+
+    static LookFollower &of(QWidget &widget)
+    {
+        for (QObject *child : widget.children()) {
+            if (auto *follower = dynamic_cast<LookFollower *>(child))
+                return *follower;
+        }
+        return *new LookFollower(widget);
+    }
+
+    void setColour(QPalette::ColorRole role, Ink ink)
+    {
+        m_colours.insert(role, ink);
+        applyColours();
+    }
+
+    void setSheet(std::function<QString()> sheet)
+    {
+        m_sheet = std::move(sheet);
+        m_widget.setStyleSheet(m_sheet());
+        // A widget with a style sheet no longer hears its parent's font change unless the parent
+        // has one too; made relative, it follows all the same (a button beside reading text).
+        if (!RelativeFont::isSet(m_widget))
+            RelativeFont::set(m_widget, 1.0);
+    }
+
+    void add(std::function<void()> apply)
+    {
+        apply();
+        m_others.append(std::move(apply));
+    }
+
+private:
+    void applyColours()
+    {
+        QPalette palette = m_widget.palette();
+        for (auto it = m_colours.cbegin(); it != m_colours.cend(); ++it)
+            palette.setColor(it.key(), ink(it.value()));
+        m_widget.setPalette(palette);
+    }
+
+    void applyAll()
+    {
+        if (!m_colours.isEmpty())
+            applyColours();
+        if (m_sheet)
+            m_widget.setStyleSheet(m_sheet());
+        for (const std::function<void()> &apply : std::as_const(m_others))
+            apply();
+    }
+
+    QWidget &m_widget;
+    QHash<QPalette::ColorRole, Ink> m_colours;
+    std::function<QString()> m_sheet;
+    QList<std::function<void()>> m_others;
+};
+
+} // namespace
 
 namespace WidgetLook {
 
-void setColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
+void setColor(QWidget &widget, QPalette::ColorRole role, Ink ink)
 {
-    QPalette palette = widget.palette();
-    palette.setColor(role, color);
-    widget.setPalette(palette);
+    LookFollower::of(widget).setColour(role, ink);
 }
 
-void fill(QWidget &widget, const QColor &color)
+void fill(QWidget &widget, Ink ink)
 {
-    setColor(widget, QPalette::Window, color);
+    setColor(widget, QPalette::Window, ink);
     widget.setAutoFillBackground(true);
+}
+
+void setStyleSheet(QWidget &widget, std::function<QString()> sheet)
+{
+    LookFollower::of(widget).setSheet(std::move(sheet));
+}
+
+void onLookChange(QWidget &widget, std::function<void()> apply)
+{
+    LookFollower::of(widget).add(std::move(apply));
 }
 
 void setFontScale(QWidget &widget, qreal scale, QFont::Weight weight)
 {
-    QFont font = widget.font();
-    if (scale != 1.0)
-        font.setPointSizeF(font.pointSizeF() * scale);
-    if (weight != QFont::Normal)
-        font.setWeight(weight);
-    widget.setFont(font);
+    RelativeFont::set(widget, scale, weight);
 }
 
 void setFontPixels(QWidget &widget, int pixels, QFont::Weight weight, qreal letterSpacing)
@@ -45,7 +123,8 @@ QLabel *label(const QString &text, const LabelLook &look, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setWordWrap(look.wrap);
-    setFontScale(*label, look.scale, look.weight);
+    if (look.scale != 1.0 || look.weight != QFont::Normal)
+        setFontScale(*label, look.scale, look.weight);
     setColor(*label, QPalette::WindowText, look.color);
     return label;
 }

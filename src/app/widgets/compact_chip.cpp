@@ -2,6 +2,7 @@
 
 #include "widgets/accessible_factory.h"
 
+#include "style/relative_font.h"
 #include "style/theme.h"
 
 #include <QAccessible>
@@ -11,10 +12,6 @@
 #include <QPainter>
 #include <QtMath>
 
-namespace {
-
-} // namespace
-
 CompactChip::CompactChip(const QString &text, QWidget *parent) : CompactChip(plainLook(text), parent) {}
 
 CompactChip::CompactChip(ChipLook look, QWidget *parent) : QWidget(parent), m_look(std::move(look))
@@ -22,7 +19,8 @@ CompactChip::CompactChip(ChipLook look, QWidget *parent) : QWidget(parent), m_lo
     // A chip is a short piece of text, not a container: screen readers read it as one.
     installAccessibleFactory<CompactChip, AccessibleWithRole<QAccessible::StaticText>>();
 
-    setFont(chipFont(font()));
+    // Smaller than the text around it, and following it.
+    RelativeFont::set(*this, chipScale);
     setAccessibleName(m_look.text);
     setAccessibleDescription(m_look.description);
     setToolTip(m_look.description);
@@ -41,16 +39,16 @@ QSize CompactChip::minimumSizeHint() const
 
 ChipLook CompactChip::plainLook(const QString &text)
 {
-    return ChipLook(text, Theme::secondaryText, Theme::border);
+    return ChipLook(text, Ink::Secondary, Ink::Border);
 }
 
 QFont CompactChip::chipFont(const QFont &base)
 {
     QFont font = base;
     if (base.pointSizeF() > 0)
-        font.setPointSizeF(base.pointSizeF() * 0.85);
+        font.setPointSizeF(base.pointSizeF() * chipScale);
     else if (base.pixelSize() > 0)
-        font.setPixelSize(qMax(1, qRound(base.pixelSize() * 0.85)));
+        font.setPixelSize(qMax(1, qRound(base.pixelSize() * chipScale)));
     return font;
 }
 
@@ -69,12 +67,12 @@ void CompactChip::paint(QPainter &painter, const QRect &rect, const ChipLook &lo
     painter.setRenderHint(QPainter::Antialiasing);
     // Half-pixel inset so the one-pixel outline lands on whole pixels.
     const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(look.outlineColour, 1));
-    painter.setBrush(Theme::chipBackground);
+    painter.setPen(QPen(look.outlineColour(), 1));
+    painter.setBrush(ink(Ink::Chip));
     painter.drawRoundedRect(box, Theme::chipRadius, Theme::chipRadius);
 
     painter.setFont(chipFont);
-    painter.setPen(look.textColour);
+    painter.setPen(look.textColour());
     const QRect textRect = rect.adjusted(horizontalPadding + 1, 0, -horizontalPadding - 1, 0);
     const QFontMetricsF metrics(chipFont);
     const QString shown = metrics.horizontalAdvance(look.text) <= textRect.width()

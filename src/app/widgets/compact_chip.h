@@ -31,6 +31,8 @@ public:
     // Draws the chip filling rect; the label is elided when rect is too narrow for it.
     static void paint(QPainter &painter, const QRect &rect, const ChipLook &look, const QFont &chipFont);
 
+    // The chip's label size in relation to the text around it.
+    static constexpr qreal chipScale = 0.85;
     static constexpr int horizontalPadding = 8;
     static constexpr int verticalPadding = 2;
 

@@ -8,7 +8,7 @@
 
 ConfirmDialog::ConfirmDialog(const QString &title, const QString &question, const QString &confirmLabel,
                              QWidget *parent, const QString &declineLabel)
-    : QDialog(parent), m_question(WidgetLook::label(question, {.color = Theme::bodyText, .wrap = true}, this)),
+    : QDialog(parent), m_question(WidgetLook::label(question, {.color = Ink::Body, .wrap = true}, this)),
       m_frame(*this, m_question)
 {
     setObjectName(QStringLiteral("confirmDialog"));

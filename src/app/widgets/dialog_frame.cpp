@@ -1,7 +1,6 @@
 #include "widgets/dialog_frame.h"
 
 #include "style/button_look.h"
-#include "style/theme.h"
 #include "style/widget_look.h"
 
 #include <QAbstractButton>
@@ -14,7 +13,7 @@
 DialogFrame::DialogFrame(QDialog &dialog, QWidget *content)
     : m_dialog(dialog), m_title(new QLabel(&dialog)), m_actions(new QHBoxLayout)
 {
-    WidgetLook::fill(dialog, Theme::cardBackground);
+    WidgetLook::fill(dialog, Ink::Dialog);
 
     auto *column = new QVBoxLayout(&dialog);
     column->setContentsMargins(24, 20, 24, 16);
@@ -23,11 +22,8 @@ DialogFrame::DialogFrame(QDialog &dialog, QWidget *content)
 
     m_title->setObjectName(QStringLiteral("dialogTitle"));
     m_title->setTextFormat(Qt::PlainText);
-    QFont font = m_title->font();
-    font.setPointSizeF(font.pointSizeF() * 1.3);
-    font.setWeight(QFont::DemiBold);
-    m_title->setFont(font);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::heading.name()));
+    WidgetLook::setFontScale(*m_title, 1.3, QFont::DemiBold);
+    WidgetLook::setColor(*m_title, QPalette::WindowText, Ink::Heading);
     column->addWidget(m_title);
 
     column->addWidget(content);

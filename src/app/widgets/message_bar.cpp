@@ -2,6 +2,8 @@
 
 #include "widgets/accessible_factory.h"
 
+#include "style/widget_look.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -12,7 +14,6 @@
 
 namespace {
 
-const QColor kBackground{0x32, 0x3A, 0x46};
 constexpr int kMargin = 16;
 constexpr int kMinWidth = 288;
 constexpr int kMaxWidth = 640;
@@ -28,9 +29,11 @@ MessageBar::MessageBar(QWidget *window) : QFrame(window), m_label(new QLabel(thi
     setObjectName(QLatin1String(kBarName));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("MessageBar { background: %1; border-radius: 8px; }"
-                                 "QLabel { color: white; background: transparent; }")
-                      .arg(kBackground.name()));
+    WidgetLook::setStyleSheet(*this, [] {
+        return QStringLiteral("MessageBar { background: %1; border-radius: 8px; }"
+                              "QLabel { color: %2; background: transparent; }")
+            .arg(ink(Ink::MessageBar).name(), ink(Ink::MessageText).name());
+    });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
     m_label->setTextFormat(Qt::PlainText);

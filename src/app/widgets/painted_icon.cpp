@@ -422,7 +422,8 @@ QPainterPath pathOf(IconShape shape, bool filled)
 class PaintedIconEngine final : public QIconEngine
 {
 public:
-    PaintedIconEngine(IconShape shape, QColor color, QColor disabled, bool filled)
+    // Without `disabled`, the disabled picture is `color` faded.
+    PaintedIconEngine(IconShape shape, Ink color, std::optional<Ink> disabled, bool filled)
         : m_shape(shape), m_color(color), m_disabled(disabled), m_filled(filled)
     {
     }
@@ -431,7 +432,11 @@ public:
     {
         const qreal side = std::min(rect.width(), rect.height());
         const QRectF box(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2, side, side);
-        PaintedIcon::paint(*painter, m_shape, box, mode == QIcon::Disabled ? m_disabled : m_color, m_filled);
+        // The palette in force when painted: a change of look needs no new icon.
+        QColor color = ink(m_color);
+        if (mode == QIcon::Disabled)
+            color = m_disabled ? ink(*m_disabled) : PaintedIcon::faded(color);
+        PaintedIcon::paint(*painter, m_shape, box, color, m_filled);
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
@@ -458,8 +463,8 @@ public:
 
 private:
     IconShape m_shape;
-    QColor m_color;
-    QColor m_disabled;
+    Ink m_color;
+    std::optional<Ink> m_disabled;
     bool m_filled;
 };
 
@@ -477,9 +482,14 @@ void PaintedIcon::paint(QPainter &painter, IconShape shape, const QRectF &box, c
     painter.restore();
 }
 
-QIcon PaintedIcon::icon(IconShape shape, const QColor &color, const QColor &disabled, bool filled)
+QIcon PaintedIcon::icon(IconShape shape, Ink color, Ink disabled, bool filled)
 {
     return QIcon(new PaintedIconEngine(shape, color, disabled, filled));
+}
+
+QIcon PaintedIcon::outline(IconShape shape, Ink color)
+{
+    return QIcon(new PaintedIconEngine(shape, color, std::nullopt, false));
 }
 
 QColor PaintedIcon::faded(const QColor &color)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "style/ink.h"
+
 #include <QColor>
 #include <QIcon>
+
+#include <optional>
 
 class QPainter;
 class QRectF;
@@ -52,12 +56,12 @@ public:
     static void paint(QPainter &painter, IconShape shape, const QRectF &box, const QColor &color,
                       bool filled = false);
 
-    // A QIcon that paints `shape` on demand; `disabled` is used for the disabled mode.
-    static QIcon icon(IconShape shape, const QColor &color, const QColor &disabled = QColor(0xB8, 0xC2, 0xD0),
-                      bool filled = false);
+    // A QIcon that paints `shape` on demand in the palette's `color`, whatever the look in force
+    // when it is painted; `disabled` is used for the disabled mode.
+    static QIcon icon(IconShape shape, Ink color, Ink disabled = Ink::IconDisabled, bool filled = false);
 
     // `color` at 38% opacity: the disabled look of the brief page's outline pictures.
     static QColor faded(const QColor &color);
     // An outline picture that fades to 38% of its colour when disabled.
-    static QIcon outline(IconShape shape, const QColor &color) { return icon(shape, color, faded(color)); }
+    static QIcon outline(IconShape shape, Ink color);
 };

@@ -1,7 +1,7 @@
 #include "widgets/placeholder_view.h"
 
-#include "style/theme.h"
 #include "style/button_look.h"
+#include "style/widget_look.h"
 #include "widgets/decorative_picture.h"
 
 #include <QHBoxLayout>
@@ -27,21 +27,18 @@ PlaceholderView::PlaceholderView(QWidget *parent)
     m_picture->hide();
     column->addWidget(m_picture, 0, Qt::AlignHCenter);
 
-    QFont headingFont = m_heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.35);
-    headingFont.setWeight(QFont::DemiBold);
-    m_heading->setFont(headingFont);
+    WidgetLook::setFontScale(*m_heading, 1.35, QFont::DemiBold);
     m_heading->setTextFormat(Qt::PlainText);
     m_heading->setAlignment(Qt::AlignCenter);
     m_heading->setWordWrap(true);
-    m_heading->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::heading.name()));
+    WidgetLook::setColor(*m_heading, QPalette::WindowText, Ink::Heading);
     column->addWidget(m_heading);
 
     m_message->setTextFormat(Qt::PlainText);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::secondaryText.name()));
+    WidgetLook::setColor(*m_message, QPalette::WindowText, Ink::Secondary);
     m_message->hide();
     column->addWidget(m_message);
 

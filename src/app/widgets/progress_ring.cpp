@@ -1,6 +1,6 @@
 #include "widgets/progress_ring.h"
 
-#include "style/theme.h"
+#include "style/ink.h"
 
 #include <QPainter>
 
@@ -64,15 +64,15 @@ void ProgressRing::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     if (m_disc) {
-        painter.setPen(QPen(Theme::border, 1));
-        painter.setBrush(Theme::cardBackground);
+        painter.setPen(QPen(ink(Ink::Border), 1));
+        painter.setBrush(ink(Ink::Card));
         painter.drawEllipse(bounds);
     }
 
     const qreal stroke = std::max(2.0, m_diameter / 12.0);
     const qreal inset = m_disc ? m_diameter * 0.25 : stroke / 2 + 1;
     const QRectF ring = bounds.adjusted(inset, inset, -inset, -inset);
-    QPen pen(Theme::seed, stroke);
+    QPen pen(ink(Ink::Progress), stroke);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

@@ -1,6 +1,6 @@
 #include "widgets/toggle_switch.h"
 
-#include "style/theme.h"
+#include "style/ink.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -50,11 +50,11 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track(2, (height() - kHeight) / 2.0, kWidth, kHeight);
     const bool on = isChecked();
-    QColor trackColour = on ? Theme::seed : Theme::border.darker(115);
+    QColor trackColour = ink(on ? Ink::Accent : Ink::SwitchOff);
     if (!isEnabled())
         trackColour.setAlphaF(0.4);
     if (hasFocus()) {
-        painter.setPen(QPen(Theme::heading, 2));
+        painter.setPen(QPen(ink(Ink::Heading), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(track.adjusted(-2, -2, 2, 2), kHeight / 2.0 + 2, kHeight / 2.0 + 2);
     }
@@ -63,6 +63,6 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(track, kHeight / 2.0, kHeight / 2.0);
     const qreal thumb = kHeight - 2 * kThumbInset;
     const qreal x = on ? track.right() - kThumbInset - thumb : track.left() + kThumbInset;
-    painter.setBrush(Qt::white);
+    painter.setBrush(ink(Ink::SwitchThumb));
     painter.drawEllipse(QRectF(x, track.top() + kThumbInset, thumb, thumb));
 }

@@ -100,7 +100,7 @@ void ArticleDetailDialogTest::translatedItemShowsChineseTextThenTheOriginal()
     QCOMPARE(texts(*original, u"originalKeyPoint"_s), (QStringList{u"• TSMC output up"_s, u"• Lead times shorten"_s}));
     QCOMPARE(texts(*original, u"originalImpact"_s), QStringList{u"Prices fall"_s});
     for (const SelectableText *text : original->findChildren<SelectableText *>(u"originalTitle"_s))
-        QCOMPARE(text->colour(), Theme::secondaryText);
+        QCOMPARE(text->colour(), ink(Ink::Secondary));
 
     QCOMPARE(texts(dialog, u"notice"_s),
              QStringList{u"内容由程序聚合公开信息并由 AI / 规则辅助提炼，可能存在误差；不构成投资建议，请以原始来源为准。"_s});
@@ -161,7 +161,7 @@ void ArticleDetailDialogTest::sourcesArePairedByPosition()
     const ArticleDetailDialog dialog(BriefItem().copyWith({.sourceDomains = domains, .sourceUrls = urls}));
     QCOMPARE(texts(dialog, u"sourceLine"_s), lines);
     for (const SelectableText *line : dialog.findChildren<SelectableText *>(u"sourceLine"_s))
-        QCOMPARE(line->colour(), Theme::heading);
+        QCOMPARE(line->colour(), ink(Ink::Heading));
     const QLabel *none = dialog.findChild<QLabel *>(u"noSources"_s);
     QCOMPARE(none ? none->text() : QString(), lines.isEmpty() ? u"（后端未提供信源）"_s : QString());
 }

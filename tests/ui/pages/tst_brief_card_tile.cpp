@@ -67,7 +67,7 @@ PaintedCard paintCard(const BriefItem &item, QStyle::State state, int width = 48
     option.rect = QRect(0, 0, width, layout.rowHeight());
 
     QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Theme::pageBackground);
+    image.fill(ink(Ink::Page));
     QPainter painter(&image);
     tile.paint(&painter, option, model.index(0));
     painter.end();
@@ -80,7 +80,7 @@ int inkPixels(const QImage &image, const QRect &rect)
     int count = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            if (image.pixelColor(x, y) != Theme::cardBackground)
+            if (image.pixelColor(x, y) != ink(Ink::Card))
                 ++count;
     return count;
 }
@@ -103,26 +103,26 @@ void BriefCardTileTest::paintsWhiteRoundedCardWithLightBorder()
 {
     const auto [image, layout] = paintCard(sampleItem(), QStyle::State_Enabled);
     const int middle = layout.cardHeight() / 2;
-    QCOMPARE(image.pixelColor(0, middle), Theme::border);                  // left border
-    QCOMPARE(image.pixelColor(479, middle), Theme::border);                // right border
-    QCOMPARE(image.pixelColor(240, 0), Theme::border);                     // top border
-    QCOMPARE(image.pixelColor(240, layout.cardHeight() - 1), Theme::border); // bottom border
-    QCOMPARE(image.pixelColor(5, middle), Theme::cardBackground);          // inside, left of the text
-    QCOMPARE(image.pixelColor(0, 0), Theme::pageBackground);               // the rounded corner is left out
+    QCOMPARE(image.pixelColor(0, middle), ink(Ink::Border));                  // left border
+    QCOMPARE(image.pixelColor(479, middle), ink(Ink::Border));                // right border
+    QCOMPARE(image.pixelColor(240, 0), ink(Ink::Border));                     // top border
+    QCOMPARE(image.pixelColor(240, layout.cardHeight() - 1), ink(Ink::Border)); // bottom border
+    QCOMPARE(image.pixelColor(5, middle), ink(Ink::Card));          // inside, left of the text
+    QCOMPARE(image.pixelColor(0, 0), ink(Ink::Page));               // the rounded corner is left out
     // The gap below the card belongs to the page.
-    QCOMPARE(image.pixelColor(240, layout.cardHeight() + BriefCardLayout::rowGap / 2), Theme::pageBackground);
+    QCOMPARE(image.pixelColor(240, layout.cardHeight() + BriefCardLayout::rowGap / 2), ink(Ink::Page));
 }
 
 void BriefCardTileTest::hoverAndFocusChangeTheCard()
 {
     const int middle = paintCard(sampleItem(), QStyle::State_Enabled).layout.cardHeight() / 2;
     const QImage hovered = paintCard(sampleItem(), QStyle::State_Enabled | QStyle::State_MouseOver).image;
-    QVERIFY(hovered.pixelColor(5, middle) != Theme::cardBackground);
-    QVERIFY(hovered.pixelColor(0, middle) != Theme::border);
+    QVERIFY(hovered.pixelColor(5, middle) != ink(Ink::Card));
+    QVERIFY(hovered.pixelColor(0, middle) != ink(Ink::Border));
 
     const QImage focused = paintCard(sampleItem(), QStyle::State_Enabled | QStyle::State_HasFocus).image;
-    QCOMPARE(focused.pixelColor(0, middle), Theme::seed);
-    QCOMPARE(focused.pixelColor(1, middle), Theme::seed);
+    QCOMPARE(focused.pixelColor(0, middle), ink(Ink::FocusRing));
+    QCOMPARE(focused.pixelColor(1, middle), ink(Ink::FocusRing));
 }
 
 void BriefCardTileTest::paintsBadgesAndTextsWhereTheLayoutPutsThem()
@@ -132,8 +132,8 @@ void BriefCardTileTest::paintsBadgesAndTextsWhereTheLayoutPutsThem()
     // Verification chip first (the item is not important), outlined in green.
     const QRect chip = layout.chips().at(0).rect;
     QCOMPARE(layout.chips().at(0).look.text, u"已核实·多信源"_s);
-    QCOMPARE(image.pixelColor(chip.left(), chip.center().y()), Theme::verifiedGreen);
-    QCOMPARE(image.pixelColor(layout.chips().at(1).rect.left(), chip.center().y()), Theme::border);
+    QCOMPARE(image.pixelColor(chip.left(), chip.center().y()), ink(Ink::Verified));
+    QCOMPARE(image.pixelColor(layout.chips().at(1).rect.left(), chip.center().y()), ink(Ink::Border));
 
     // Every text block shows ink; the padding above the title stays blank.
     for (const auto &block : layout.texts())
@@ -142,7 +142,7 @@ void BriefCardTileTest::paintsBadgesAndTextsWhereTheLayoutPutsThem()
              0);
 
     // The divider above the sources line.
-    QCOMPARE(image.pixelColor(240, layout.dividerY()), Theme::border);
+    QCOMPARE(image.pixelColor(240, layout.dividerY()), ink(Ink::Divider));
 }
 
 void BriefCardTileTest::listRowsTakeTheLayoutHeightAtTheViewportWidth()

@@ -10,13 +10,17 @@
 #include "pages/topics/custom_topic_dialog.h"
 #include "pages/topics/topic_page.h"
 #include "shell/home_frame.h"
+#include "style/appearance.h"
+#include "style/theme.h"
 #include "widgets/confirm_dialog.h"
 
 #include "backend_on_test_server.h"
 #include "clipping_check.h"
 #include "sharpness_check.h"
+#include "surface_check.h"
 
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
@@ -25,11 +29,16 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <array>
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 // Every screen and dialog at the scale factor this run was started with (QT_SCALE_FACTOR,
-// one CTest per scale): no text is cut off, nothing sticks out of its parent, pictures have
-// the screen's pixel ratio; a screenshot of each goes to TIDEWELL_SCALING_SHOTS/<screen>.png.
+// one CTest per scale and look, TIDEWELL_SCALING_LOOK light or dark), with the reading text at
+// 100 %, 80 % and 200 %: no text is cut off, nothing sticks out of its parent, pictures have
+// the screen's pixel ratio, and the dark look leaves no light surface; a screenshot of each
+// goes to TIDEWELL_SCALING_SHOTS/<screen>.png (<screen>_text80.png, <screen>_text200.png).
 
 namespace {
 
@@ -155,19 +164,38 @@ private:
     QDir shots;
 
     static qreal scale() { return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(); }
+    static bool dark() { return qEnvironmentVariable("TIDEWELL_SCALING_LOOK") == u"dark"_s; }
 
-    // Saves the screenshot, then fails on every cut-off text and blurry picture of `screen`.
+    // The reading text's sizes every screen is shown at; 100 % first and last, so that a
+    // screen left behind by one test is at its normal size for the next.
+    static constexpr std::array<int, 3> textPercents{80, 200, 100};
+
+    static QString shotName(const QString &screen)
+    {
+        const int percent = Appearance::current().textPercent();
+        return percent == Appearance::normalTextPercent ? screen : screen + u"_text%1"_s.arg(percent);
+    }
+
+    // Saves the screenshot, then fails on every cut-off text and blurry picture of `screen`,
+    // and in the dark look on light surfaces.
     void inspect(QWidget *screen, const QString &name)
     {
         QVERIFY(QTest::qWaitForWindowExposed(screen->window()));
-        QCoreApplication::processEvents();
+        // A change of text size reaches the layouts of a screen over a few turns of the event
+        // loop; what is still wrong once they have settled is a fault.
+        QStringList faults;
+        QTest::qWaitFor([&] {
+            faults = clippedWidgets(screen) + blurryPictures(screen);
+            return faults.isEmpty();
+        }, 2000);
         const QPixmap shot = screen->grab();
         QCOMPARE(shot.devicePixelRatio(), scale());
         QCOMPARE(shot.size(), screen->size() * scale());
-        QVERIFY(shot.save(shots.filePath(name + u".png"_s)));
+        QVERIFY(shot.save(shots.filePath(shotName(name) + u".png"_s)));
 
-        const QStringList faults = clippedWidgets(screen) + blurryPictures(screen);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n  "_s).prepend(u"\n  "_s)));
+        if (dark())
+            faults += lightSurfaces(shot.toImage());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n  "_s).prepend(shotName(name) + u":\n  "_s)));
     }
 
     // Shows a dialog over the home frame, as the program opens it, and inspects it.
@@ -177,6 +205,33 @@ private:
         dialog->show();
         inspect(dialog, name);
         dialog->close();
+    }
+
+    // Opens the dialog `make` builds at every text size and inspects it.
+    void inspectDialogAtEverySize(const std::function<QDialog *()> &make, const QString &name)
+    {
+        for (int percent : textPercents) {
+            Appearance::current().setTextPercent(percent);
+            inspectDialog(make(), name);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // The shown destination at every text size, changed while it is on screen.
+    void inspectHomeAtEverySize(const QString &name)
+    {
+        for (int percent : textPercents) {
+            Appearance::current().setTextPercent(percent);
+            if (auto *list = home->currentPage()->findChild<QListView *>(u"briefList"_s)) {
+                // The cards are measured again in batches; the last one is measured last.
+                const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+                QTRY_VERIFY(list->visualRect(last).isValid());
+            }
+            inspect(home.get(), name);
+            if (QTest::currentTestFailed())
+                return;
+        }
     }
 
     void showHome(int index)
@@ -193,6 +248,9 @@ private slots:
     {
         const QString folder = qEnvironmentVariable("TIDEWELL_SCALING_SHOTS");
         QVERIFY2(!folder.isEmpty(), "TIDEWELL_SCALING_SHOTS names the screenshot folder");
+        // The program's fonts and palette, in the look of this run.
+        Theme::apply(*qApp);
+        Appearance::current().setChoice(dark() ? Appearance::Choice::Dark : Appearance::Choice::Light);
         QVERIFY(QDir().mkpath(folder));
         shots.setPath(folder);
         // The screen the window and the dialogs size themselves against (the offscreen
@@ -265,38 +323,52 @@ private slots:
         auto *list = home->currentPage()->findChild<QListView *>();
         QVERIFY(list);
         QVERIFY(list->model()->rowCount() >= 4);
-        inspect(home.get(), u"brief"_s);
-        const QStringList faults = clippedBriefCards(list);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n  "_s).prepend(u"\n  "_s)));
+        for (int percent : textPercents) {
+            Appearance::current().setTextPercent(percent);
+            const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+            QTRY_VERIFY(list->visualRect(last).isValid());
+            inspect(home.get(), u"brief"_s);
+            const QStringList faults = clippedBriefCards(list);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n  "_s).prepend(shotName(u"brief"_s) + u":\n  "_s)));
+        }
     }
 
     void topicsPage()
     {
         showHome(HomeFrame::kTopicsIndex);
-        inspect(home.get(), u"topics"_s);
+        inspectHomeAtEverySize(u"topics"_s);
     }
 
     void settingsPage()
     {
         showHome(HomeFrame::kSettingsIndex);
-        inspect(home.get(), u"settings"_s);
+        inspectHomeAtEverySize(u"settings"_s);
     }
 
     void historyDialog()
     {
-        auto *dialog = new HistoryDialog(backend->api, std::nullopt, home.get());
-        QTRY_VERIFY(!dialog->isLoading() && dialog->summary().has_value());
-        inspectDialog(dialog, u"history"_s);
+        for (int percent : textPercents) {
+            Appearance::current().setTextPercent(percent);
+            auto *dialog = new HistoryDialog(backend->api, std::nullopt, home.get());
+            QTRY_VERIFY(!dialog->isLoading() && dialog->summary().has_value());
+            inspectDialog(dialog, u"history"_s);
+        }
     }
 
     void cloudSearchDialog()
     {
-        auto *dialog = new CloudSearchDialog(backend->api, u"固态电池"_s, home.get());
-        QTRY_VERIFY(!dialog->isLoading() && !dialog->shownHits().isEmpty());
-        inspectDialog(dialog, u"cloud_search"_s);
+        for (int percent : textPercents) {
+            Appearance::current().setTextPercent(percent);
+            auto *dialog = new CloudSearchDialog(backend->api, u"固态电池"_s, home.get());
+            QTRY_VERIFY(!dialog->isLoading() && !dialog->shownHits().isEmpty());
+            inspectDialog(dialog, u"cloud_search"_s);
+        }
     }
 
-    void detailDialog() { inspectDialog(new ArticleDetailDialog(detailItem(), home.get()), u"detail"_s); }
+    void detailDialog()
+    {
+        inspectDialogAtEverySize([this] { return new ArticleDetailDialog(detailItem(), home.get()); }, u"detail"_s);
+    }
 
     void signInDialog()
     {

@@ -81,7 +81,7 @@ int accentPixelsAtLeftEdge(QListView *list, int row)
     int count = 0;
     for (int x = rect.left(); x < rect.left() + 16; ++x)
         for (int y = rect.center().y() - 5; y <= rect.center().y() + 5; ++y)
-            if (image.pixelColor(x, y) == Theme::seed)
+            if (image.pixelColor(x, y) == ink(Ink::FocusRing))
                 ++count;
     return count;
 }

@@ -11,6 +11,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(BriefItem)
+Q_DECLARE_METATYPE(Ink)
 
 class BriefBadgesTest final : public QObject
 {
@@ -32,22 +33,22 @@ void BriefBadgesTest::verificationChipFollowsStatusExactly_data()
 {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<Ink>("colour");
 
-    QTest::newRow("verified") << u"verified"_s << u"已核实·多信源"_s << Theme::verifiedGreen;
-    QTest::newRow("single source") << u"single_source"_s << u"单信源·待复核"_s << Theme::singleSourceOrange;
-    QTest::newRow("suspicious") << u"suspicious"_s << u"存疑"_s << Theme::suspiciousRed;
-    QTest::newRow("pending") << u"pending"_s << u"待确认"_s << Theme::pendingGrey;
-    QTest::newRow("capital V is unknown") << u"Verified"_s << u"待确认"_s << Theme::pendingGrey;
-    QTest::newRow("trailing space is unknown") << u"suspicious "_s << u"待确认"_s << Theme::pendingGrey;
-    QTest::newRow("empty") << QString() << u"待确认"_s << Theme::pendingGrey;
+    QTest::newRow("verified") << u"verified"_s << u"已核实·多信源"_s << Ink::Verified;
+    QTest::newRow("single source") << u"single_source"_s << u"单信源·待复核"_s << Ink::SingleSource;
+    QTest::newRow("suspicious") << u"suspicious"_s << u"存疑"_s << Ink::Suspicious;
+    QTest::newRow("pending") << u"pending"_s << u"待确认"_s << Ink::Pending;
+    QTest::newRow("capital V is unknown") << u"Verified"_s << u"待确认"_s << Ink::Pending;
+    QTest::newRow("trailing space is unknown") << u"suspicious "_s << u"待确认"_s << Ink::Pending;
+    QTest::newRow("empty") << QString() << u"待确认"_s << Ink::Pending;
 }
 
 void BriefBadgesTest::verificationChipFollowsStatusExactly()
 {
     QFETCH(QString, status);
     QFETCH(QString, label);
-    QFETCH(QColor, colour);
+    QFETCH(Ink, colour);
 
     VerificationChip chip(status);
     // The look also carries what the status means (tst_accessible_widgets checks that text).
@@ -57,15 +58,15 @@ void BriefBadgesTest::verificationChipFollowsStatusExactly()
     // The outline is drawn in the status colour: the middle of the left edge.
     chip.resize(chip.sizeHint());
     const QImage image = chip.grab().toImage();
-    QCOMPARE(image.pixelColor(0, image.height() / 2), colour);
+    QCOMPARE(image.pixelColor(0, image.height() / 2), ink(colour));
 }
 
 void BriefBadgesTest::importantChipIsDarkRed()
 {
     const ImportantChip chip;
     QCOMPARE(chip.text(), u"重要"_s);
-    QCOMPARE(chip.look().textColour.rgba(), 0xFFB42318u);
-    QCOMPARE(chip.look().outlineColour.rgba(), 0xFFB42318u);
+    QCOMPARE(chip.look().textColour().rgba(), 0xFFB42318u);
+    QCOMPARE(chip.look().outlineColour().rgba(), 0xFFB42318u);
 }
 
 void BriefBadgesTest::chipIsWideEnoughForItsWholeLabel_data()

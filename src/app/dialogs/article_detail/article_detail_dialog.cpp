@@ -2,13 +2,14 @@
 
 #include "dialogs/article_detail/article_detail_texts.h"
 #include "style/button_look.h"
-#include "style/theme.h"
+#include "style/relative_font.h"
 #include "widgets/brief_card_content.h"
 #include "widgets/compact_chip.h"
 #include "widgets/flow_layout.h"
 #include "widgets/important_chip.h"
 #include "widgets/painted_icon.h"
 #include "dialogs/article_detail/selectable_text.h"
+#include "widgets/text_size_keys.h"
 #include "widgets/verification_chip.h"
 #include "style/widget_look.h"
 
@@ -26,27 +27,21 @@
 
 namespace {
 
-QFont scaledFont(const QFont &base, double factor, QFont::Weight weight = QFont::Normal)
-{
-    QFont font = base;
-    if (base.pointSizeF() > 0)
-        font.setPointSizeF(base.pointSizeF() * factor);
-    else if (base.pixelSize() > 0)
-        font.setPixelSize(qMax(1, qRound(base.pixelSize() * factor)));
-    font.setWeight(weight);
-    return font;
-}
+// The sizes of the dialog's texts, in relation to its reading text.
+constexpr RelativeFont::Size kTitle{1.4, QFont::DemiBold};
+constexpr RelativeFont::Size kHeading{1.05, QFont::DemiBold};
+constexpr RelativeFont::Size kBody{};
+constexpr RelativeFont::Size kSmall{0.9};
 
-// A wrapping line in one of the dialog's fonts (made from the dialog's, not the application's).
-QLabel *textLine(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+// A wrapping line in one of the dialog's sizes (relative to the dialog's font).
+QLabel *textLine(const QString &text, RelativeFont::Size size, Ink colour, QWidget *parent)
 {
-    QLabel *label = WidgetLook::label(text, {.color = colour, .wrap = true}, parent);
-    label->setFont(font);
-    return label;
+    return WidgetLook::label(text, {.color = colour, .scale = size.scale, .weight = size.weight, .wrap = true},
+                             parent);
 }
 
 // A key point: the bullet, and beside it the text, which keeps its indent when it wraps.
-QWidget *bulletLine(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+QWidget *bulletLine(const QString &text, RelativeFont::Size font, Ink colour, QWidget *parent)
 {
     auto *line = new QWidget(parent);
     auto *row = new QHBoxLayout(line);
@@ -65,18 +60,16 @@ QWidget *bulletLine(const QString &text, const QFont &font, const QColor &colour
 ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(item.displayTitle());
-    WidgetLook::fill(*this, Theme::cardBackground);
-
-    const QFont base = font();
-    const QFont bodyFont = base;
-    const QFont smallFont = scaledFont(base, 0.9);
-    const QFont headingFont = scaledFont(base, 1.05, QFont::DemiBold);
+    WidgetLook::fill(*this, Ink::Dialog);
+    // Everything in the dialog is reading text: it follows the chosen size.
+    RelativeFont::followReadingSize(*this);
+    new TextSizeKeys(*this);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
     outer->setSpacing(12);
 
-    auto *title = new SelectableText(item.displayTitle(), scaledFont(base, 1.4, QFont::DemiBold), Theme::heading, this);
+    auto *title = new SelectableText(item.displayTitle(), kTitle, Ink::Heading, this);
     title->setObjectName(QStringLiteral("title"));
     outer->addWidget(title);
 
@@ -89,24 +82,24 @@ ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent)
     addBadges(column, item);
 
     if (item.hasTranslation()) {
-        auto *note = new SelectableText(ArticleDetailTexts::translatedNote, smallFont, Theme::secondaryText, content);
+        auto *note = new SelectableText(ArticleDetailTexts::translatedNote, kSmall, Ink::Secondary, content);
         note->setObjectName(QStringLiteral("translatedNote"));
         column->addWidget(note);
     }
 
-    auto *summary = new SelectableText(item.displaySummary(), bodyFont, Theme::bodyText, content);
+    auto *summary = new SelectableText(item.displaySummary(), kBody, Ink::Body, content);
     summary->setObjectName(QStringLiteral("summary"));
     column->addWidget(summary);
 
     if (!item.displayKeyPoints().isEmpty()) {
-        column->addWidget(textLine(ArticleDetailTexts::keyPointsHeading, headingFont, Theme::heading, content));
+        column->addWidget(textLine(ArticleDetailTexts::keyPointsHeading, kHeading, Ink::Heading, content));
         for (const QString &point : item.displayKeyPoints())
-            column->addWidget(bulletLine(point, bodyFont, Theme::bodyText, content));
+            column->addWidget(bulletLine(point, kBody, Ink::Body, content));
     }
 
     if (const QString impact = item.displayImpact(); !impact.isEmpty()) {
-        column->addWidget(textLine(ArticleDetailTexts::impactHeading, headingFont, Theme::heading, content));
-        auto *impactText = new SelectableText(impact, bodyFont, Theme::bodyText, content);
+        column->addWidget(textLine(ArticleDetailTexts::impactHeading, kHeading, Ink::Heading, content));
+        auto *impactText = new SelectableText(impact, kBody, Ink::Body, content);
         impactText->setObjectName(QStringLiteral("impact"));
         column->addWidget(impactText);
     }
@@ -116,7 +109,7 @@ ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent)
 
     addSources(column, item);
 
-    auto *notice = new SelectableText(ArticleDetailTexts::notice, smallFont, Theme::secondaryText, content);
+    auto *notice = new SelectableText(ArticleDetailTexts::notice, kSmall, Ink::Secondary, content);
     notice->setObjectName(QStringLiteral("notice"));
     column->addSpacing(4);
     column->addWidget(notice);
@@ -176,7 +169,7 @@ void ArticleDetailDialog::offerReadAloud(const ReadAloudOffer &offer)
 {
     const auto add = [this](const QString &text, const QString &name, bool possible, const QString &reason,
                             bool original) {
-        auto *button = new QPushButton(PaintedIcon::outline(IconShape::Speaker, Theme::seed), text, this);
+        auto *button = new QPushButton(PaintedIcon::outline(IconShape::Speaker, Ink::AccentText), text, this);
         button->setObjectName(name);
         ButtonLook::makeText(*button);
         button->setEnabled(possible);
@@ -232,20 +225,21 @@ void ArticleDetailDialog::addOriginalBlock(QVBoxLayout *column, const BriefItem 
     auto *divider = new QFrame(block);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(Theme::border.name()));
+    WidgetLook::setStyleSheet(*divider, [] {
+        return QStringLiteral("background-color: %1; border: none;").arg(ink(Ink::Divider).name());
+    });
     layout->addWidget(divider);
 
-    const QFont base = font();
-    const QColor muted = Theme::secondaryText; // a muted blue-grey
+    const Ink muted = Ink::Secondary; // a muted blue-grey
     layout->addWidget(textLine(ArticleDetailTexts::originalHeadingPrefix + item.sourceLanguageName()
                                    + ArticleDetailTexts::originalHeadingSuffix,
-                               scaledFont(base, 1.05, QFont::DemiBold), muted, block));
-    layout->addWidget(new SelectableText(ArticleDetailTexts::originalNote, scaledFont(base, 0.9), muted, block));
+                               kHeading, muted, block));
+    layout->addWidget(new SelectableText(ArticleDetailTexts::originalNote, kSmall, muted, block));
 
     auto addOriginal = [&](const QString &text, const char *name) {
         if (text.isEmpty())
             return;
-        auto *original = new SelectableText(text, base, muted, block);
+        auto *original = new SelectableText(text, kBody, muted, block);
         original->setObjectName(QLatin1StringView(name));
         layout->addWidget(original);
     };
@@ -262,18 +256,16 @@ void ArticleDetailDialog::addOriginalBlock(QVBoxLayout *column, const BriefItem 
 
 void ArticleDetailDialog::addSources(QVBoxLayout *column, const BriefItem &item)
 {
-    const QFont base = font();
-    column->addWidget(
-        textLine(ArticleDetailTexts::sourcesHeading, scaledFont(base, 1.05, QFont::DemiBold), Theme::heading, nullptr));
+    column->addWidget(textLine(ArticleDetailTexts::sourcesHeading, kHeading, Ink::Heading, nullptr));
     const QStringList lines = sourceLines(item);
     if (lines.isEmpty()) {
-        auto *none = textLine(ArticleDetailTexts::noSources, base, Theme::secondaryText, nullptr);
+        auto *none = textLine(ArticleDetailTexts::noSources, kBody, Ink::Secondary, nullptr);
         none->setObjectName(QStringLiteral("noSources"));
         column->addWidget(none);
         return;
     }
     for (const QString &line : lines) {
-        auto *source = new SelectableText(line, base, Theme::heading, nullptr); // dark blue
+        auto *source = new SelectableText(line, kBody, Ink::Heading, nullptr); // dark blue
         source->setObjectName(QStringLiteral("sourceLine"));
         column->addWidget(source);
     }

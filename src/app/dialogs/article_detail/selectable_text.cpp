@@ -7,7 +7,7 @@
 
 #include <memory>
 
-SelectableText::SelectableText(const QString &text, const QFont &font, const QColor &colour, QWidget *parent)
+SelectableText::SelectableText(const QString &text, RelativeFont::Size size, Ink colour, QWidget *parent)
     : QTextEdit(parent)
 {
     setReadOnly(true);
@@ -19,11 +19,13 @@ SelectableText::SelectableText(const QString &text, const QFont &font, const QCo
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setFont(font);
+    RelativeFont::set(*this, size);
     document()->setDocumentMargin(0);
     viewport()->setAutoFillBackground(false);
     WidgetLook::setColor(*this, QPalette::Text, colour);
-    WidgetLook::setColor(*this, QPalette::Base, Qt::transparent);
+    QPalette clear = palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    setPalette(clear);
     setPlainText(text);
     // Screen readers name a text field by its label; this one is its own label.
     setAccessibleName(text);

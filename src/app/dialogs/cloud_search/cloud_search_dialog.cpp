@@ -9,12 +9,13 @@
 #include "models/search_result.h"
 #include "platform/windows_shell.h"
 #include "style/button_look.h"
-#include "style/theme.h"
+#include "style/relative_font.h"
 #include "widgets/item_list_accessible.h"
 #include "widgets/message_bar.h"
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
+#include "widgets/text_size_keys.h"
 #include "style/widget_look.h"
 
 #include <QHBoxLayout>
@@ -54,6 +55,9 @@ CloudSearchDialog::CloudSearchDialog(BackendApi &api, QString query, QWidget *pa
       m_frame(*this, m_content)
 {
     setObjectName(QStringLiteral("cloudSearchDialog"));
+    // The hits are reading text: the dialog follows the chosen size.
+    RelativeFont::followReadingSize(*this);
+    new TextSizeKeys(*this);
     m_frame.setTitle(T::titlePrefix + m_query);
     m_content->setObjectName(QStringLiteral("cloudSearchContent"));
     m_content->setFixedSize(contentWidth, contentHeight);
@@ -64,16 +68,15 @@ CloudSearchDialog::CloudSearchDialog(BackendApi &api, QString query, QWidget *pa
 
     m_errorView = new PlaceholderView;
     m_errorView->setObjectName(QStringLiteral("cloudSearchError"));
-    m_errorView->setIcon(PaintedIcon::icon(IconShape::SearchOff, Theme::secondaryText));
+    m_errorView->setIcon(PaintedIcon::icon(IconShape::SearchOff, Ink::Secondary));
     m_errorView->setHeading(T::failed);
     QPushButton *retry = m_errorView->addFilledButton(T::retry);
     retry->setObjectName(QStringLiteral("cloudSearchRetry"));
     connect(retry, &QPushButton::clicked, this, [this] { detached(loadFirstPage()); });
     m_content->addWidget(m_errorView);
 
-    auto *noHits = WidgetLook::label(T::noHits, {.color = Theme::secondaryText});
+    auto *noHits = WidgetLook::label(T::noHits, {.color = Ink::Secondary});
     noHits->setObjectName(QStringLiteral("cloudSearchNoHits"));
-    noHits->setFont(font());
     m_noHits = centred(noHits);
     m_content->addWidget(m_noHits);
 
@@ -126,13 +129,13 @@ QWidget *CloudSearchDialog::buildFooter()
     column->setSpacing(6);
 
     m_loadMoreErrorLine =
-        WidgetLook::label(QString(), {.color = Theme::suspiciousRed, .scale = kSmall, .wrap = true}, footer);
+        WidgetLook::label(QString(), {.color = Ink::Error, .scale = kSmall, .wrap = true}, footer);
     m_loadMoreErrorLine->setObjectName(QStringLiteral("cloudSearchLoadMoreError"));
     m_loadMoreErrorLine->setAlignment(Qt::AlignCenter);
     column->addWidget(m_loadMoreErrorLine);
 
     auto *row = new QHBoxLayout;
-    m_counter = WidgetLook::label(QString(), {.color = Theme::secondaryText, .scale = kSmall}, footer);
+    m_counter = WidgetLook::label(QString(), {.color = Ink::Secondary, .scale = kSmall}, footer);
     m_counter->setObjectName(QStringLiteral("cloudSearchCounter"));
     row->addWidget(m_counter);
     row->addStretch(1);

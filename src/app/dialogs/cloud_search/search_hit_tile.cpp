@@ -58,11 +58,11 @@ void SearchHitTile::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
     // Under the pointer the row is tinted; the keyboard's current row is outlined.
     if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(row.adjusted(0, 0, 0, -1), Theme::chipBackground);
+        painter->fillRect(row.adjusted(0, 0, 0, -1), ink(Ink::Chip));
     if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Active)) {
         QPainterPath outline;
         outline.addRoundedRect(QRectF(row).adjusted(1, 1, -1, -2), 6, 6);
-        painter->setPen(QPen(Theme::seed, 2));
+        painter->setPen(QPen(ink(Ink::FocusRing), 2));
         painter->drawPath(outline);
     }
 
@@ -73,7 +73,7 @@ void SearchHitTile::paint(QPainter *painter, const QStyleOptionViewItem &option,
     int y = row.top() + kPaddingY;
     const QFontMetrics titleMetrics(title);
     painter->setFont(title);
-    painter->setPen(Theme::heading);
+    painter->setPen(ink(Ink::Heading));
     painter->drawText(QRect(textLeft, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textWidth));
     y += titleMetrics.height() + kTitleGap;
@@ -81,13 +81,13 @@ void SearchHitTile::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const QFont detail = detailFont(option.font);
     const ClampedText text(index.data(SearchHitListModel::DetailRole).toString(), detail, textWidth, detailLines);
     painter->setFont(detail);
-    painter->setPen(Theme::secondaryText);
+    painter->setPen(ink(Ink::Secondary));
     text.draw(*painter, QPointF(textLeft, y));
 
     PaintedIcon::paint(*painter, IconShape::OpenInNew,
-                       QRectF(right - kIcon + 1, row.center().y() - kIcon / 2.0, kIcon, kIcon), Theme::secondaryText);
+                       QRectF(right - kIcon + 1, row.center().y() - kIcon / 2.0, kIcon, kIcon), ink(Ink::Secondary));
 
-    painter->setPen(QPen(Theme::border, 1));
+    painter->setPen(QPen(ink(Ink::Divider), 1));
     painter->drawLine(row.left(), row.bottom(), row.right(), row.bottom());
     painter->restore();
 }

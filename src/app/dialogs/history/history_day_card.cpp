@@ -91,7 +91,7 @@ const HistoryDayCard::Layout &HistoryDayCard::layoutFor(int width) const
     const int textWidth = qMax(1, width - 2 * kPaddingX);
     QTextCharFormat importantFormat;
     importantFormat.setFontWeight(QFont::Bold);
-    importantFormat.setForeground(Theme::importantRed);
+    importantFormat.setForeground(ink(Ink::Important));
     if (!m_topItems.isEmpty())
         y += kTopItemsGap - kTopItemSpacing;
     for (const TopItem &item : m_topItems) {
@@ -153,8 +153,8 @@ void HistoryDayCard::paintEvent(QPaintEvent *)
     const QRectF card = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath outline;
     outline.addRoundedRect(card, Theme::cardRadius, Theme::cardRadius);
-    painter.fillPath(outline, underMouse() || isDown() ? Theme::chipBackground : Theme::cardBackground);
-    painter.setPen(QPen(focused ? Theme::seed : Theme::border, focused ? 2 : 1));
+    painter.fillPath(outline, ink(underMouse() || isDown() ? Ink::Chip : Ink::Card));
+    painter.setPen(QPen(ink(focused ? Ink::FocusRing : Ink::Border), focused ? 2 : 1));
     painter.drawPath(outline);
 
     // Header row: date, counts, then "当前" and the chevron at the far end.
@@ -165,34 +165,34 @@ void HistoryDayCard::paintEvent(QPaintEvent *)
     int right = header.right() - kChevron;
     PaintedIcon::paint(painter, IconShape::ChevronRight,
                        QRectF(right + 1, header.center().y() - kChevron / 2.0 + 0.5, kChevron, kChevron),
-                       Theme::secondaryText);
+                       ink(Ink::Secondary));
     right -= kGap;
     if (m_current) {
         QFont marker = small;
         marker.setWeight(QFont::DemiBold);
         const int markerWidth = QFontMetrics(marker).horizontalAdvance(T::current);
         painter.setFont(marker);
-        painter.setPen(Theme::seed);
+        painter.setPen(ink(Ink::AccentText));
         painter.drawText(QRect(right - markerWidth, header.top(), markerWidth, header.height()),
                          Qt::AlignVCenter | Qt::AlignRight, T::current);
         right -= markerWidth + kGap;
     }
     painter.setFont(bold);
-    painter.setPen(Theme::heading);
+    painter.setPen(ink(Ink::Heading));
     const int dateWidth = qMin(QFontMetrics(bold).horizontalAdvance(m_date), qMax(0, right - header.left()));
     painter.drawText(QRect(header.left(), header.top(), dateWidth, header.height()), Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(bold).elidedText(m_date, Qt::ElideRight, dateWidth));
     const int countsLeft = header.left() + dateWidth + kGap + 2;
     if (right > countsLeft) {
         painter.setFont(small);
-        painter.setPen(Theme::secondaryText);
+        painter.setPen(ink(Ink::Secondary));
         painter.drawText(QRect(countsLeft, header.top(), right - countsLeft, header.height()),
                          Qt::AlignVCenter | Qt::AlignLeft,
                          QFontMetrics(small).elidedText(m_counts, Qt::ElideRight, right - countsLeft));
     }
 
     painter.setFont(base);
-    painter.setPen(Theme::bodyText);
+    painter.setPen(ink(Ink::Body));
     for (const auto &[y, text] : layout.topItems)
         text.draw(painter, QPointF(kPaddingX, y));
 }
@@ -218,7 +218,8 @@ void HistoryDayCard::keyPressEvent(QKeyEvent *event)
 
 void HistoryDayCard::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    // The laid-out top items hold their font and the colour of "重要".
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange)
         m_layouts = {};
     QAbstractButton::changeEvent(event);
 }

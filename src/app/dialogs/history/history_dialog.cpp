@@ -6,10 +6,11 @@
 #include "dialogs/history/history_day_card.h"
 #include "dialogs/history/history_summary_card.h"
 #include "dialogs/history/history_texts.h"
-#include "style/theme.h"
+#include "style/relative_font.h"
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"
 #include "widgets/progress_ring.h"
+#include "widgets/text_size_keys.h"
 #include "style/widget_look.h"
 
 #include <QLabel>
@@ -33,6 +34,9 @@ HistoryDialog::HistoryDialog(BackendApi &api, std::optional<QString> currentDate
       m_frame(*this, m_content)
 {
     setObjectName(QStringLiteral("historyDialog"));
+    // The days and their headlines are reading text: the dialog follows the chosen size.
+    RelativeFont::followReadingSize(*this);
+    new TextSizeKeys(*this);
     m_content->setObjectName(QStringLiteral("historyContent"));
     m_content->setFixedSize(contentWidth, contentHeight);
 
@@ -45,7 +49,7 @@ HistoryDialog::HistoryDialog(BackendApi &api, std::optional<QString> currentDate
 
     m_errorView = new PlaceholderView;
     m_errorView->setObjectName(QStringLiteral("historyError"));
-    m_errorView->setIcon(PaintedIcon::icon(IconShape::HistoryOff, Theme::secondaryText));
+    m_errorView->setIcon(PaintedIcon::icon(IconShape::HistoryOff, Ink::Secondary));
     m_errorView->setHeading(T::failed);
     QPushButton *retry = m_errorView->addFilledButton(T::retry);
     retry->setObjectName(QStringLiteral("historyRetry"));
@@ -146,7 +150,7 @@ QWidget *HistoryDialog::buildList(const HistorySummary &summary)
             if (!m_startCard || (card->isCurrent() && !m_startCard->isCurrent()))
                 m_startCard = card;
         }
-        auto *hint = WidgetLook::label(T::hint, {.color = Theme::secondaryText, .scale = 0.85, .wrap = true}, column);
+        auto *hint = WidgetLook::label(T::hint, {.color = Ink::Secondary, .scale = 0.85, .wrap = true}, column);
         hint->setObjectName(QStringLiteral("historyHint"));
         layout->addWidget(hint);
     } else {
@@ -155,7 +159,7 @@ QWidget *HistoryDialog::buildList(const HistorySummary &summary)
         emoji->setAlignment(Qt::AlignCenter);
         layout->addSpacing(24);
         layout->addWidget(emoji);
-        auto *empty = WidgetLook::label(T::empty, {.color = Theme::secondaryText, .wrap = true}, column);
+        auto *empty = WidgetLook::label(T::empty, {.color = Ink::Secondary, .wrap = true}, column);
         empty->setObjectName(QStringLiteral("historyEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         layout->addWidget(empty);

@@ -1,7 +1,7 @@
 #include "dialogs/shortcuts/keyboard_shortcuts_dialog.h"
 
 #include "dialogs/shortcuts/shortcut_texts.h"
-#include "style/theme.h"
+#include "style/widget_look.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -20,19 +20,21 @@ QWidget *buildList()
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(8);
     // Key caps in the chip look of the program; the texts in its body colour.
-    const QString capStyle = QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 6px;"
-                                            " padding: 2px 8px; color: %3; }")
-                                 .arg(Theme::chipBackground.name(), Theme::border.name(), Theme::heading.name());
+    const auto capStyle = [] {
+        return QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 6px;"
+                              " padding: 2px 8px; color: %3; }")
+            .arg(ink(Ink::Chip).name(), ink(Ink::Border).name(), ink(Ink::Heading).name());
+    };
     int row = 0;
     for (const T::Entry &entry : T::entries) {
         auto *keys = new QLabel(entry.keys);
         keys->setObjectName(QStringLiteral("shortcutKeys"));
         keys->setTextFormat(Qt::PlainText);
-        keys->setStyleSheet(capStyle);
+        WidgetLook::setStyleSheet(*keys, capStyle);
         auto *effect = new QLabel(entry.effect);
         effect->setObjectName(QStringLiteral("shortcutEffect"));
         effect->setTextFormat(Qt::PlainText);
-        effect->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::bodyText.name()));
+        WidgetLook::setColor(*effect, QPalette::WindowText, Ink::Body);
         grid->addWidget(keys, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(effect, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
         ++row;

@@ -29,6 +29,8 @@ inline const QList<Entry> entries = {
     {QStringLiteral("Ctrl+Shift+空格"), QStringLiteral("朗读全部；朗读时暂停或继续")},
     {QStringLiteral("Ctrl+Shift+← / →"), QStringLiteral("朗读上一条 / 下一条")},
     {QStringLiteral("Ctrl+Shift+. 或 Esc（播放条内）"), QStringLiteral("停止朗读")},
+    {QStringLiteral("Ctrl+= / Ctrl+-"), QStringLiteral("增大 / 减小正文字号（也可按住 Ctrl 滚动滚轮）")},
+    {QStringLiteral("Ctrl+0"), QStringLiteral("正文字号恢复为 100%")},
     {QStringLiteral("F11 / Alt+Enter"), QStringLiteral("进入或退出全屏")},
     {QStringLiteral("Esc"), QStringLiteral("退出全屏；在对话框中关闭对话框")},
     {QStringLiteral("Tab / Shift+Tab"), QStringLiteral("在按钮和输入框之间切换")},

@@ -31,17 +31,18 @@ constexpr int kMarkerSide = 6;
 constexpr int kMinimumWidth = 280;
 constexpr int kMinimumHeight = 160;
 constexpr int kEdge = 1;
-const QColor kBadgeBackground{0xE8, 0xF0, 0xFE};
 
 // A bullet line: a small accent square, centred on the text's first line, then the text.
 QLabel *addPoint(QVBoxLayout *column, QWidget *parent)
 {
-    QLabel *text = WidgetLook::label(QString(), {.color = Theme::bodyText, .wrap = true}, parent);
+    QLabel *text = WidgetLook::label(QString(), {.color = Ink::Body, .wrap = true}, parent);
     text->setObjectName(QStringLiteral("welcomePoint"));
     auto *marker = new QWidget(parent);
     marker->setFixedSize(kMarkerSide, kMarkerSide);
     marker->setAttribute(Qt::WA_StyledBackground);
-    marker->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;").arg(Theme::seed.name()));
+    WidgetLook::setStyleSheet(*marker, [] {
+        return QStringLiteral("background: %1; border-radius: 1px;").arg(ink(Ink::Accent).name());
+    });
 
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
@@ -62,17 +63,17 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
       m_progress(new WelcomeProgress(slideCount, m_content)), m_skip(new QPushButton(T::skip, m_content)),
       m_badge(new QLabel(m_content)),
       m_step(WidgetLook::label(
-          QString(), {.color = Theme::secondaryText, .scale = 0.8, .weight = QFont::Bold, .wrap = true}, m_content)),
+          QString(), {.color = Ink::Secondary, .scale = 0.8, .weight = QFont::Bold, .wrap = true}, m_content)),
       m_title(WidgetLook::label(
-          QString(), {.color = Theme::heading, .scale = 1.7, .weight = QFont::Bold, .wrap = true}, m_content)),
-      m_body(WidgetLook::label(QString(), {.color = Theme::bodyText, .scale = 1.05, .wrap = true}, m_content)),
+          QString(), {.color = Ink::Heading, .scale = 1.7, .weight = QFont::Bold, .wrap = true}, m_content)),
+      m_body(WidgetLook::label(QString(), {.color = Ink::Body, .scale = 1.05, .wrap = true}, m_content)),
       m_next(new QPushButton(m_content))
 {
     setObjectName(QStringLiteral("welcomeDialog"));
     setWindowTitle(T::windowTitle);
     // The dialog's own edge in the divider colour keeps the white surface apart from the white
     // cards behind it, also where no window frame is drawn around it.
-    WidgetLook::fill(*this, Theme::border);
+    WidgetLook::fill(*this, Ink::Border);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(kEdge, kEdge, kEdge, kEdge);
@@ -101,7 +102,9 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
     m_badge->setObjectName(QStringLiteral("welcomeBadge"));
     m_badge->setFixedSize(kBadgeSide, kBadgeSide);
     m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(kBadgeBackground.name()));
+    WidgetLook::setStyleSheet(*m_badge, [] {
+        return QStringLiteral("background: %1; border-radius: 12px;").arg(ink(Ink::WelcomeBadge).name());
+    });
     m_step->setObjectName(QStringLiteral("welcomeStep"));
     m_step->setWordWrap(false);
     QFont stepFont = m_step->font();
@@ -136,16 +139,18 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
     column->addSpacing(12);
 
     QLabel *hint =
-        WidgetLook::label(T::rewatchHint, {.color = Theme::secondaryText, .scale = 0.85, .wrap = true}, m_content);
+        WidgetLook::label(T::rewatchHint, {.color = Ink::Secondary, .scale = 0.85, .wrap = true}, m_content);
     hint->setObjectName(QStringLiteral("welcomeHint"));
     hint->setAlignment(Qt::AlignCenter);
     column->addWidget(hint);
     column->addStretch(1);
 
-    WidgetLook::fill(*m_content, Theme::cardBackground);
+    WidgetLook::fill(*m_content, Ink::Dialog);
     m_scroll->setWidget(m_content);
 
     showSlide(0);
+    // The badge's picture is painted for one look.
+    WidgetLook::onLookChange(*m_badge, [this] { drawBadge(); });
     // The keyboard starts on the main action; Tab reaches "稍后再看".
     m_next->setFocus();
     if (parent)
@@ -181,7 +186,7 @@ void WelcomeDialog::fill(const WelcomeSlide &slide)
 
 void WelcomeDialog::drawBadge()
 {
-    m_badge->setPixmap(PaintedIcon::icon(WelcomeSlide::all().at(m_index).icon, Theme::seed)
+    m_badge->setPixmap(PaintedIcon::icon(WelcomeSlide::all().at(m_index).icon, Ink::AccentText)
                            .pixmap(QSize(kBadgeIcon, kBadgeIcon), devicePixelRatioF()));
 }
 

@@ -1,7 +1,7 @@
 #include "dialogs/welcome/welcome_progress.h"
 
 #include "dialogs/welcome/welcome_texts.h"
-#include "style/theme.h"
+#include "style/ink.h"
 
 #include <QPainter>
 
@@ -13,7 +13,6 @@ constexpr int kCurrentLength = 20;
 constexpr int kOtherLength = 6;
 constexpr int kThickness = 3;
 constexpr int kGap = 6;
-const QColor kOtherColour{0xD5, 0xDD, 0xE8};
 
 } // namespace
 
@@ -48,7 +47,7 @@ void WelcomeProgress::paintEvent(QPaintEvent *)
     for (int i = 0; i < m_count; ++i) {
         const bool current = i == m_current;
         const qreal length = current ? kCurrentLength : kOtherLength;
-        painter.setBrush(current ? Theme::heading : kOtherColour);
+        painter.setBrush(ink(current ? Ink::Heading : Ink::WelcomeStep));
         painter.drawRoundedRect(QRectF(left, top, length, kThickness), kThickness / 2.0, kThickness / 2.0);
         left += length + kGap;
     }

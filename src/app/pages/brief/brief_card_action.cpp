@@ -12,12 +12,12 @@ void BriefCardAction::paint(QPainter &painter, const BriefCardLayout &layout, bo
     const QRect box = layout.actionRect();
     if (box.isEmpty())
         return;
-    const QColor colour = enabled ? Theme::seed : PaintedIcon::faded(Theme::secondaryText);
+    const QColor colour = enabled ? ink(Ink::AccentText) : PaintedIcon::faded(ink(Ink::Secondary));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF shape = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
     if (enabled && hovered) {
-        QColor tint = Theme::seed;
+        QColor tint = ink(Ink::Accent);
         tint.setAlphaF(0.10f);
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint);
@@ -46,6 +46,6 @@ void BriefCardAction::paintReadingMark(QPainter &painter, const BriefCardLayout 
     QPainterPath outline;
     outline.addRoundedRect(card, Theme::cardRadius, Theme::cardRadius);
     painter.setClipPath(outline);
-    painter.fillRect(QRectF(card.left(), card.top(), 5, card.height()), Theme::seed);
+    painter.fillRect(QRectF(card.left(), card.top(), 5, card.height()), ink(Ink::Accent));
     painter.restore();
 }

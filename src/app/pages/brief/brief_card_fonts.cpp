@@ -17,7 +17,7 @@ QFont scaled(const QFont &base, double factor)
 } // namespace
 
 BriefCardFonts::BriefCardFonts(const QFont &base)
-    : title(scaled(base, 1.1)), body(base), small(scaled(base, 0.9)), chip(CompactChip::chipFont(base))
+    : title(scaled(base, titleScale)), body(base), small(scaled(base, smallScale)), chip(CompactChip::chipFont(base))
 {
     title.setBold(true);
 }

@@ -7,6 +7,9 @@ struct BriefCardFonts final
 {
     explicit BriefCardFonts(const QFont &base);
 
+    static constexpr qreal titleScale = 1.1;
+    static constexpr qreal smallScale = 0.9;
+
     QFont title; // bold, a little larger
     QFont body;  // summary, key points, impact
     QFont small; // read mark, translation note, sources

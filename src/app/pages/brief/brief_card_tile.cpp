@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QLayout>
 #include <QToolTip>
 #include <QListView>
 #include <QPainter>
@@ -52,9 +53,9 @@ QColor textColour(BriefCardLayout::Part part)
     case BriefCardLayout::Part::ReadMark:
     case BriefCardLayout::Part::TranslationNote:
     case BriefCardLayout::Part::Sources:
-        return Theme::secondaryText;
+        return ink(Ink::Secondary);
     default:
-        return Theme::bodyText;
+        return ink(Ink::Body);
     }
 }
 
@@ -113,9 +114,14 @@ QSize BriefCardTile::sizeHint(const QStyleOptionViewItem &option, const QModelIn
     const BriefItem *item = itemAt(index);
     const int width = qMax(rowWidth(option), minimumRowWidth);
     if (!item) {
-        if (QWidget *widget = indexWidgetAt(option, index))
+        if (QWidget *widget = indexWidgetAt(option, index)) {
+            // Measured as its layout will be once done again (a change of its fonts waits for
+            // the event loop to reach it).
+            if (QLayout *layout = widget->layout())
+                layout->activate();
             return {minimumRowWidth,
                     widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height()};
+        }
         return QStyledItemDelegate::sizeHint(option, index);
     }
     return {minimumRowWidth, rowHeightFor(item, width, option.font)};
@@ -158,13 +164,15 @@ void BriefCardTile::paintCard(QPainter &painter, const BriefCardLayout &layout, 
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal radius = Theme::cardRadius;
     const QRectF card = QRectF(layout.cardRect());
-    painter.setBrush(hovered ? mixed(Theme::cardBackground, Theme::seed, 0.03) : Theme::cardBackground);
+    const QColor cardColour = ink(Ink::Card);
+    const QColor accent = ink(Ink::Accent);
+    painter.setBrush(hovered ? mixed(cardColour, accent, 0.03) : cardColour);
     if (focused) {
-        painter.setPen(QPen(Theme::seed, 2));
+        painter.setPen(QPen(ink(Ink::FocusRing), 2));
         painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     } else {
         // Half-pixel inset so the one-pixel border covers whole pixels.
-        painter.setPen(QPen(hovered ? mixed(Theme::border, Theme::seed, 0.45) : Theme::border, 1));
+        painter.setPen(QPen(hovered ? mixed(ink(Ink::Border), accent, 0.45) : ink(Ink::Border), 1));
         painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     }
 
@@ -177,7 +185,7 @@ void BriefCardTile::paintCard(QPainter &painter, const BriefCardLayout &layout, 
         CompactChip::paint(painter, chip.rect, chip.look, layout.chipFont());
 
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(Theme::border, 1));
+    painter.setPen(QPen(ink(Ink::Divider), 1));
     painter.drawLine(layout.contentLeft(), layout.dividerY(), layout.contentLeft() + layout.contentWidth() - 1,
                      layout.dividerY());
 }

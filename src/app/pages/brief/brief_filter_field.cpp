@@ -1,7 +1,7 @@
 #include "pages/brief/brief_filter_field.h"
 
 #include "pages/brief/brief_page_texts.h"
-#include "style/theme.h"
+#include "style/widget_look.h"
 #include "widgets/decorative_picture.h"
 #include "widgets/painted_icon.h"
 
@@ -19,14 +19,15 @@ BriefFilterField::BriefFilterField(QWidget *parent) : QLineEdit(parent)
     setPlaceholderText(T::filterHint);
     setAccessibleName(T::filterHint);
     setMinimumHeight(40);
-    setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 20px;"
-                                 " padding: 0 8px; color: %3; }"
-                                 "QLineEdit:focus { border: 1px solid %4; }")
-                      .arg(Theme::cardBackground.name(), Theme::border.name(), Theme::bodyText.name(),
-                           Theme::seed.name()));
+    WidgetLook::setStyleSheet(*this, [] {
+        return QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 20px;"
+                              " padding: 0 8px; color: %3; }"
+                              "QLineEdit:focus { border: 1px solid %4; }")
+            .arg(ink(Ink::Card).name(), ink(Ink::Border).name(), ink(Ink::Body).name(), ink(Ink::FocusRing).name());
+    });
     // The magnifier only decorates the field: a picture at its start, not a button.
     auto *magnifier = new DecorativePicture(18, this);
-    magnifier->setIcon(PaintedIcon::outline(IconShape::Search, Theme::secondaryText));
+    magnifier->setIcon(PaintedIcon::outline(IconShape::Search, Ink::Secondary));
     magnifier->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *magnifierPlace = new QHBoxLayout(this);
     magnifierPlace->setContentsMargins(10, 0, 0, 0);
@@ -34,10 +35,10 @@ BriefFilterField::BriefFilterField(QWidget *parent) : QLineEdit(parent)
     magnifierPlace->addStretch(1);
     setTextMargins(22, 0, 0, 0);
 
-    m_cloudAction = new QAction(PaintedIcon::outline(IconShape::Cloud, Theme::seed), T::cloudSearchTip, this);
+    m_cloudAction = new QAction(PaintedIcon::outline(IconShape::Cloud, Ink::AccentText), T::cloudSearchTip, this);
     m_cloudAction->setObjectName(QStringLiteral("cloudSearchAction"));
     m_cloudAction->setToolTip(T::cloudSearchTip);
-    m_clearAction = new QAction(PaintedIcon::outline(IconShape::Close, Theme::secondaryText), T::clearTip, this);
+    m_clearAction = new QAction(PaintedIcon::outline(IconShape::Close, Ink::Secondary), T::clearTip, this);
     m_clearAction->setObjectName(QStringLiteral("clearFilterAction"));
     m_clearAction->setToolTip(T::clearTip);
     // Trailing actions are laid out from the edge inwards: the close icon ends the field.

@@ -1,6 +1,5 @@
 #include "pages/brief/brief_header.h"
 
-#include "style/theme.h"
 #include "pages/brief/brief_card_fonts.h"
 #include "widgets/brief_card_texts.h"
 #include "widgets/compact_chip.h"
@@ -25,8 +24,6 @@ QString cssColour(const QColor &colour)
 
 BriefHeader::BriefHeader(const DailyBrief &brief, QWidget *parent) : QWidget(parent)
 {
-    const BriefCardFonts fonts(font());
-
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 8);
     column->setSpacing(8);
@@ -35,8 +32,8 @@ BriefHeader::BriefHeader(const DailyBrief &brief, QWidget *parent) : QWidget(par
     row->setSpacing(8);
     m_counts = new QLabel(countsLine(brief), this);
     m_counts->setTextFormat(Qt::PlainText);
-    m_counts->setFont(fonts.small);
-    WidgetLook::setColor(*m_counts, QPalette::WindowText, Theme::secondaryText);
+    WidgetLook::setFontScale(*m_counts, BriefCardFonts::smallScale);
+    WidgetLook::setColor(*m_counts, QPalette::WindowText, Ink::Secondary);
     row->addWidget(m_counts, 1);
     if (brief.personalized()) {
         m_personalized = new CompactChip(BriefCardTexts::personalized, this);
@@ -48,12 +45,11 @@ BriefHeader::BriefHeader(const DailyBrief &brief, QWidget *parent) : QWidget(par
         m_disclaimer = new QLabel(brief.disclaimer(), this);
         m_disclaimer->setTextFormat(Qt::PlainText);
         m_disclaimer->setWordWrap(true);
-        m_disclaimer->setFont(fonts.small);
-        QColor tint = Theme::disclaimerAmber;
-        tint.setAlphaF(0.08f);
-        m_disclaimer->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border-radius: 8px; "
-                                                   "padding: 8px 12px; color: %2; }")
-                                        .arg(cssColour(tint), cssColour(Theme::bodyText)));
+        WidgetLook::setFontScale(*m_disclaimer, BriefCardFonts::smallScale);
+        WidgetLook::setStyleSheet(*m_disclaimer, [] {
+            return QStringLiteral("QLabel { background-color: %1; border-radius: 8px; padding: 8px 12px; color: %2; }")
+                .arg(cssColour(ink(Ink::DisclaimerTint)), cssColour(ink(Ink::Body)));
+        });
         column->addWidget(m_disclaimer);
     }
 }

@@ -3,9 +3,12 @@
 #include "pages/brief/brief_card_tile.h"
 #include "pages/brief/brief_list_model.h"
 #include "pages/brief/brief_page_texts.h"
+#include "style/appearance.h"
+#include "style/relative_font.h"
 #include "widgets/item_list_accessible.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -30,8 +33,99 @@ BriefListView::BriefListView(QWidget *parent) : QListView(parent), m_tile(new Br
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     verticalScrollBar()->setSingleStep(24);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // The page shows through between the cards. (A style sheet would do as well, but would cut
+    // the rows' header off from the list's font.)
     viewport()->setAutoFillBackground(false);
+    // The cards show reading text. Where the reader is is taken while the rows still have
+    // their old size: before the new font is set (the connection made first is told first).
+    connect(&Appearance::current(), &Appearance::textScaleChanged, this, &BriefListView::holdPlace);
+    RelativeFont::followReadingSize(*this);
+    // The rows grow as they are measured again; the reader's own scrolling wins.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &BriefListView::restorePlace);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &BriefListView::releasePlace);
+}
+
+void BriefListView::changeEvent(QEvent *event)
+{
+    QListView::changeEvent(event);
+    // Measured again as when a brief arrives: in batches, the first at once.
+    if (event->type() == QEvent::FontChange)
+        scheduleDelayedItemsLayout();
+}
+
+void BriefListView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    // A card's height follows the width it wraps in; the list re-measures its rows by itself
+    // only when its height changes (its direction of flow).
+    if (event->size().width() != event->oldSize().width() && event->oldSize().isValid())
+        scheduleDelayedItemsLayout();
+}
+
+void BriefListView::doItemsLayout()
+{
+    // Rows measured from here on have the new font.
+    if (m_place)
+        m_place->measuring = true;
+    QListView::doItemsLayout();
+    restorePlace();
+}
+
+void BriefListView::updateGeometries()
+{
+    QListView::updateGeometries();
+    restorePlace();
+}
+
+void BriefListView::holdPlace()
+{
+    // Of changes in quick succession, the place before the first counts.
+    if (m_place || !model())
+        return;
+    QModelIndex card = currentIndex();
+    const QRect shown = card.isValid() ? visualRect(card) : QRect();
+    if (!card.isValid() || card.row() < kFirstCardRow || !shown.intersects(viewport()->rect())) {
+        // Without a current card on screen, the top of the list stays the top.
+        if (verticalScrollBar()->value() == verticalScrollBar()->minimum())
+            return;
+        card = firstCardOnScreen();
+    }
+    const QRect rect = visualRect(card);
+    if (!card.isValid() || !rect.isValid())
+        return;
+    m_place = Place{card, rect.top(), rect.height()};
+    // The viewport would show the rows measured so far jump by; it waits for the place.
+    viewport()->setUpdatesEnabled(false);
+}
+
+void BriefListView::restorePlace()
+{
+    if (!m_place)
+        return;
+    if (!m_place->card.isValid()) {
+        releasePlace();
+        return;
+    }
+    const QRect rect = visualRect(m_place->card);
+    if (!m_place->measuring || !rect.isValid())
+        return; // not measured again yet
+    // A card cut off at the top keeps the same share of it above the edge.
+    int top = m_place->top;
+    if (top < 0 && m_place->height > 0)
+        top = int(qint64(top) * rect.height() / m_place->height);
+    QScrollBar *bar = verticalScrollBar();
+    const int target = bar->value() + rect.top() - top;
+    bar->setValue(std::min(target, bar->maximum()));
+    if (bar->maximum() >= target)
+        releasePlace();
+}
+
+void BriefListView::releasePlace()
+{
+    if (!std::exchange(m_place, std::nullopt))
+        return;
+    viewport()->setUpdatesEnabled(true);
+    viewport()->update();
 }
 
 QModelIndex BriefListView::cardAt(int row) const

@@ -4,6 +4,9 @@
 #include "widgets/item_row_actions.h"
 
 #include <QListView>
+#include <QPersistentModelIndex>
+
+#include <optional>
 
 class BriefCardTile;
 
@@ -15,6 +18,8 @@ class BriefCardTile;
 // A card's action (朗读) is a painted button of its own: a click on it, the R key on the current
 // card and the screen reader's action of that name ask for it (actionRequested) instead of
 // opening the card.
+// The cards are reading text: when it changes size, they are measured again in batches and the
+// card the reader is on (the current one, else the first on screen) comes back to where it stood.
 class BriefListView final : public QListView, public ItemRowActions
 {
     Q_OBJECT
@@ -25,6 +30,7 @@ public:
     explicit BriefListView(QWidget *parent = nullptr);
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    void doItemsLayout() override;
 
     // The action every card offers; none hides it.
     void setCardAction(const BriefCardAction &action);
@@ -47,8 +53,24 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void updateGeometries() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The card to bring back to its place in the viewport once it has been measured again.
+    struct Place
+    {
+        QPersistentModelIndex card;
+        int top = 0;    // its top in the viewport
+        int height = 0; // its height before
+        bool measuring = false; // the rows are being measured with the new font
+    };
+
+    void holdPlace();
+    void restorePlace();
+    void releasePlace();
+
     QModelIndex cardAt(int row) const;
     int cardCount() const;
     QModelIndex turnPage(bool down, int cards);
@@ -61,4 +83,6 @@ private:
     BriefCardTile *m_tile;
     QPersistentModelIndex m_pressedAction;
     QPersistentModelIndex m_hoveredAction;
+
+    std::optional<Place> m_place;
 };

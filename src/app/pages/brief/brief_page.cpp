@@ -116,7 +116,7 @@ QWidget *BriefPage::buildToolbar()
     connect(m_filterField, &BriefFilterField::cloudSearchRequested, this, [this] { detached(searchCloud()); });
     connect(m_filterField, &BriefFilterField::leaveRequested, this, &BriefPage::focusList);
 
-    m_historyButton = new QPushButton(PaintedIcon::outline(IconShape::History, Theme::seed), T::history);
+    m_historyButton = new QPushButton(PaintedIcon::outline(IconShape::History, Ink::AccentText), T::history);
     m_historyButton->setObjectName(QStringLiteral("historyButton"));
     ButtonLook::makeOutlined(*m_historyButton);
     m_historyButton->setMinimumHeight(40);
@@ -140,9 +140,9 @@ QWidget *BriefPage::buildSearchStats()
     m_stats->setObjectName(QStringLiteral("searchStats"));
     auto *row = new QHBoxLayout(m_stats);
     row->setContentsMargins(4, 0, 4, 0);
-    m_statsCount = WidgetLook::label(QString(), {.color = Theme::heading});
+    m_statsCount = WidgetLook::label(QString(), {.color = Ink::Heading});
     m_statsCount->setObjectName(QStringLiteral("searchStatsCount"));
-    m_statsScope = WidgetLook::label(QString(), {.color = Theme::secondaryText, .scale = 0.9});
+    m_statsScope = WidgetLook::label(QString(), {.color = Ink::Secondary, .scale = 0.9});
     m_statsScope->setObjectName(QStringLiteral("searchStatsScope"));
     row->addWidget(m_statsCount);
     row->addStretch(1);
@@ -171,7 +171,7 @@ PlaceholderView *BriefPage::pastErrorView()
     if (!m_pastErrorView) {
         m_pastErrorView = new PlaceholderView;
         m_pastErrorView->setObjectName(QStringLiteral("pastDayErrorView"));
-        m_pastErrorView->setIcon(PaintedIcon::outline(IconShape::HistoryOff, Theme::secondaryText));
+        m_pastErrorView->setIcon(PaintedIcon::outline(IconShape::HistoryOff, Ink::Secondary));
         m_pastErrorView->setHeading(T::pastDayFailed);
         QPushButton *retry = m_pastErrorView->addFilledButton(T::retry);
         retry->setObjectName(QStringLiteral("pastDayRetry"));
@@ -344,7 +344,7 @@ void BriefPage::redrawList(const DailyBrief &shown, const QList<qsizetype> &rows
         QWidget *widget = nullptr;
         if (lead == Lead::NoMatch) {
             auto *line = WidgetLook::label(viewedDate() ? T::noMatchPastDay : T::noMatchToday,
-                                           {.color = Theme::secondaryText});
+                                           {.color = Ink::Secondary});
             line->setObjectName(QStringLiteral("noMatchLine"));
             line->setAlignment(Qt::AlignCenter);
             line->setContentsMargins(0, 24, 0, 24);

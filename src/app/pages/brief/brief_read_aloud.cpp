@@ -24,7 +24,7 @@ BriefReadAloud::BriefReadAloud(ReadAloudPlayer &player, BriefListView &list, Bri
     , m_page(page)
     , m_screenReaderOn(&QAccessible::isActive)
 {
-    m_readAll = new QPushButton(PaintedIcon::outline(IconShape::Speaker, Theme::seed), T::readAll);
+    m_readAll = new QPushButton(PaintedIcon::outline(IconShape::Speaker, Ink::AccentText), T::readAll);
     m_readAll->setObjectName(QStringLiteral("readAllAloud"));
     ButtonLook::makeOutlined(*m_readAll);
     m_readAll->setMinimumHeight(40);

@@ -17,17 +17,19 @@ DateBanner::DateBanner(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("dateBanner"));
-    setStyleSheet(QStringLiteral("#dateBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                      .arg(Theme::chipBackground.name(), Theme::border.name()));
+    WidgetLook::setStyleSheet(*this, [] {
+        return QStringLiteral("#dateBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(ink(Ink::Chip).name(), ink(Ink::Border).name());
+    });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 4, 4, 4);
     row->setSpacing(8);
 
     auto *icon = new DecorativePicture(18);
-    icon->setIcon(PaintedIcon::outline(IconShape::History, Theme::heading));
-    m_text = WidgetLook::label(QString(), {.color = Theme::heading});
+    icon->setIcon(PaintedIcon::outline(IconShape::History, Ink::Heading));
+    m_text = WidgetLook::label(QString(), {.color = Ink::Heading});
     m_text->setObjectName(QStringLiteral("dateBannerText"));
-    auto *back = new QPushButton(PaintedIcon::outline(IconShape::Today, Theme::seed), T::backToToday);
+    auto *back = new QPushButton(PaintedIcon::outline(IconShape::Today, Ink::AccentText), T::backToToday);
     back->setObjectName(QStringLiteral("bannerBackToToday"));
     ButtonLook::makeText(*back);
     connect(back, &QPushButton::clicked, this, &DateBanner::backToTodayRequested);

@@ -1,6 +1,6 @@
 #include "pages/brief/error_view.h"
 
-#include "style/theme.h"
+#include "style/ink.h"
 #include "widgets/painted_icon.h"
 
 #include "pages/brief/brief_page_texts.h"
@@ -11,7 +11,7 @@ namespace T = BriefPageTexts;
 
 ErrorView::ErrorView(std::function<void()> retry, QWidget *parent) : PlaceholderView(parent)
 {
-    setIcon(PaintedIcon::outline(IconShape::CloudOff, Theme::secondaryText));
+    setIcon(PaintedIcon::outline(IconShape::CloudOff, Ink::Secondary));
     setHeading(T::todayFailed);
     m_retry = addFilledButton(T::tryAgain);
     connect(m_retry, &QPushButton::clicked, this, [retry = std::move(retry)] {

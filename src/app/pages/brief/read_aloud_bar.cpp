@@ -23,30 +23,32 @@ ReadAloudBar::ReadAloudBar(ReadAloudPlayer &player, QWidget *parent)
 {
     setObjectName(QStringLiteral("readAloudBar"));
     setAccessibleName(T::barName);
-    setStyleSheet(QStringLiteral("#readAloudBar { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                      .arg(Theme::chipBackground.name(), Theme::border.name()));
+    WidgetLook::setStyleSheet(*this, [] {
+        return QStringLiteral("#readAloudBar { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(ink(Ink::Chip).name(), ink(Ink::Border).name());
+    });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 4, 8, 4);
     row->setSpacing(4);
 
     auto *icon = new DecorativePicture(18);
-    icon->setIcon(PaintedIcon::outline(IconShape::Speaker, Theme::seed));
-    m_title = WidgetLook::label(QString(), {.color = Theme::heading});
+    icon->setIcon(PaintedIcon::outline(IconShape::Speaker, Ink::AccentText));
+    m_title = WidgetLook::label(QString(), {.color = Ink::Heading});
     m_title->setObjectName(QStringLiteral("readAloudTitle"));
     m_title->setMinimumWidth(80);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_position = WidgetLook::label(QString(), {.color = Theme::secondaryText, .scale = 0.9});
+    m_position = WidgetLook::label(QString(), {.color = Ink::Secondary, .scale = 0.9});
     m_position->setObjectName(QStringLiteral("readAloudPosition"));
-    m_problem = WidgetLook::label(QString(), {.color = Theme::suspiciousRed, .scale = 0.9, .wrap = true});
+    m_problem = WidgetLook::label(QString(), {.color = Ink::Error, .scale = 0.9, .wrap = true});
     m_problem->setObjectName(QStringLiteral("readAloudProblem"));
 
     m_previous = iconButton(QStringLiteral("readAloudPrevious"));
     m_playPause = iconButton(QStringLiteral("readAloudPlayPause"));
     m_next = iconButton(QStringLiteral("readAloudNext"));
     m_stop = iconButton(QStringLiteral("readAloudStop"));
-    m_previous->setIcon(PaintedIcon::outline(IconShape::SkipPrevious, Theme::heading));
-    m_next->setIcon(PaintedIcon::outline(IconShape::SkipNext, Theme::heading));
-    m_stop->setIcon(PaintedIcon::outline(IconShape::Stop, Theme::heading));
+    m_previous->setIcon(PaintedIcon::outline(IconShape::SkipPrevious, Ink::Heading));
+    m_next->setIcon(PaintedIcon::outline(IconShape::SkipNext, Ink::Heading));
+    m_stop->setIcon(PaintedIcon::outline(IconShape::Stop, Ink::Heading));
     for (auto [button, tip] : {std::pair{m_previous, T::previous}, {m_next, T::next}, {m_stop, T::stop}}) {
         button->setToolTip(tip);
         button->setAccessibleName(tip);
@@ -123,7 +125,7 @@ void ReadAloudBar::update()
                         + QString::number(m_player.cardCount()) + T::positionSuffix);
 
     const bool playing = m_player.state() == ReadAloudPlayer::State::Playing;
-    m_playPause->setIcon(PaintedIcon::outline(playing ? IconShape::Pause : IconShape::Play, Theme::seed));
+    m_playPause->setIcon(PaintedIcon::outline(playing ? IconShape::Pause : IconShape::Play, Ink::AccentText));
     m_playPause->setToolTip(playing ? T::pause : T::resume);
     m_playPause->setAccessibleName(playing ? T::pause : T::resume);
     m_playPause->setEnabled(m_player.state() != ReadAloudPlayer::State::Preparing);

@@ -15,7 +15,7 @@ constexpr char kLabelProperty[] = "tidewellFieldLabel";
 
 CredentialForm::CredentialForm(QWidget *parent)
     : QWidget(parent), m_fields(new QVBoxLayout),
-      m_error(WidgetLook::label(QString(), {.color = Theme::suspiciousRed, .scale = 0.88, .wrap = true}, this))
+      m_error(WidgetLook::label(QString(), {.color = Ink::Error, .scale = 0.88, .wrap = true}, this))
 {
     setFixedWidth(width);
     // "•" for every character of a secret field, whatever the style's own choice.
@@ -35,7 +35,7 @@ QLineEdit *CredentialForm::addField(const QString &label, const QString &objectN
 {
     auto *caption = new QLabel(label, this);
     caption->setTextFormat(Qt::PlainText);
-    WidgetLook::setColor(*caption, QPalette::WindowText, Theme::secondaryText);
+    WidgetLook::setColor(*caption, QPalette::WindowText, Ink::Secondary);
     auto *field = new QLineEdit(this);
     field->setObjectName(objectName);
     field->setAccessibleName(label);

@@ -24,7 +24,7 @@ void SettingsCard::addRow(QWidget *row)
     if (column->count() > 0) {
         auto *divider = new QWidget(this);
         divider->setFixedHeight(1);
-        WidgetLook::fill(*divider, Theme::border);
+        WidgetLook::fill(*divider, Ink::Divider);
         column->addWidget(divider);
         row->setProperty(kDividerAbove, QVariant::fromValue(static_cast<QObject *>(divider)));
     }
@@ -44,7 +44,7 @@ void SettingsCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cardRadius, Theme::cardRadius);
-    painter.fillPath(card, Theme::cardBackground);
-    painter.setPen(QPen(Theme::border, 1));
+    painter.fillPath(card, ink(Ink::Card));
+    painter.setPen(QPen(ink(Ink::Border), 1));
     painter.drawPath(card);
 }

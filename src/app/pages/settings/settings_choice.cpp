@@ -2,6 +2,7 @@
 
 #include "pages/settings/settings_texts.h"
 #include "style/theme.h"
+#include "style/widget_look.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -13,12 +14,14 @@ SettingsChoice::SettingsChoice(QStringList options, QWidget *parent)
     setToolTip(SettingsTexts::choose);
     setCursor(Qt::PointingHandCursor);
     setAutoDefault(false);
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-                                 " padding: 4px 10px; text-align: left; }"
-                                 "QPushButton:hover { background: %4; }"
-                                 "QPushButton:focus { border-color: %5; }")
-                      .arg(Theme::cardBackground.name(), Theme::bodyText.name(), Theme::border.name(),
-                           Theme::chipBackground.name(), Theme::seed.name()));
+    WidgetLook::setStyleSheet(*this, [] {
+        return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
+                              " padding: 4px 10px; text-align: left; }"
+                              "QPushButton:hover { background: %4; }"
+                              "QPushButton:focus { border-color: %5; }")
+            .arg(ink(Ink::Card).name(), ink(Ink::Body).name(), ink(Ink::Border).name(), ink(Ink::Chip).name(),
+                 ink(Ink::FocusRing).name());
+    });
     connect(this, &QPushButton::clicked, this, &SettingsChoice::openMenu);
 }
 

@@ -9,6 +9,7 @@
 #include "core/tidewell_exception.h"
 #include "dialogs/shortcuts/keyboard_shortcuts_dialog.h"
 #include "pages/settings/account_card.h"
+#include "pages/settings/appearance_card.h"
 #include "pages/settings/auth_dialog.h"
 #include "pages/settings/change_password_dialog.h"
 #include "pages/settings/preference_saver.h"
@@ -93,6 +94,8 @@ QWidget *SettingsPage::buildNormalView()
     connect(m_preferences, &PreferencesCard::changed, this, &SettingsPage::save);
     connect(m_preferences, &PreferencesCard::pickTimeRequested, this, [this] { detached(pickTime()); });
     cards->addWidget(m_preferences);
+    // Kept on this computer, not in the account: it works with the preferences or without.
+    cards->addWidget(new AppearanceCard(column));
     cards->addWidget(buildEntry(T::testNotification, T::testNotificationHint, [this] { testNotification(); },
                                 QStringLiteral("testNotificationRow")));
     cards->addWidget(buildEntry(T::tutorial, T::tutorialHint,
@@ -105,7 +108,7 @@ QWidget *SettingsPage::buildNormalView()
                                 QStringLiteral("checkUpdateRow")));
 
     auto *disclaimer =
-        WidgetLook::label(T::disclaimer, {.color = Theme::secondaryText, .scale = 0.85, .wrap = true}, column);
+        WidgetLook::label(T::disclaimer, {.color = Ink::Secondary, .scale = 0.85, .wrap = true}, column);
     disclaimer->setObjectName(QStringLiteral("disclaimer"));
     disclaimer->setContentsMargins(4, 0, 4, 0);
     cards->addWidget(disclaimer);

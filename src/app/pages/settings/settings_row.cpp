@@ -18,9 +18,9 @@ constexpr int kIcon = 22;
 } // namespace
 
 SettingsRow::SettingsRow(std::optional<IconShape> icon, const QString &title, QWidget *parent)
-    : QAbstractButton(parent), m_title(title), m_titleLabel(WidgetLook::label(QString(), {.color = Theme::heading}, this)),
-      m_subtitle(WidgetLook::label(QString(), {.color = Theme::secondaryText, .scale = 0.88}, this)),
-      m_texts(new QVBoxLayout), m_value(WidgetLook::label(QString(), {.color = Theme::bodyText, .scale = 0.95}, this)),
+    : QAbstractButton(parent), m_title(title), m_titleLabel(WidgetLook::label(QString(), {.color = Ink::Heading}, this)),
+      m_subtitle(WidgetLook::label(QString(), {.color = Ink::Secondary, .scale = 0.88}, this)),
+      m_texts(new QVBoxLayout), m_value(WidgetLook::label(QString(), {.color = Ink::Body, .scale = 0.95}, this)),
       m_trailing(new QHBoxLayout), m_chevron(new DecorativePicture(20, this))
 {
     SettingsRowAccessible::installFactory();
@@ -32,7 +32,7 @@ SettingsRow::SettingsRow(std::optional<IconShape> icon, const QString &title, QW
     row->setSpacing(14);
     if (icon) {
         m_icon = new DecorativePicture(kIcon, this);
-        m_icon->setIcon(PaintedIcon::icon(*icon, Theme::seed));
+        m_icon->setIcon(PaintedIcon::icon(*icon, Ink::AccentText));
         row->addWidget(m_icon, 0, Qt::AlignVCenter);
     }
     m_titleLabel->setText(title);
@@ -47,7 +47,7 @@ SettingsRow::SettingsRow(std::optional<IconShape> icon, const QString &title, QW
     row->addWidget(m_value, 0, Qt::AlignVCenter);
     m_trailing->setSpacing(8);
     row->addLayout(m_trailing);
-    m_chevron->setIcon(PaintedIcon::icon(IconShape::ChevronRight, Theme::secondaryText));
+    m_chevron->setIcon(PaintedIcon::icon(IconShape::ChevronRight, Ink::Secondary));
     m_chevron->hide();
     row->addWidget(m_chevron, 0, Qt::AlignVCenter);
     updateAccessibleName();
@@ -63,7 +63,7 @@ void SettingsRow::setTitle(const QString &title)
 void SettingsRow::setIcon(IconShape icon)
 {
     if (m_icon)
-        m_icon->setIcon(PaintedIcon::icon(icon, Theme::seed));
+        m_icon->setIcon(PaintedIcon::icon(icon, Ink::AccentText));
 }
 
 void SettingsRow::setSubtitle(const QString &subtitle)
@@ -144,9 +144,9 @@ void SettingsRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (underMouse() || isDown())
-        painter.fillRect(rect(), Theme::chipBackground);
+        painter.fillRect(rect(), ink(Ink::Chip));
     if (hasFocus()) {
-        painter.setPen(QPen(Theme::seed, 2));
+        painter.setPen(QPen(ink(Ink::FocusRing), 2));
         painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);
     }
 }

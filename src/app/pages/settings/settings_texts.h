@@ -34,13 +34,23 @@ inline const QStringList voices = {QStringLiteral("中文女声"), QStringLitera
                                    QStringLiteral("英文男声")};
 
 // Fixed entries.
+// The look and the size of the reading text, kept on this computer.
+inline const QString look = QStringLiteral("外观");
+inline const QString lookHint = QStringLiteral("跟随系统时随系统的浅色或深色设置切换");
+inline const QStringList looks = {QStringLiteral("跟随系统"), QStringLiteral("浅色"), QStringLiteral("深色")};
+inline const QString textSize = QStringLiteral("正文字号");
+inline const QString textSizeHint = QStringLiteral("日报、详情、历史、搜索与订阅的文字大小");
+inline const QString smallerText = QStringLiteral("减小正文字号");
+inline const QString largerText = QStringLiteral("增大正文字号");
+inline const QString percentSuffix = QStringLiteral("%");
+
 inline const QString testNotification = QStringLiteral("测试系统通知");
 inline const QString testNotificationHint = QStringLiteral("验证 Windows 托盘气泡是否可用");
 inline const QString tutorial = QStringLiteral("使用教程");
 inline const QString tutorialHint = QStringLiteral("三分钟了解标签、知识谱系与订阅");
 inline const QString checkUpdate = QStringLiteral("检查更新");
 inline const QString keyboardShortcuts = QStringLiteral("键盘快捷键");
-inline const QString keyboardShortcutsHint = QStringLiteral("切换页面、过滤、刷新与全屏的按键");
+inline const QString keyboardShortcutsHint = QStringLiteral("切换页面、过滤、刷新、字号与全屏的按键");
 inline const QString versionPrefix = QStringLiteral("当前版本 ");
 inline const QString disclaimer = QStringLiteral(
     "免责声明：本应用聚合公开信息并由 AI 辅助提炼，所有内容仅供参考，不构成任何投资建议。投资决策请以官方披露信息为准。");

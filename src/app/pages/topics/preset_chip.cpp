@@ -13,7 +13,7 @@ constexpr int kPaddingLeft = 10;
 
 PresetChip::PresetChip(const PresetIndustryItem &preset, QWidget *parent)
     : QPushButton(preset.name(), parent), m_preset(preset),
-      m_plus(PaintedIcon::icon(IconShape::Add, Theme::seed)), m_ring(new ProgressRing(kIcon, this))
+      m_plus(PaintedIcon::icon(IconShape::Add, Ink::AccentText)), m_ring(new ProgressRing(kIcon, this))
 {
     setObjectName(QStringLiteral("presetChip"));
     setAccessibleName(preset.name());
@@ -31,10 +31,10 @@ QString PresetChip::styleSheet()
                           "PresetChip:hover { background: %6; }"
                           "PresetChip:focus { border-color: %7; }"
                           "PresetChip:disabled { color: %8; }")
-        .arg(Theme::cardBackground.name(), Theme::heading.name(), Theme::border.name())
+        .arg(ink(Ink::Card).name(), ink(Ink::Heading).name(), ink(Ink::Border).name())
         .arg(Theme::chipRadius + 8)
         .arg(kPaddingLeft)
-        .arg(Theme::chipBackground.name(), Theme::seed.name(), Theme::secondaryText.name());
+        .arg(ink(Ink::Chip).name(), ink(Ink::FocusRing).name(), ink(Ink::Secondary).name());
 }
 
 void PresetChip::setBusy(bool busy)

@@ -19,17 +19,9 @@
 
 namespace T = TopicTexts;
 
-namespace {
-
-// The tag's colours: dark blue on light blue.
-const QColor tagText{0x0D, 0x47, 0xA1};
-const QColor tagGround{0xE3, 0xF2, 0xFD};
-
-} // namespace
-
 TopicCard::TopicCard(const TopicItem &topic, QWidget *parent)
-    : QWidget(parent), m_name(WidgetLook::label(QString(), {.color = Theme::heading, .weight = QFont::DemiBold}, this)),
-      m_tag(WidgetLook::label(T::presetTag, {.color = tagText, .scale = 0.8}, this)),
+    : QWidget(parent), m_name(WidgetLook::label(QString(), {.color = Ink::Heading, .weight = QFont::DemiBold}, this)),
+      m_tag(WidgetLook::label(T::presetTag, {.color = Ink::TagText, .scale = 0.8}, this)),
       m_subtitle(new ClampedLabel(2, this)), m_switch(new ToggleSwitch(this)), m_ring(new ProgressRing(20, this)),
       m_delete(new QToolButton(this))
 {
@@ -45,7 +37,8 @@ TopicCard::TopicCard(const TopicItem &topic, QWidget *parent)
     m_name->setObjectName(QStringLiteral("topicName"));
     m_tag->setObjectName(QStringLiteral("presetTag"));
     m_tag->setContentsMargins(6, 1, 6, 1);
-    WidgetLook::fill(*m_tag, tagGround);
+    // Dark blue on light blue in the light look.
+    WidgetLook::fill(*m_tag, Ink::TagGround);
     title->addWidget(m_name);
     title->addWidget(m_tag);
     title->addStretch(1);
@@ -53,7 +46,7 @@ TopicCard::TopicCard(const TopicItem &topic, QWidget *parent)
 
     m_subtitle->setObjectName(QStringLiteral("topicSubtitle"));
     WidgetLook::setFontScale(*m_subtitle, 0.9);
-    WidgetLook::setColor(*m_subtitle, QPalette::WindowText, Theme::secondaryText);
+    WidgetLook::setColor(*m_subtitle, QPalette::WindowText, Ink::Secondary);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
 
@@ -66,7 +59,7 @@ TopicCard::TopicCard(const TopicItem &topic, QWidget *parent)
     row->addWidget(m_ring);
 
     m_delete->setObjectName(QStringLiteral("topicDelete"));
-    m_delete->setIcon(PaintedIcon::icon(IconShape::Delete, Theme::secondaryText));
+    m_delete->setIcon(PaintedIcon::icon(IconShape::Delete, Ink::Secondary));
     m_delete->setIconSize(QSize(20, 20));
     m_delete->setToolTip(T::deleteTip);
     m_delete->setAutoRaise(true);
@@ -119,7 +112,7 @@ void TopicCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cardRadius, Theme::cardRadius);
-    painter.fillPath(card, Theme::cardBackground);
-    painter.setPen(QPen(Theme::border, 1));
+    painter.fillPath(card, ink(Ink::Card));
+    painter.setPen(QPen(ink(Ink::Border), 1));
     painter.drawPath(card);
 }

@@ -10,6 +10,7 @@
 #include "pages/topics/topic_card.h"
 #include "pages/topics/topic_texts.h"
 #include "style/button_look.h"
+#include "style/relative_font.h"
 #include "style/theme.h"
 #include "widgets/column_scroll_area.h"
 #include "widgets/confirm_dialog.h"
@@ -40,6 +41,8 @@ constexpr qint64 kDefaultTopicLimit = 20;
 TopicPage::TopicPage(BackendApi &api, QWidget *parent) : LoadingPage(parent), m_api(api)
 {
     setObjectName(QStringLiteral("topicPage"));
+    // Topic names, keywords and presets are reading text: the page follows the chosen size.
+    RelativeFont::followReadingSize(*this);
     start({QStringLiteral("topics"), T::loadFailed, T::tryAgain}, buildNormalView(), [this] { return load(); });
 }
 
@@ -56,9 +59,9 @@ QWidget *TopicPage::buildNormalView()
     rows->setSpacing(12);
 
     auto *header = new QHBoxLayout;
-    m_count = WidgetLook::label(QString(), {.color = Theme::heading, .weight = QFont::DemiBold}, column);
+    m_count = WidgetLook::label(QString(), {.color = Ink::Heading, .weight = QFont::DemiBold}, column);
     m_count->setObjectName(QStringLiteral("topicCount"));
-    m_addCustom = new QPushButton(PaintedIcon::icon(IconShape::Add, Theme::seed), T::addCustom, column);
+    m_addCustom = new QPushButton(PaintedIcon::icon(IconShape::Add, Ink::AccentText), T::addCustom, column);
     m_addCustom->setObjectName(QStringLiteral("addCustomTopic"));
     ButtonLook::makeOutlined(*m_addCustom);
     connect(m_addCustom, &QPushButton::clicked, this, [this] { detached(addCustom()); });
@@ -67,7 +70,7 @@ QWidget *TopicPage::buildNormalView()
     header->addWidget(m_addCustom);
     rows->addLayout(header);
 
-    m_noTopics = WidgetLook::label(T::noTopics, {.color = Theme::secondaryText, .wrap = true}, column);
+    m_noTopics = WidgetLook::label(T::noTopics, {.color = Ink::Secondary, .wrap = true}, column);
     m_noTopics->setObjectName(QStringLiteral("noTopics"));
     m_noTopics->setAlignment(Qt::AlignCenter);
     m_noTopics->setContentsMargins(0, 16, 0, 16);
@@ -78,19 +81,19 @@ QWidget *TopicPage::buildNormalView()
 
     auto *divider = new QWidget(column);
     divider->setFixedHeight(1);
-    WidgetLook::fill(*divider, Theme::border);
+    WidgetLook::fill(*divider, Ink::Divider);
     rows->addSpacing(4);
     rows->addWidget(divider);
 
     auto *heading =
-        WidgetLook::label(T::presetsHeading, {.color = Theme::heading, .weight = QFont::DemiBold}, column);
+        WidgetLook::label(T::presetsHeading, {.color = Ink::Heading, .weight = QFont::DemiBold}, column);
     heading->setObjectName(QStringLiteral("presetsHeading"));
     rows->addWidget(heading);
 
     m_chipArea = new QWidget(column);
     m_chipArea->setObjectName(QStringLiteral("presetChips"));
     m_chipArea->setAccessibleName(T::presetsHeading);
-    m_chipArea->setStyleSheet(PresetChip::styleSheet());
+    WidgetLook::setStyleSheet(*m_chipArea, &PresetChip::styleSheet);
     m_chipFlow = new FlowLayout(m_chipArea, 8);
     m_chipFlow->setContentsMargins(0, 0, 0, 0);
     rows->addWidget(m_chipArea);
