@@ -18,6 +18,12 @@ extern "C" {
 #define TIDEWELL_MODULE_ABI_VERSION 1u
 #define TIDEWELL_MODULE_DEFAULT_ENTRY "tidewell_module_entry"
 
+/* Windows: the registered window message (RegisterWindowMessageA) that the engine posts to the
+ * module's window when the host's window hears that the light or dark app setting changed
+ * (WM_SETTINGCHANGE "ImmersiveColorSet"). The toolkit itself is not told: it would put the
+ * system's colours over the program's own look. */
+#define TIDEWELL_MODULE_APP_THEME_MESSAGE "TidewellAppThemeChanged"
+
 typedef struct TidewellModuleContext TidewellModuleContext;
 
 struct TidewellModuleContext

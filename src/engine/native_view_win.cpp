@@ -1,8 +1,15 @@
 #include "native_view.h"
 
+#include "module_abi.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 #include <QWindow>
 
 #include <windows.h>
+
+#include <cwchar>
 
 namespace engine {
 
@@ -26,13 +33,39 @@ HWND makeParkingWindow()
                            GetModuleHandleW(nullptr), nullptr);
 }
 
-// Messages a top-level window receives by broadcast and a child window never does; the
-// toolkit's own windows react to them (system colours, the light or dark app theme, fonts).
-bool isBroadcastToTopLevels(std::uint32_t message)
+bool isAppThemeChange(std::uint32_t message, std::intptr_t lparam)
 {
-    return message == WM_SETTINGCHANGE || message == WM_THEMECHANGED || message == WM_SYSCOLORCHANGE
-           || message == WM_DWMCOLORIZATIONCOLORCHANGED;
+    return message == WM_SETTINGCHANGE && lparam != 0
+           && std::wcscmp(reinterpret_cast<const wchar_t *>(lparam), L"ImmersiveColorSet") == 0;
 }
+
+// The toolkit tells a change of the application's palette or font to its top-level windows and
+// to the widgets inside them; a window with a parent, as the view is once embedded, is neither,
+// so the view and everything in it would keep the old colours. The view hears them from here.
+class ApplicationChangeRelay final : public QObject
+{
+public:
+    explicit ApplicationChangeRelay(QWidget *view)
+        : QObject(view)
+        , m_view(view)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance()
+            && (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ApplicationFontChange)) {
+            QEvent copy(event->type());
+            QCoreApplication::sendEvent(m_view, &copy);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_view;
+};
 
 } // namespace
 
@@ -46,6 +79,7 @@ NativeView::NativeView(QWidget *view) : m_view(view)
     view->setAttribute(Qt::WA_NativeWindow);
     view->winId();
     view->windowHandle()->setParent(m_foreignParent.get());
+    new ApplicationChangeRelay(view);
     view->show();
 }
 
@@ -79,8 +113,21 @@ void NativeView::topLevelMessage(NativeWindow window, std::uint32_t message, std
         m_view->windowHandle()->setParent(adoptive.get());
         m_foreignParent = std::move(adoptive);
     }
-    if (isBroadcastToTopLevels(message))
+    // Of the broadcasts only top-level windows receive: the light or dark app setting goes to the
+    // module as a message of its own (module_abi.h), the other settings (wheel, keyboard) to the
+    // toolkit as they are, sent at once since their lparam may point at text that lives only
+    // while they are handled. System colours and visual styles are not passed on: the program
+    // draws its look itself. A change of the window colours, after which the host has given its
+    // title bar the system's look again, is posted, so that the module hears of it afterwards.
+    if (isAppThemeChange(message, lparam)) {
+        static const UINT appThemeMessage = RegisterWindowMessageA(TIDEWELL_MODULE_APP_THEME_MESSAGE);
+        if (appThemeMessage != 0)
+            PostMessageW(view, appThemeMessage, 0, 0);
+    } else if (message == WM_SETTINGCHANGE) {
         SendMessageW(view, message, WPARAM(wparam), LPARAM(lparam));
+    } else if (message == WM_DWMCOLORIZATIONCOLORCHANGED) {
+        PostMessageW(view, message, WPARAM(wparam), LPARAM(lparam));
+    }
 }
 
 } // namespace engine

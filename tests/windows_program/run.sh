@@ -47,6 +47,36 @@ if [ "${5:-}" = --inside ]; then
     [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
   }
   device_signins() { grep -c "POST /api/v1/auth/device" "$run/backend.log" || true; }
+  # The brightness (0-255) of one point of a new screenshot: the rail below its destinations,
+  # or the brief list's scroll bar (inside the view, which the host's window holds).
+  brightness_at() {
+    import -window root "$run/sample.png"
+    convert "$run/sample.png" -crop "1x1+$1+$2" -colorspace Gray -format '%[fx:int(255*u)]' info:
+  }
+  rail_brightness() { brightness_at 90 650; }
+  # 跟随系统 (the default) follows the app theme of Windows live: the setting the host reads
+  # for its title bar, and its change notification.
+  follow_the_system_theme() {
+    local value deadline
+    value=$(rail_brightness)
+    [ "$value" -gt 200 ] || fail "the light look's rail is not light ($value)"
+    wine "$build/bin/tw_announce_theme.exe" dark || fail "tw_announce_theme failed"
+    deadline=$(($(date +%s) + 20))
+    until [ "$(rail_brightness)" -lt 80 ]; do
+      [ "$(date +%s)" -lt "$deadline" ] || fail "the look did not turn dark when Windows did"
+      sleep 0.2
+    done
+    # All of it: the scroll bar too, which only a change told to the whole view reaches.
+    [ "$(brightness_at 1326 500)" -lt 80 ] || fail "the list's scroll bar kept the light look"
+    cp "$run/sample.png" "$run/tidewell-dark.png"
+    wine "$build/bin/tw_announce_theme.exe" light || fail "tw_announce_theme failed"
+    deadline=$(($(date +%s) + 20))
+    until [ "$(rail_brightness)" -gt 200 ]; do
+      [ "$(date +%s)" -lt "$deadline" ] || fail "the look did not turn light again"
+      sleep 0.2
+    done
+    note "the look followed Windows' app theme to dark and back (screen: $run/tidewell-dark.png)"
+  }
 
   note "Wine prefix"
   wineboot --init >/dev/null 2>&1
@@ -107,6 +137,7 @@ if [ "${5:-}" = --inside ]; then
   for start in third fourth; do
     start_program "$run/$start.log"
     wait_for_line "$run/$start.log" "today's brief shown" 60
+    [ "$start" = fourth ] || follow_the_system_theme
     close_program
   done
   [ "$(device_signins)" = "$before" ] || fail "a start after the sign-in fell back to the device account"

@@ -8,6 +8,11 @@
 // apart from the system's.
 namespace WindowsTitleBar {
 
+// The top-level window that holds `nativeWindow` (a window id of the toolkit), 0 where there
+// is no such window of the system's (Linux). The program's window is the host's: it holds the
+// toolkit's window only once the host has adopted it.
+std::uintptr_t topLevelOf(std::uintptr_t nativeWindow);
+
 // Gives the title bar of the top-level window that holds `nativeWindow` (a window id of the
 // toolkit) the dark look or the light one. Does nothing where the system has no such title bar
 // (Linux, Windows before 10). Never throws.

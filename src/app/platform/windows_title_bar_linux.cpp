@@ -4,3 +4,8 @@
 void WindowsTitleBar::setDark(std::uintptr_t, bool) { }
 
 void WindowsTitleBar::setDark(std::uintptr_t, bool, SetWindowAttribute) { }
+
+std::uintptr_t WindowsTitleBar::topLevelOf(std::uintptr_t)
+{
+    return 0;
+}

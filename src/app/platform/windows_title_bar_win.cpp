@@ -21,6 +21,14 @@ Function systemFunction(const wchar_t *library, const char *name)
 
 } // namespace
 
+std::uintptr_t WindowsTitleBar::topLevelOf(std::uintptr_t nativeWindow)
+{
+    static const auto getAncestor = systemFunction<GetAncestorFunction>(L"user32.dll", "GetAncestor");
+    if (getAncestor == nullptr || nativeWindow == 0)
+        return 0;
+    return reinterpret_cast<std::uintptr_t>(getAncestor(reinterpret_cast<HWND>(nativeWindow), GA_ROOT));
+}
+
 void WindowsTitleBar::setDark(std::uintptr_t nativeWindow, bool dark)
 {
     static const auto setAttribute = systemFunction<SetWindowAttribute>(L"dwmapi.dll", "DwmSetWindowAttribute");

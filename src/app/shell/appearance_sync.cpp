@@ -2,6 +2,7 @@
 
 #include "core/appearance_prefs.h"
 #include "platform/system_color_scheme.h"
+#include "platform/system_setting_events.h"
 #include "platform/windows_title_bar.h"
 #include "style/appearance.h"
 
@@ -27,7 +28,11 @@ AppearanceSync::AppearanceSync(QWidget &root, const QString &dataDirectory)
     connect(&appearance, &Appearance::textScaleChanged, this, &AppearanceSync::saveSoon);
     connect(&appearance, &Appearance::lookChanged, this, &AppearanceSync::paintTitleBar);
     m_writer.setMaxThreadCount(1);
-    // The title bar is set once the window exists, before it is first shown.
+    // The host gives its title bar the system's look again when the window colours change.
+    SystemSettingEvents::watch([this] { paintTitleBar(); });
+    // The title bar is set once the window exists, and again when the window that holds it is
+    // another: on Windows the host adopts the view after it was made, and shows its window only
+    // after the first frame has been painted.
     m_root.installEventFilter(this);
 }
 
@@ -43,9 +48,11 @@ AppearanceSync::~AppearanceSync()
 
 bool AppearanceSync::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_root && event->type() == QEvent::Show) {
-        m_root.removeEventFilter(this);
-        paintTitleBar();
+    if (watched == &m_root && (event->type() == QEvent::Show || event->type() == QEvent::Paint)) {
+        const QWidget *window = m_root.window();
+        if (window->testAttribute(Qt::WA_WState_Created)
+            && WindowsTitleBar::topLevelOf(window->winId()) != m_titleBarOf)
+            paintTitleBar();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -73,5 +80,7 @@ void AppearanceSync::paintTitleBar()
     // Only a window that exists: asking for its id would make it.
     if (!m_root.window()->testAttribute(Qt::WA_WState_Created))
         return;
-    WindowsTitleBar::setDark(m_root.window()->winId(), Appearance::current().palette().isDark());
+    const WId window = m_root.window()->winId();
+    m_titleBarOf = WindowsTitleBar::topLevelOf(window);
+    WindowsTitleBar::setDark(window, Appearance::current().palette().isDark());
 }

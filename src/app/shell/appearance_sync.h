@@ -4,6 +4,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
 
 class AppearancePrefs;
@@ -35,6 +36,9 @@ private:
     void paintTitleBar();
 
     QWidget &m_root;
+    // The top-level window whose title bar was last given the look (Windows: the host's, once
+    // it has adopted the view).
+    std::uintptr_t m_titleBarOf = 0;
     std::unique_ptr<AppearancePrefs> m_prefs;
     std::unique_ptr<SystemColorScheme> m_system;
     QTimer m_saveTimer;

@@ -13,24 +13,14 @@ namespace Theme {
 
 namespace {
 
-// What the application had before the program gave it a palette, and the style it came with.
-struct Platform
+// Fusion in both looks and on every platform: the style the screens are drawn and tested in.
+// Windows' own style ignores a dark palette, and a change of style while the program runs
+// leaves widgets that the old style polished (style-sheeted ones, scroll bars) in its colours.
+void useFusion(QApplication &application)
 {
-    QPalette palette;
-    QString styleName;
-};
-
-const Platform &platform(QApplication &application)
-{
-    static const Platform original{application.palette(), application.style()->name()};
-    return original;
-}
-
-void useStyle(QApplication &application, const QString &name)
-{
-    if (application.style()->name().compare(name, Qt::CaseInsensitive) == 0)
+    if (application.style()->name().compare(QLatin1String("Fusion"), Qt::CaseInsensitive) == 0)
         return;
-    if (QStyle *style = QStyleFactory::create(name))
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(style);
 }
 
@@ -56,6 +46,8 @@ QFont baseFont()
 
 void apply(QApplication &application)
 {
+    // The style first: setting one gives the application the style's font.
+    useFusion(application);
     application.setApplicationDisplayName(applicationTitle);
     application.setFont(baseFont());
     // The built-in controls speak English (United States); the program's own texts are Chinese.
@@ -65,11 +57,10 @@ void apply(QApplication &application)
 
 void applyPalette(QApplication &application, const Palette &colours)
 {
-    const Platform &original = platform(application);
-    // The platform's own style draws the light look; some (Windows') ignore a dark palette.
-    useStyle(application, colours.isDark() ? QStringLiteral("Fusion") : original.styleName);
-
-    QPalette palette = original.palette;
+    useFusion(application);
+    // Fusion's own palette under the roles set here: the same bevels and shadows everywhere,
+    // whatever the desktop's colour settings.
+    QPalette palette = application.style()->standardPalette();
     palette.setColor(QPalette::Window, colours[Ink::Page]);
     palette.setColor(QPalette::Base, colours[Ink::Card]);
     palette.setColor(QPalette::AlternateBase, colours[Ink::Chip]);

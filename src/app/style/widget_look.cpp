@@ -35,6 +35,12 @@ public:
         applyColours();
     }
 
+    void setFixedColour(QPalette::ColorRole role, const QColor &colour)
+    {
+        m_fixed.insert(role, colour);
+        applyColours();
+    }
+
     void setSheet(std::function<QString()> sheet)
     {
         m_sheet = std::move(sheet);
@@ -54,7 +60,12 @@ public:
 private:
     void applyColours()
     {
-        QPalette palette = m_widget.palette();
+        // Only these roles become the widget's own; every other one stays inherited and follows
+        // its parent and the application. (A copy of the widget's palette would make roles its
+        // own that it only had from elsewhere, at their colours of the moment.)
+        QPalette palette;
+        for (auto it = m_fixed.cbegin(); it != m_fixed.cend(); ++it)
+            palette.setColor(it.key(), it.value());
         for (auto it = m_colours.cbegin(); it != m_colours.cend(); ++it)
             palette.setColor(it.key(), ink(it.value()));
         m_widget.setPalette(palette);
@@ -62,7 +73,7 @@ private:
 
     void applyAll()
     {
-        if (!m_colours.isEmpty())
+        if (!m_colours.isEmpty() || !m_fixed.isEmpty())
             applyColours();
         if (m_sheet)
             m_widget.setStyleSheet(m_sheet());
@@ -72,6 +83,7 @@ private:
 
     QWidget &m_widget;
     QHash<QPalette::ColorRole, Ink> m_colours;
+    QHash<QPalette::ColorRole, QColor> m_fixed;
     std::function<QString()> m_sheet;
     QList<std::function<void()>> m_others;
 };
@@ -83,6 +95,11 @@ namespace WidgetLook {
 void setColor(QWidget &widget, QPalette::ColorRole role, Ink ink)
 {
     LookFollower::of(widget).setColour(role, ink);
+}
+
+void setFixedColor(QWidget &widget, QPalette::ColorRole role, const QColor &colour)
+{
+    LookFollower::of(widget).setFixedColour(role, colour);
 }
 
 void fill(QWidget &widget, Ink ink)

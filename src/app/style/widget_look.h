@@ -18,6 +18,9 @@ namespace WidgetLook {
 
 // One colour of `widget`'s palette; setting the same colour role again replaces the role.
 void setColor(QWidget &widget, QPalette::ColorRole role, Ink ink);
+// One role of the widget's palette kept at a colour that is the same in every look (say
+// transparent). The widget's palette is the look's business: set roles through these two only.
+void setFixedColor(QWidget &widget, QPalette::ColorRole role, const QColor &colour);
 // The widget paints its whole area in `ink` (a surface, a divider).
 void fill(QWidget &widget, Ink ink);
 // The widget's style sheet, built from the palette now and at every change of look; a

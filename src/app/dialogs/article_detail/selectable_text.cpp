@@ -23,9 +23,7 @@ SelectableText::SelectableText(const QString &text, RelativeFont::Size size, Ink
     document()->setDocumentMargin(0);
     viewport()->setAutoFillBackground(false);
     WidgetLook::setColor(*this, QPalette::Text, colour);
-    QPalette clear = palette();
-    clear.setColor(QPalette::Base, Qt::transparent);
-    setPalette(clear);
+    WidgetLook::setFixedColor(*this, QPalette::Base, Qt::transparent);
     setPlainText(text);
     // Screen readers name a text field by its label; this one is its own label.
     setAccessibleName(text);

@@ -1,0 +1,3 @@
+#include "platform/system_setting_events.h"
+
+void SystemSettingEvents::watch(std::function<void()>) {}
