@@ -32,7 +32,7 @@ QCoro::Task<void> BackendApi::logout()
     const AccountKey signedOut = m_account.session() ? accountKey() : AccountKey();
     co_await m_account.logout();
     if (!signedOut.isEmpty())
-        co_await m_offline.forget(signedOut);
+        m_offline.forget(signedOut);
 }
 
 QString BackendApi::origin() const

@@ -17,17 +17,21 @@ OfflineBriefs::~OfflineBriefs()
     m_worker.waitForDone();
 }
 
+// Each job is made before it is awaited: GCC 12 destroys a lambda made inside a co_await
+// expression twice, and with it the copies it holds.
 QCoro::Task<std::optional<StoredBrief>> OfflineBriefs::today(AccountKey account)
 {
-    const std::optional<StoredBrief> entry = co_await QtConcurrent::run(
-        &m_worker, [this, account] { return m_store.today(account); });
+    QFuture<std::optional<StoredBrief>> reading = QtConcurrent::run(&m_worker,
+                                                                    [this, account] { return m_store.today(account); });
+    const std::optional<StoredBrief> entry = co_await reading;
     co_return entry;
 }
 
 QCoro::Task<std::optional<StoredBrief>> OfflineBriefs::day(AccountKey account, QDate day)
 {
-    const std::optional<StoredBrief> entry = co_await QtConcurrent::run(
+    QFuture<std::optional<StoredBrief>> reading = QtConcurrent::run(
         &m_worker, [this, account, day] { return m_store.day(account, day); });
+    const std::optional<StoredBrief> entry = co_await reading;
     co_return entry;
 }
 
@@ -45,15 +49,15 @@ void OfflineBriefs::keep(AccountKey account, DailyBrief brief, bool asToday)
     });
 }
 
-QCoro::Task<void> OfflineBriefs::forget(AccountKey account)
+void OfflineBriefs::forget(AccountKey account)
 {
-    co_await QtConcurrent::run(&m_worker, [this, account] { m_store.forget(account); });
+    m_worker.start([this, account] { m_store.forget(account); });
 }
 
 QCoro::Task<QStringList> OfflineBriefs::readMarks(AccountKey account)
 {
-    const QStringList ids = co_await QtConcurrent::run(&m_worker,
-                                                       [this, account] { return m_store.readMarks(account); });
+    QFuture<QStringList> reading = QtConcurrent::run(&m_worker, [this, account] { return m_store.readMarks(account); });
+    const QStringList ids = co_await reading;
     co_return ids;
 }
 
@@ -70,5 +74,6 @@ void OfflineBriefs::keepReadMarks(AccountKey account, QStringList itemIds)
 
 QCoro::Task<void> OfflineBriefs::settled()
 {
-    co_await QtConcurrent::run(&m_worker, [] {});
+    QFuture<void> nothing = QtConcurrent::run(&m_worker, [] {});
+    co_await nothing;
 }

@@ -30,8 +30,9 @@ public:
     QCoro::Task<std::optional<StoredBrief>> day(AccountKey account, QDate day);
     // Keeps the brief as fetched now: as the entry of its day, and as today's when asked.
     void keep(AccountKey account, DailyBrief brief, bool asToday);
-    // Removes everything the account has stored (its briefs and its read marks still to send).
-    QCoro::Task<void> forget(AccountKey account);
+    // Removes everything the account has stored (its briefs and its read marks still to send),
+    // after what was asked for before and before what is asked for later.
+    void forget(AccountKey account);
 
     QCoro::Task<QStringList> readMarks(AccountKey account);
     void keepReadMarks(AccountKey account, QStringList itemIds);
