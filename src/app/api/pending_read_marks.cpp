@@ -1,5 +1,6 @@
 #include "api/pending_read_marks.h"
 
+#include "api/api_client.h"
 #include "api/api_exception.h"
 #include "api/backend_api.h"
 #include "api/network_exception.h"
@@ -45,22 +46,21 @@ QCoro::Task<void> PendingReadMarks::useAccount(AccountKey account)
 void PendingReadMarks::mark(const QString &itemId)
 {
     const AccountKey account = m_api.accountKey();
-    // Behind marks still waiting (or on their way), so that they go out in the order they were made.
-    if (!account.isEmpty() && account == m_account && (!m_waiting.isEmpty() || m_flushingFor == account)) {
-        enqueue(itemId);
+    if (account != m_account)
+        useAccount(account); // the account in force changed since the last load
+    if (account.isEmpty()) {
+        sendQuietly(itemId); // no account to keep it for: sent once, as it always was
         return;
     }
-    sendNow(itemId, account);
+    // Behind the marks still waiting, so that they go out in the order they were made; the
+    // queue goes out now, this mark with it (or once no token is missing any more).
+    enqueue(itemId);
+    flush();
 }
 
-QCoro::Task<void> PendingReadMarks::sendNow(QString itemId, AccountKey account)
+QCoro::Task<void> PendingReadMarks::sendQuietly(QString itemId)
 {
-    QPointer<PendingReadMarks> self(this);
-    const Outcome outcome = co_await send(itemId);
-    // Queued only for the account it was made for, while that account is still in force.
-    if (self && outcome == Outcome::Unreachable && !account.isEmpty() && account == m_account
-        && account == m_api.accountKey())
-        enqueue(itemId);
+    co_await send(itemId);
 }
 
 QCoro::Task<PendingReadMarks::Outcome> PendingReadMarks::send(QString itemId)
@@ -90,7 +90,7 @@ QCoro::Task<void> PendingReadMarks::flush()
         co_return;
     QPointer<PendingReadMarks> self(this);
     m_flushingFor = account;
-    while (!m_waiting.isEmpty() && m_account == account && m_api.accountKey() == account) {
+    while (!m_waiting.isEmpty() && m_account == account && m_api.accountKey() == account && m_api.client().hasToken()) {
         const QString itemId = m_waiting.first();
         const Outcome outcome = co_await send(itemId);
         if (!self)

@@ -151,12 +151,15 @@ QCoro::Task<void> RootState::load()
 
     std::optional<QString> failure;
     try {
-        if (const std::optional<QString> sessionMessage = co_await ensureSession())
-            throw ApiException(*sessionMessage, 0, 401);
+        const std::optional<QString> sessionMessage = co_await ensureSession();
         if (!self || self->isClosing())
             co_return;
+        // Known by now even when the backend was not reached (the device account's identity is
+        // local): read marks made meanwhile wait for that account.
         const AccountKey account = m_api.accountKey();
         detached(m_readMarks.useAccount(account));
+        if (sessionMessage)
+            throw ApiException(*sessionMessage, 0, 401);
         // The store of one account is never shown under another (a stored session the backend
         // turned down at the start, for one).
         if (m_stored && !account.isEmpty() && account != m_storedAccount)

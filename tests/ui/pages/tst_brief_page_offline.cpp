@@ -98,7 +98,7 @@ private slots:
         refreshes = 0;
         home = std::make_unique<QTemporaryDir>();
         server = std::make_unique<TestHttpServer>();
-        client = std::make_unique<ApiClient>(server->baseUrl(), 5s);
+        client = std::make_unique<ApiClient>(server->baseUrl(), 1s);
         api = std::make_unique<BackendApi>(*client, DeviceAccountSettings{}, home->path());
         page = std::make_unique<BriefPage>(
             *api,
@@ -199,8 +199,11 @@ private slots:
         QTest::addColumn<ScriptedResponse>("answer");
         QTest::addColumn<bool>("fromStore");
         QTest::newRow("the backend stopped") << false << ScriptedResponse() << true;
-        QTest::newRow("the backend down for maintenance")
-            << true << ScriptedResponse::error(503, 50300, u"服务繁忙，请稍后再试"_s) << true;
+        QTest::newRow("the backend answering late")
+            << true << ScriptedResponse::with(ScriptedResponse::Action::HangBeforeHead) << true;
+        // It answered: as before, the failure with 重试.
+        QTest::newRow("the backend failing")
+            << true << ScriptedResponse::error(503, 50300, u"服务繁忙，请稍后再试"_s) << false;
         QTest::newRow("the backend says there is no such day")
             << true << ScriptedResponse::error(404, 40400, u"没有这天"_s) << false;
     }

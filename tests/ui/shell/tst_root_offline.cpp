@@ -247,13 +247,16 @@ private slots:
         // A load by hand is under way when the next try is due: the try waits for its outcome.
         server->forget("GET", "/daily-brief");
         server->on("GET", "/daily-brief", ScriptedResponse::with(Action::Hold));
+        // The fifth try's failure has arrived (a try is waiting); a load by hand starts now.
+        QTRY_COMPARE(root->loadsInFlight(), 0);
+        const qsizetype triesBefore = server->requestsTo("GET", "/daily-brief").size();
         root->load();
         QTRY_COMPARE(server->heldCount(), 1);
         QSignalSpy due(&root->retry(), &BriefRetry::due);
         QVERIFY(due.wait(2000));
         QCoreApplication::processEvents();
         QCOMPARE(server->heldCount(), 1);
-        QCOMPARE(server->requestsTo("GET", "/daily-brief").size(), 6);
+        QCOMPARE(server->requestsTo("GET", "/daily-brief").size(), triesBefore + 1);
         QVERIFY(server->answerHeld(0, ScriptedResponse::ok(briefJson(u"2026-12-16"_s, u"新的"_s))));
         QTRY_COMPARE(root->loadState(), BriefLoadState::Ready);
         // Success starts the schedule anew.
@@ -289,6 +292,8 @@ private slots:
         QTRY_COMPARE(root->loadState(), BriefLoadState::Ready);
         // Online, every opening sends its mark, as always.
         root->markRead(u"x"_s);
+        QTRY_COMPARE(server->requestsTo("PUT", "/articles/x/read").size(), 1);
+        QTRY_VERIFY(root->readMarks().waiting().isEmpty());
         root->markRead(u"x"_s);
         QTRY_COMPARE(server->requestsTo("PUT", "/articles/x/read").size(), 2);
 
@@ -316,6 +321,23 @@ private slots:
         QVERIFY(BriefStore(dataDir()).readMarks(device).isEmpty());
         await(root->load());
         QCOMPARE(server->requestsTo("PUT", "/articles/b/read").size(), 1);
+    }
+
+    void aReadMarkMadeWhileTheStartFailsWaitsToo()
+    {
+        seedDevice();
+        seedBrief(device, u"2026-12-16"_s, u"存的"_s);
+        server->setReachable(false);
+        auto root = start();
+        QTRY_COMPARE(root->loadState(), BriefLoadState::Failed);
+        root->markRead(u"a"_s);
+        QTRY_COMPARE(root->readMarks().waiting(), QStringList({u"a"_s}));
+
+        server->on("PUT", "/articles/a/read", ScriptedResponse::ok(QJsonValue()));
+        server->setReachable(true);
+        root->load();
+        QTRY_COMPARE(server->requestsTo("PUT", "/articles/a/read").size(), 1);
+        QTRY_VERIFY(root->readMarks().waiting().isEmpty());
     }
 
     void signingOutRemovesThatAccountsStoreOnly()

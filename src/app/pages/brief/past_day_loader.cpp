@@ -1,7 +1,8 @@
 #include "pages/brief/past_day_loader.h"
 
-#include "api/api_exception.h"
 #include "api/backend_api.h"
+#include "api/network_exception.h"
+#include "api/unknown_outcome_exception.h"
 #include "core/tidewell_exception.h"
 #include "models/brief_day.h"
 
@@ -11,13 +12,11 @@ PastDayLoader::PastDayLoader(BackendApi &api, QObject *parent) : QObject(parent)
 
 namespace {
 
-// Whether a failure means the backend was not reached, so that a stored copy may stand in:
-// not when it refused the request or answered with something that cannot be read.
+// Whether a failure means the backend was not reached (no network, no answer in time), so that
+// a stored copy may stand in; not when it answered, however badly.
 bool unreachable(const std::exception &error)
 {
-    if (const auto *refused = dynamic_cast<const ApiException *>(&error))
-        return refused->status() < 400 || refused->status() >= 500;
-    return !dynamic_cast<const FormatException *>(&error);
+    return dynamic_cast<const NetworkException *>(&error) && !dynamic_cast<const UnknownOutcomeException *>(&error);
 }
 
 } // namespace

@@ -17,8 +17,8 @@ class BackendApi;
 // kept; a load still running when the page goes back to today is dropped.
 //
 // Every brief loaded is kept in the account's local store; when the backend cannot be reached
-// (anything but a refusal or an answer that cannot be read), a day kept before is shown from
-// there instead of the failure, marked as a stored copy.
+// (no network, no answer in time; not when it answers with an error), a day kept before is
+// shown from there instead of the failure, marked as a stored copy.
 class PastDayLoader final : public QObject
 {
     Q_OBJECT
