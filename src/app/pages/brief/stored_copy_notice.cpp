@@ -27,11 +27,10 @@ StoredCopyNotice::StoredCopyNotice(std::function<void()> retry, QWidget *parent)
     icon->setIcon(PaintedIcon::outline(IconShape::CloudOff, Theme::secondaryText));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_text = WidgetLook::label(Theme::secondaryText, 0.9);
+    m_text = WidgetLook::label(QString(), {.color = Theme::secondaryText, .scale = 0.9});
     m_text->setObjectName(QStringLiteral("storedCopyText"));
-    m_failure = WidgetLook::label(Theme::secondaryText, 0.85);
+    m_failure = WidgetLook::label(QString(), {.color = Theme::secondaryText, .scale = 0.85, .wrap = true});
     m_failure->setObjectName(QStringLiteral("storedCopyFailure"));
-    m_failure->setWordWrap(true);
     texts->addWidget(m_text);
     texts->addWidget(m_failure);
 
