@@ -11,6 +11,9 @@ PackedTexts::PackedTexts(const char *bytes, qsizetype unitCount)
     // The block's own terminating zero stands for the last text's: one unit shorter.
     m_block = QString(unitCount - 1, Qt::Uninitialized);
     std::memcpy(m_block.data(), bytes, std::size_t(unitCount - 1) * sizeof(char16_t));
+    char16_t last;
+    std::memcpy(&last, bytes + (unitCount - 1) * qsizetype(sizeof(char16_t)), sizeof last);
+    m_endsWithZero = last == u'\0';
 }
 
 bool PackedTexts::take(qsizetype length, QString &text)

@@ -16,11 +16,12 @@ public:
     // of the block or is not followed by its zero. A length of 0 gives the empty text, which
     // takes no room.
     bool take(qsizetype length, QString &text);
-    // Every unit of the block has been taken.
-    bool atEnd() const { return m_next == m_units; }
+    // Every unit of the block has been taken (the last one a text's zero, as it must be).
+    bool atEnd() const { return m_next == m_units && (m_units == 0 || m_endsWithZero); }
 
 private:
     QString m_block;
     qsizetype m_units = 0;
     qsizetype m_next = 0;
+    bool m_endsWithZero = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -189,6 +190,8 @@ BriefItem BriefCodecAccess::decodeItem(QByteArrayView bytes)
     d.isRead = flags & Read;
     d.hasTranslation = flags & HasTranslation;
     d.confidence = reader.takeDouble();
+    if (!std::isfinite(d.confidence)) // JSON has no such numbers
+        throw FormatException(QStringLiteral("stored brief: confidence out of range"));
     QStringList *lists[kListCount] = {&d.keyPoints, &d.sourceDomains, &d.sourceUrls, &d.topics, &d.keyPointsZh};
     quint32 listSizes[kListCount];
     for (quint32 &size : listSizes)
