@@ -3,7 +3,7 @@
 #include "models/brief_day.h"
 #include "pages/brief/brief_page_texts.h"
 #include "style/button_look.h"
-#include "style/theme.h"
+#include "style/ink.h"
 #include "style/widget_look.h"
 #include "widgets/decorative_picture.h"
 #include "widgets/painted_icon.h"
@@ -24,17 +24,17 @@ StoredCopyNotice::StoredCopyNotice(std::function<void()> retry, QWidget *parent)
     row->setSpacing(8);
 
     auto *icon = new DecorativePicture(18);
-    icon->setIcon(PaintedIcon::outline(IconShape::CloudOff, Theme::secondaryText));
+    icon->setIcon(PaintedIcon::outline(IconShape::CloudOff, Ink::Secondary));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_text = WidgetLook::label(QString(), {.color = Theme::secondaryText, .scale = 0.9});
+    m_text = WidgetLook::label(QString(), {.color = Ink::Secondary, .scale = 0.9});
     m_text->setObjectName(QStringLiteral("storedCopyText"));
-    m_failure = WidgetLook::label(QString(), {.color = Theme::secondaryText, .scale = 0.85, .wrap = true});
+    m_failure = WidgetLook::label(QString(), {.color = Ink::Secondary, .scale = 0.85, .wrap = true});
     m_failure->setObjectName(QStringLiteral("storedCopyFailure"));
     texts->addWidget(m_text);
     texts->addWidget(m_failure);
 
-    m_retry = new QPushButton(PaintedIcon::outline(IconShape::Refresh, Theme::seed), T::retry);
+    m_retry = new QPushButton(PaintedIcon::outline(IconShape::Refresh, Ink::AccentText), T::retry);
     m_retry->setObjectName(QStringLiteral("storedCopyRetry"));
     ButtonLook::makeText(*m_retry);
     connect(m_retry, &QPushButton::clicked, this, [retry = std::move(retry)] {
@@ -67,10 +67,16 @@ void StoredCopyNotice::showCopy(const StoredCopy &copy, const QString &briefDate
     m_failure->setVisible(failed);
     m_retry->setVisible(failed);
     // Quiet while the backend is being asked; a banner once it could not be reached.
-    setStyleSheet(
-        failed ? QStringLiteral("#storedCopyNotice { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                     .arg(Theme::chipBackground.name(), Theme::border.name())
-               : QString());
+    if (failed != m_banner) {
+        m_banner = failed;
+        WidgetLook::setColor(*m_text, QPalette::WindowText, failed ? Ink::Body : Ink::Secondary);
+        WidgetLook::setStyleSheet(*this, [this] {
+            return m_banner ? QStringLiteral(
+                                  "#storedCopyNotice { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                                  .arg(ink(Ink::Chip).name(), ink(Ink::Border).name())
+                            : QString();
+        });
+    }
     layout()->setContentsMargins(failed ? QMargins(12, 4, 4, 4) : QMargins(4, 0, 4, 0));
 }
 

@@ -39,4 +39,5 @@ private:
     QLabel *m_text = nullptr;
     QLabel *m_failure = nullptr;
     QPushButton *m_retry = nullptr;
+    bool m_banner = false;
 };
