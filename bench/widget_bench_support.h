@@ -4,24 +4,12 @@
 // benchmarks in a themed application on the offscreen platform (unless QT_QPA_PLATFORM says
 // otherwise).
 
+#include "resident_memory.h"
 #include "style/theme.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
-// Resident set of this process in KiB; 0 where /proc cannot be read.
-inline long residentKiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
 
 inline int runWidgetBenchmarks(int argc, char **argv)
 {

@@ -10,20 +10,46 @@ start_dev_backend() {
   mkdir -p "$run"
   "$src/scripts/make-dev-certs.sh" "$run/certs" >/dev/null
   "$src/scripts/make-dev-deployment.sh" "$run/deployment.json"
-  "$bin/tidewell-backend" --listen 127.0.0.1:0 --data "$run/backend-data" \
-    --tls-cert "$run/certs/server.pem" --tls-key "$run/certs/server.key" \
-    --deployment "$run/deployment.json" "$@" >"$run/backend.log" 2>&1 &
-  backend_pid=$!
-  origin=
-  for _ in $(seq 1 100); do
-    origin=$(sed -n 's/^tidewell-backend listening on //p' "$run/backend.log" | head -n 1)
-    [ -n "$origin" ] && break
-    kill -0 "$backend_pid" 2>/dev/null || { cat "$run/backend.log" >&2; return 1; }
-    sleep 0.1
-  done
-  [ -n "$origin" ] || { echo "the backend did not start; see $run/backend.log" >&2; return 1; }
+  dev_backend_bin=$bin dev_backend_run=$run
+  dev_backend_options=("$@")
+  : >"$run/backend.log"
+  launch_dev_backend 0 || return 1
   "$src/scripts/make-dev-deployment.sh" "$run/deployment.json" "$origin" "$run/certs/ca.pem"
   export TIDEWELL_DEPLOYMENT=$run/deployment.json
+}
+
+# stop_dev_backend: stops the backend (the program goes on, offline); backend_pid is emptied.
+stop_dev_backend() {
+  [ -n "${backend_pid:-}" ] || return 0
+  kill "$backend_pid" 2>/dev/null || true
+  wait "$backend_pid" 2>/dev/null || true
+  backend_pid=
+}
+
+# resume_dev_backend: starts the stopped backend again on its port, with its data and options.
+resume_dev_backend() {
+  [ -z "${backend_pid:-}" ] || return 0
+  launch_dev_backend "${origin##*:}"
+}
+
+# launch_dev_backend PORT: runs the backend of start_dev_backend on PORT (0: a free one), its
+# output appended to the run's backend.log, and waits for its ready line. Sets backend_pid and
+# origin.
+launch_dev_backend() {
+  local port=$1 run=$dev_backend_run ready seen
+  seen=$(grep -c '^tidewell-backend listening on ' "$run/backend.log" || true)
+  "$dev_backend_bin/tidewell-backend" --listen "127.0.0.1:$port" --data "$run/backend-data" \
+    --tls-cert "$run/certs/server.pem" --tls-key "$run/certs/server.key" \
+    --deployment "$run/deployment.json" "${dev_backend_options[@]}" >>"$run/backend.log" 2>&1 &
+  backend_pid=$!
+  for _ in $(seq 1 100); do
+    ready=$(sed -n 's/^tidewell-backend listening on //p' "$run/backend.log" | sed -n "$((seen + 1))p")
+    [ -n "$ready" ] && { origin=$ready; return 0; }
+    kill -0 "$backend_pid" 2>/dev/null || { cat "$run/backend.log" >&2; backend_pid=; return 1; }
+    sleep 0.1
+  done
+  echo "the backend did not start; see $run/backend.log" >&2
+  return 1
 }
 
 # xvfb_display_search_start: a display number for xvfb-run -a to start its search at. Starting
@@ -34,11 +60,12 @@ xvfb_display_search_start() {
 }
 
 # wait_for_brief LOG PID [SECONDS]: waits until the program PID writing LOG says that today's
-# brief is shown.
+# brief is shown (with BRIEF_SHOWN=any, also the stored copy of a brief).
 wait_for_brief() {
-  local log=$1 pid=$2 limit=${3:-30}
+  local log=$1 pid=$2 limit=${3:-30} shown="today's brief shown"
+  [ "${BRIEF_SHOWN:-}" = any ] && shown="brief shown"
   for _ in $(seq 1 $((limit * 10))); do
-    grep -q "today's brief shown" "$log" 2>/dev/null && return 0
+    grep -q "$shown" "$log" 2>/dev/null && return 0
     kill -0 "$pid" 2>/dev/null || { echo "the program ended early:" >&2; cat "$log" >&2; return 1; }
     sleep 0.1
   done
@@ -53,7 +80,7 @@ wait_for_brief() {
 shoot_brief_under_xvfb() {
   # xvfb-run is a POSIX shell script that drops exported shell functions: the inner bash
   # sources this file again.
-  xvfb-run -a -n "$(xvfb_display_search_start)" -s "-screen 0 1400x900x24" env SECOND_START="${SECOND_START:-}" bash -c '
+  xvfb-run -a -n "$(xvfb_display_search_start)" -s "-screen 0 1400x900x24" env SECOND_START="${SECOND_START:-}" BRIEF_SHOWN="${BRIEF_SHOWN:-}" bash -c '
     source "$1/scripts/lib/dev-backend.sh"
     program=$2 run=$3 limit=$4
     TIDEWELL_ANNOUNCE_BRIEF_SHOWN=1 "$program" 2>"$run/tidewell.log" &

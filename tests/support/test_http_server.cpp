@@ -88,6 +88,20 @@ TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent)
     connect(&m_server, &QTcpServer::newConnection, this, &TestHttpServer::accept);
     if (!m_server.listen(QHostAddress::LocalHost, 0))
         qFatal("test server cannot listen: %s", qPrintable(m_server.errorString()));
+    m_port = m_server.serverPort();
+}
+
+void TestHttpServer::setReachable(bool reachable)
+{
+    if (reachable == m_server.isListening())
+        return;
+    if (!reachable) {
+        m_server.close();
+        closeConnections();
+        return;
+    }
+    if (!m_server.listen(QHostAddress::LocalHost, m_port))
+        qFatal("test server cannot listen again: %s", qPrintable(m_server.errorString()));
 }
 
 TestHttpServer::~TestHttpServer()

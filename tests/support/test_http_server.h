@@ -75,7 +75,7 @@ public:
     explicit TestHttpServer(QObject *parent = nullptr);
     ~TestHttpServer() override;
 
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return m_port; }
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
     QString baseUrl() const { return origin() + QStringLiteral("/api/v1"); }
 
@@ -89,6 +89,9 @@ public:
     void setHandler(std::function<ScriptedResponse(const RecordedRequest &)> handler);
     // Accepts connections but never reads or writes (a TLS handshake against it stalls).
     void setSilent(bool silent) { m_silent = silent; }
+    // Unreachable: open connections are closed and new ones refused, as by a backend that has
+    // stopped; reachable again on the same port.
+    void setReachable(bool reachable);
 
     // Requests held by Action::Hold whose connection is still open, oldest first.
     QList<RecordedRequest> heldRequests() const;
@@ -128,6 +131,7 @@ private:
     void forgetHeld(QTcpSocket *socket);
 
     QTcpServer m_server;
+    quint16 m_port = 0;
     QHash<QString, QList<ScriptedResponse>> m_routes;
     std::function<ScriptedResponse(const RecordedRequest &)> m_handler;
     QList<RecordedRequest> m_requests;

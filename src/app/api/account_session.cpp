@@ -51,6 +51,7 @@ QCoro::Task<std::optional<QString>> AccountSession::ensureSession()
     }
     if (saveError)
         co_return saveError;
+    m_deviceId = identity->deviceId();
 
     if (identity->migrationPending()) {
         if (std::optional<QString> message = co_await tryMigrateLegacy(*identity))

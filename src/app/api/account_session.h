@@ -39,6 +39,8 @@ public:
 
     // The signed-in e-mail session; none while on the device account.
     const std::optional<AuthSession> &session() const { return m_session; }
+    // The device account's id once the identity has been read in this run; empty before.
+    const QString &deviceId() const { return m_deviceId; }
 
     // Makes sure a token is in force, signing in as the device (and migrating the legacy
     // shared account once) when none is.
@@ -70,4 +72,5 @@ private:
     std::unique_ptr<AuthSessionStore> m_sessions;
     std::unique_ptr<DeviceIdentityStore> m_identities;
     std::optional<AuthSession> m_session;
+    QString m_deviceId;
 };

@@ -10,11 +10,29 @@
 #include <QJsonArray>
 
 
-BackendApi::BackendApi(ApiClient &client, DeviceAccountSettings accounts, QString dataDirectory)
+BackendApi::BackendApi(ApiClient &client, DeviceAccountSettings accounts, QString dataDirectory,
+                       OfflineBriefs::Clock clock)
     : m_client(client)
     , m_account(client, std::move(accounts), std::make_unique<FileAuthSessionStore>(dataDirectory),
                 std::make_unique<FileDeviceIdentityStore>(dataDirectory))
+    , m_offline(dataDirectory, std::move(clock))
 {
+}
+
+AccountKey BackendApi::accountKey() const
+{
+    if (const std::optional<AuthSession> &session = m_account.session())
+        return AccountKey::forEmailAccount(session->userId(), session->email());
+    return AccountKey::forDevice(m_account.deviceId());
+}
+
+QCoro::Task<void> BackendApi::logout()
+{
+    // Only an e-mail account signs out; the device account stays on the computer.
+    const AccountKey signedOut = m_account.session() ? accountKey() : AccountKey();
+    co_await m_account.logout();
+    if (!signedOut.isEmpty())
+        m_offline.forget(signedOut);
 }
 
 QString BackendApi::origin() const

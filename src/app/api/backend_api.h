@@ -1,7 +1,9 @@
 #pragma once
 
 #include "api/account_session.h"
+#include "api/offline_briefs.h"
 #include "api/user_settings.h"
+#include "core/account_key.h"
 #include "models/daily_brief.h"
 #include "models/history_summary.h"
 #include "models/search_result.h"
@@ -23,8 +25,10 @@ class ApiClient;
 class BackendApi final
 {
 public:
-    // dataDirectory holds the device identity and the e-mail session.
-    BackendApi(ApiClient &client, DeviceAccountSettings accounts, QString dataDirectory);
+    // dataDirectory holds the device identity, the e-mail session and the local store of
+    // briefs; `clock` tells that store the time.
+    BackendApi(ApiClient &client, DeviceAccountSettings accounts, QString dataDirectory,
+               OfflineBriefs::Clock clock = &QDateTime::currentDateTime);
 
     ApiClient &client() const { return m_client; }
     AccountSession &account() { return m_account; }
@@ -43,12 +47,19 @@ public:
     {
         return m_account.registerAccount(std::move(email), std::move(password), std::move(displayName));
     }
-    QCoro::Task<void> logout() { return m_account.logout(); }
+    // Also removes what the signed-out account kept on this computer (OfflineBriefs::forget).
+    QCoro::Task<void> logout();
     QCoro::Task<std::optional<QString>> handleUnauthorized() { return m_account.handleUnauthorized(); }
     QCoro::Task<std::optional<QString>> changePassword(QString currentPassword, QString newPassword)
     {
         return m_account.changePassword(std::move(currentPassword), std::move(newPassword));
     }
+
+    // The local name of the account whose token is in force (the e-mail account, else the device
+    // account once its identity has been read); empty while neither is known.
+    AccountKey accountKey() const;
+    // The briefs and read marks kept on this computer, per account.
+    OfflineBriefs &offline() { return m_offline; }
 
     QCoro::Task<UserSettings> fetchSettings(bool notifyUnauthorized = true);
     // Sends only the values that are given.
@@ -84,4 +95,5 @@ private:
         UserSettings settings;
     };
     std::optional<Known> m_known;
+    OfflineBriefs m_offline;
 };

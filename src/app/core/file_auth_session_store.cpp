@@ -81,8 +81,13 @@ QString FileAuthSessionStore::file() const
 
 QCoro::Task<std::optional<AuthSession>> FileAuthSessionStore::load()
 {
+    co_return read();
+}
+
+std::optional<AuthSession> FileAuthSessionStore::read() const
+{
     const std::optional<QJsonObject> json = JsonFile::readObject(file());
-    co_return json ? sessionFromJson(*json) : std::nullopt;
+    return json ? sessionFromJson(*json) : std::nullopt;
 }
 
 // The body runs to its end before the first suspension, so the reference is used only while the

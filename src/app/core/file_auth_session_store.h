@@ -15,6 +15,8 @@ public:
 
     // Reads the protected token_cipher and, failing that, the plain token of older files.
     QCoro::Task<std::optional<AuthSession>> load() override;
+    // The same, on the calling thread (the start reads it on a worker).
+    std::optional<AuthSession> read() const;
 
     // Writes version 2: user_id, email and token_cipher. When the token cannot be protected the
     // file holds no token at all, never the plain one, and restores no session.

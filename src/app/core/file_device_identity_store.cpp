@@ -26,16 +26,21 @@ QString FileDeviceIdentityStore::file() const
 
 QCoro::Task<std::optional<DeviceIdentity>> FileDeviceIdentityStore::load()
 {
+    co_return read();
+}
+
+std::optional<DeviceIdentity> FileDeviceIdentityStore::read() const
+{
     const std::optional<QJsonObject> json = JsonFile::readObject(file());
     if (!json)
-        co_return std::nullopt;
+        return std::nullopt;
     try {
         const DeviceIdentity identity = DeviceIdentity::fromJson(*json);
         if (identity.isValid())
-            co_return identity;
+            return identity;
     } catch (const FormatException &) {
     }
-    co_return std::nullopt;
+    return std::nullopt;
 }
 
 // The body runs to its end before the first suspension, so the reference is used only while the

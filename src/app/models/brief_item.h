@@ -84,6 +84,9 @@ public:
     friend bool operator==(const BriefItem &a, const BriefItem &b);
 
 private:
+    // The local store's binary form builds items field by field, as fromJson does.
+    friend class BriefCodecAccess;
+
     struct Data
     {
         QString id;

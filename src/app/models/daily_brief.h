@@ -48,6 +48,9 @@ public:
     bool operator==(const DailyBrief &) const = default;
 
 private:
+    // The local store's binary form builds briefs field by field, as fromJson does.
+    friend class BriefCodecAccess;
+
     QString m_briefDate;
     QList<BriefItem> m_items;
     qint64 m_itemCount = 0;

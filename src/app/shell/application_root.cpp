@@ -2,6 +2,7 @@
 
 #include "api/deployment_settings.h"
 #include "api/extra_ca_certificates.h"
+#include "api/stored_brief_at_start.h"
 #include "core/data_dir.h"
 #include "core/onboarding_prefs.h"
 #include "dialogs/welcome/welcome_dialog.h"
@@ -109,6 +110,18 @@ ReadAloudPlayer *createReadAloud(BackendApi &api)
     return player;
 }
 
+// Written with the same switch, when a brief from the local store has been put in the window
+// before its first frame: "tidewell: stored brief shown (N items of yyyy-MM-dd)". The line
+// above keeps its meaning: today's brief as the backend answered it.
+void announceStoredBrief(const RootState &state)
+{
+    if (qEnvironmentVariableIsEmpty("TIDEWELL_ANNOUNCE_BRIEF_SHOWN") || !state.storedCopy() || !state.brief())
+        return;
+    std::fprintf(stderr, "tidewell: stored brief shown (%lld items of %s)\n",
+                 static_cast<long long>(state.brief()->items().size()), qPrintable(state.brief()->briefDate()));
+    std::fflush(stderr);
+}
+
 } // namespace
 
 QWidget *createApplicationRoot(const QStringList &arguments)
@@ -135,6 +148,9 @@ QWidget *createApplicationRoot(const QStringList &arguments)
         std::_Exit(0);
     }
 
+    // The last answer for today, read while the window is built (like the extra certificates).
+    QFuture<StoredBriefAtStart::Outcome> stored = StoredBriefAtStart::readInBackground(options.dataDirectory);
+
     TIDEWELL_STARTUP_MARK("settings read");
     auto *app = new TidewellApp(options);
     // The chosen look and text size, before the frame is built: its first frame is in that look.
@@ -151,9 +167,15 @@ QWidget *createApplicationRoot(const QStringList &arguments)
     home->setReadAloud(createReadAloud(state->api()));
     app->setFrame(home);
     TIDEWELL_STARTUP_MARK("frame built");
-    const auto redraw = [state, home] { home->setState(state->brief(), state->loadState(), state->error()); };
+    const auto redraw = [state, home] {
+        home->setState(state->brief(), state->loadState(), state->error(), state->storedCopy());
+    };
     QObject::connect(state, &RootState::stateChanged, home, redraw);
+    // In the first frame: the store is read by now, or nearly (a few milliseconds at most).
+    state->showStored(stored.result());
+    TIDEWELL_STARTUP_MARK("stored brief read");
     redraw();
+    announceStoredBrief(*state);
     announceFirstBrief(state);
     // Last: by now the extra certificates have usually been read, so the first request goes
     // out at once and its connection is made while the first frame is drawn, instead of

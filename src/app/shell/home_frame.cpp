@@ -101,16 +101,18 @@ HomeFrame::HomeFrame(BackendApi &api, AsyncAction onRefresh, std::function<void(
 
 HomeFrame::~HomeFrame() = default;
 
-void HomeFrame::setState(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error)
+void HomeFrame::setState(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error,
+                         const std::optional<StoredCopy> &stored)
 {
     m_brief = brief;
     m_loadState = state;
     m_error = error;
+    m_stored = stored;
     // No brief at all: the account changed (or its token was refused), whatever was read is gone.
     if (!m_brief && m_readAloud)
         m_readAloud->stop();
     if (m_briefPage != nullptr)
-        m_briefPage->setToday(m_brief, m_loadState, m_error);
+        m_briefPage->setToday(m_brief, m_loadState, m_error, m_stored);
 }
 
 void HomeFrame::setSelectedIndex(int index)
@@ -144,7 +146,7 @@ QWidget *HomeFrame::buildPage(int index)
     switch (index) {
     case kBriefIndex: {
         m_briefPage = new BriefPage(m_api, m_onRefresh, m_onMarkRead, this);
-        m_briefPage->setToday(m_brief, m_loadState, m_error);
+        m_briefPage->setToday(m_brief, m_loadState, m_error, m_stored);
         if (m_readAloud)
             m_briefPage->setReadAloud(*m_readAloud);
         return m_briefPage;

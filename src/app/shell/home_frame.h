@@ -3,6 +3,7 @@
 #include "core/async_action.h"
 #include "models/brief_load_state.h"
 #include "models/daily_brief.h"
+#include "models/stored_copy.h"
 
 #include <QPointer>
 #include <QString>
@@ -37,9 +38,10 @@ public:
              AsyncAction onAccountChanged, QWidget *parent = nullptr);
     ~HomeFrame() override;
 
-    // Today's brief as the root holds it; handed to the brief page now if it is shown, and
-    // whenever it is built again.
-    void setState(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error);
+    // Today's brief as the root holds it (`stored` while it is the local store's copy); handed
+    // to the brief page now if it is shown, and whenever it is built again.
+    void setState(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error,
+                  const std::optional<StoredCopy> &stored = std::nullopt);
 
     int selectedIndex() const { return m_selectedIndex; }
     // Shows the destination `index` (0 to 2); choosing the shown one changes nothing.
@@ -80,6 +82,7 @@ private:
     std::optional<DailyBrief> m_brief;
     BriefLoadState m_loadState = BriefLoadState::Idle;
     QString m_error;
+    std::optional<StoredCopy> m_stored;
 
     int m_selectedIndex = -1;
     bool m_fullscreen = false;

@@ -3,17 +3,47 @@
 #include "api/api_exception.h"
 #include "api/network_exception.h"
 #include "api/transport_exception.h"
+#include "core/detached_task.h"
 #include "core/signal_or_destroyed.h"
+#include "models/brief_day.h"
 #include "shell/session_attempt.h"
 
 #include <QPointer>
 
+namespace {
+
+// Counts a load while it runs, whichever way it ends.
+class LoadInFlight final
+{
+public:
+    LoadInFlight(QObject *owner, int &count) : m_owner(owner), m_count(count) { ++m_count; }
+    ~LoadInFlight()
+    {
+        if (m_owner)
+            --m_count;
+    }
+
+private:
+    QPointer<QObject> m_owner;
+    int &m_count;
+};
+
+} // namespace
+
 RootState::RootState(Options options, QObject *parent)
     : QObject(parent)
     , m_client(options.apiBaseUrl, options.timeout, options.extraCaCertificates)
-    , m_api(m_client, options.accounts, options.dataDirectory)
+    , m_api(m_client, options.accounts, options.dataDirectory, options.clock)
+    , m_clock(options.clock)
+    , m_readMarks(m_api)
+    , m_retry(options.retrySchedule, options.watchReachability)
 {
     m_client.setOnUnauthorized([this] { return handleUnauthorized(); });
+    // Automatic tries never overlap a load in flight: that load's outcome decides what follows.
+    connect(&m_retry, &BriefRetry::due, this, [this] {
+        if (m_loadsInFlight == 0 && !isClosing())
+            load();
+    });
 }
 
 RootState::~RootState()
@@ -36,12 +66,29 @@ void RootState::close()
     m_client.dispose();
 }
 
-void RootState::publish(std::optional<DailyBrief> brief, BriefLoadState state, QString error)
+void RootState::publish(std::optional<DailyBrief> brief, BriefLoadState state, QString error,
+                        std::optional<StoredCopy> stored)
 {
     m_brief = std::move(brief);
     m_loadState = state;
     m_error = std::move(error);
+    m_stored = std::move(stored);
     emit stateChanged();
+}
+
+void RootState::showStored(const StoredBriefAtStart::Outcome &atStart)
+{
+    if (atStart.today && !m_brief)
+        showStoredEntry(atStart.account, *atStart.today);
+}
+
+void RootState::showStoredEntry(const AccountKey &account, const StoredBrief &entry)
+{
+    // The backend's day may run ahead of this computer's clock, never behind the stored day.
+    const std::optional<QDate> day = BriefDay::parse(entry.brief.briefDate());
+    const bool currentDay = day && *day >= m_clock().date();
+    m_storedAccount = account;
+    publish(entry.brief, m_loadState, m_error, StoredCopy{entry.fetchedAt, currentDay});
 }
 
 QCoro::Task<std::optional<QString>> RootState::ensureSession()
@@ -98,19 +145,44 @@ QCoro::Task<std::optional<QString>> RootState::startSession()
 QCoro::Task<void> RootState::load()
 {
     QPointer<RootState> self(this);
+    const LoadInFlight inFlight(this, m_loadsInFlight);
     const int loadNumber = ++m_loadSeq;
-    publish(m_brief, BriefLoadState::Loading, QString());
+    publish(m_brief, BriefLoadState::Loading, QString(), m_stored);
 
     std::optional<QString> failure;
     try {
-        if (const std::optional<QString> sessionMessage = co_await ensureSession())
-            throw ApiException(*sessionMessage, 0, 401);
+        const std::optional<QString> sessionMessage = co_await ensureSession();
         if (!self || self->isClosing())
             co_return;
-        DailyBrief brief = co_await m_api.fetchBrief();
+        // Known by now even when the backend was not reached (the device account's identity is
+        // local): read marks made meanwhile wait for that account.
+        const AccountKey account = m_api.accountKey();
+        detached(m_readMarks.useAccount(account));
+        if (sessionMessage)
+            throw ApiException(*sessionMessage, 0, 401);
+        // The store of one account is never shown under another (a stored session the backend
+        // turned down at the start, for one).
+        if (m_stored && !account.isEmpty() && account != m_storedAccount)
+            publish(std::nullopt, BriefLoadState::Loading, QString());
+
+        QCoro::Task<DailyBrief> fetching = m_api.fetchBrief();
+        // Nothing on screen (a first start, a new account): the account's last answer, if the
+        // store has one, while the request is under way.
+        if (!m_brief && !account.isEmpty()) {
+            QCoro::Task<std::optional<StoredBrief>> reading = m_api.offline().today(account);
+            const std::optional<StoredBrief> stored = co_await std::move(reading);
+            if (self && !self->isClosing() && loadNumber == m_loadSeq && !m_brief && stored
+                && m_api.accountKey() == account)
+                showStoredEntry(account, *stored);
+        }
+        DailyBrief brief = co_await std::move(fetching);
         if (!self || self->isClosing() || loadNumber != m_loadSeq)
             co_return;
-        publish(std::move(brief), BriefLoadState::Ready, QString());
+        publish(brief, BriefLoadState::Ready, QString());
+        if (account == m_api.accountKey())
+            m_api.offline().keep(account, std::move(brief), true);
+        m_retry.loadSucceeded();
+        detached(m_readMarks.flush());
     } catch (const ApiException &error) {
         failure = error.message();
     } catch (const NetworkException &error) {
@@ -126,7 +198,8 @@ void RootState::fail(int loadNumber, const QString &message)
 {
     if (isClosing() || loadNumber != m_loadSeq)
         return; // an older load: dropped silently
-    publish(m_brief, BriefLoadState::Failed, message);
+    publish(m_brief, BriefLoadState::Failed, message, m_stored);
+    m_retry.loadFailed();
 }
 
 QCoro::Task<void> RootState::handleUnauthorized()
@@ -165,14 +238,5 @@ QCoro::Task<void> RootState::onAccountChanged()
 
 void RootState::markRead(const QString &itemId)
 {
-    setReadQuietly(itemId);
-}
-
-QCoro::Task<void> RootState::setReadQuietly(QString itemId)
-{
-    try {
-        co_await m_api.setRead(itemId);
-    } catch (...) {
-        // A read mark that does not reach the backend is shown again next time; nothing to say.
-    }
+    m_readMarks.mark(itemId);
 }

@@ -22,3 +22,15 @@ void TidewellApp::setFrame(QWidget *frame)
     m_frame = frame;
     layout()->addWidget(frame);
 }
+
+void TidewellApp::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_state.setWindowShown(true);
+}
+
+void TidewellApp::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_state.setWindowShown(false);
+}

@@ -20,6 +20,11 @@ public:
     // The frame to show (the home frame); the root takes ownership.
     void setFrame(QWidget *frame);
 
+protected:
+    // The brief is tried again by itself only while the window is on screen.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     RootState m_state;
     QPointer<QWidget> m_frame;

@@ -17,6 +17,7 @@
 #include "pages/brief/empty_view.h"
 #include "pages/brief/error_view.h"
 #include "pages/brief/past_day_loader.h"
+#include "pages/brief/stored_copy_notice.h"
 #include "style/button_look.h"
 #include "style/theme.h"
 #include "widgets/dialog_beside.h"
@@ -89,6 +90,7 @@ BriefPage::BriefPage(BackendApi &api, AsyncAction onRefresh,
     column->addWidget(buildToolbar());
     column->addWidget(buildDateBanner());
     column->addWidget(buildSearchStats());
+    column->addWidget(buildStoredCopyNotice());
     column->addWidget(buildBody(), 1);
     m_pages->addWidget(m_content);
 
@@ -148,6 +150,13 @@ QWidget *BriefPage::buildSearchStats()
     row->addStretch(1);
     row->addWidget(m_statsScope);
     return m_stats;
+}
+
+QWidget *BriefPage::buildStoredCopyNotice()
+{
+    m_storedNotice = new StoredCopyNotice([this] { reloadToday(); });
+    m_storedNotice->hide();
+    return m_storedNotice;
 }
 
 void BriefPage::reloadToday()
@@ -234,11 +243,13 @@ QWidget *BriefPage::buildBody()
     return m_body;
 }
 
-void BriefPage::setToday(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error)
+void BriefPage::setToday(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error,
+                         const std::optional<StoredCopy> &stored)
 {
     m_today = brief;
     m_loadState = state;
     m_error = error;
+    m_todayStored = brief ? stored : std::nullopt;
     redraw();
 }
 
@@ -297,7 +308,22 @@ void BriefPage::redrawPage()
         m_statsScope->setText(viewed ? T::scopePastPrefix + *viewed + T::scopePastSuffix : T::scopeToday);
     }
 
+    redrawStoredCopyNotice(shown);
     redrawBody(shown, rows);
+}
+
+void BriefPage::redrawStoredCopyNotice(const DailyBrief *shown)
+{
+    // A past day says only that it is a copy: it has its own way back (pull to refresh).
+    const std::optional<StoredCopy> &copy = viewedDate() ? m_pastDay->storedCopy() : m_todayStored;
+    if (!copy || !shown || (viewedDate() && m_pastDay->isLoading())) {
+        m_storedNotice->hide();
+        return;
+    }
+    const bool failed = !viewedDate() && m_loadState == BriefLoadState::Failed;
+    m_storedNotice->showCopy(*copy, shown->briefDate(), !viewedDate() && !copy->currentDay, failed ? m_error : QString(),
+                             QDateTime::currentDateTime());
+    m_storedNotice->show();
 }
 
 void BriefPage::redrawBody(const DailyBrief *shown, const QList<qsizetype> &rows)
@@ -333,6 +359,7 @@ void BriefPage::redrawList(const DailyBrief &shown, const QList<qsizetype> &rows
     const bool keepPlace = m_leadBrief && m_leadBrief->briefDate() == shown.briefDate()
                            && m_listViewedDate == viewedDate() && m_listFilterText == m_filterText;
     const int scroll = m_list->verticalScrollBar()->value();
+    const QString current = keepPlace ? currentItemId() : QString();
     m_listViewedDate = viewedDate();
     m_listFilterText = m_filterText;
 
@@ -358,6 +385,9 @@ void BriefPage::redrawList(const DailyBrief &shown, const QList<qsizetype> &rows
         m_leadBrief = shown;
     }
     if (reset && keepPlace) {
+        // The card the reader was on stays current, found by its item (a new brief holds new
+        // records of the same items).
+        makeCurrent(current);
         // Rows are measured in batches; the place is restored once the list is long enough.
         m_restoreScroll = scroll;
         m_list->doItemsLayout();
@@ -365,6 +395,28 @@ void BriefPage::redrawList(const DailyBrief &shown, const QList<qsizetype> &rows
     } else if (reset) {
         m_restoreScroll.reset();
         m_list->scrollToTop();
+    }
+}
+
+QString BriefPage::currentItemId() const
+{
+    const BriefItem *item = m_model->itemAt(m_list->currentIndex().row());
+    return item ? item->id() : QString();
+}
+
+void BriefPage::makeCurrent(const QString &itemId)
+{
+    if (itemId.isEmpty())
+        return;
+    for (int row = BriefListModel::kLeadRow + 1; row < m_model->rowCount(); ++row) {
+        if (m_model->itemAt(row)->id() == itemId) {
+            // Without scrolling to it: the scroll position is restored on its own.
+            const bool autoScroll = m_list->hasAutoScroll();
+            m_list->setAutoScroll(false);
+            m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
+            m_list->setAutoScroll(autoScroll);
+            return;
+        }
     }
 }
 

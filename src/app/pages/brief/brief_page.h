@@ -5,6 +5,7 @@
 #include "pages/brief/brief_filter_cache.h"
 #include "models/brief_load_state.h"
 #include "models/daily_brief.h"
+#include "models/stored_copy.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -33,6 +34,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class ReadAloudPlayer;
+class StoredCopyNotice;
 
 // The daily-brief tab: today's brief (loaded and owned by the application root) or a past
 // day's brief (loaded and owned by the page), filtered on the device as the user types, with
@@ -53,7 +55,10 @@ public:
               std::function<void(const QString &itemId)> onMarkRead, QWidget *parent = nullptr);
     ~BriefPage() override;
 
-    void setToday(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error);
+    // `stored` is set while today's brief is the local store's copy (then a failed load shows
+    // as a banner above the list instead of nothing at all).
+    void setToday(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error,
+                  const std::optional<StoredCopy> &stored = std::nullopt);
 
     // Shows the brief of a past day, loading it. Of overlapping loads, only replies for the
     // day still viewed are shown.
@@ -99,6 +104,7 @@ private:
     QWidget *buildToolbar();
     QWidget *buildDateBanner();
     QWidget *buildSearchStats();
+    QWidget *buildStoredCopyNotice();
     QWidget *buildBody();
     // The views for failures and empty days are made when first needed: most starts show
     // none of them.
@@ -113,6 +119,9 @@ private:
     void redrawPage();
     void redrawBody(const DailyBrief *shown, const QList<qsizetype> &rows);
     void redrawList(const DailyBrief &shown, const QList<qsizetype> &rows);
+    void redrawStoredCopyNotice(const DailyBrief *shown);
+    QString currentItemId() const;
+    void makeCurrent(const QString &itemId);
     const DailyBrief *shownBrief() const;
     void restoreScroll();
     void openDetailAt(int row);
@@ -126,6 +135,7 @@ private:
     std::optional<DailyBrief> m_today;
     BriefLoadState m_loadState = BriefLoadState::Idle;
     QString m_error;
+    std::optional<StoredCopy> m_todayStored;
 
     // The page's own state.
     QString m_filterText;
@@ -157,6 +167,8 @@ private:
     QWidget *m_stats = nullptr;
     QLabel *m_statsCount = nullptr;
     QLabel *m_statsScope = nullptr;
+
+    StoredCopyNotice *m_storedNotice = nullptr;
 
     QStackedWidget *m_body = nullptr;
     ProgressRing *m_pastLoadingRing = nullptr;

@@ -42,4 +42,16 @@ inline const QString retry = QStringLiteral("重试");
 inline const QString emptyEmoji = QStringLiteral("📭");
 inline const QString pastDayEmptySuffix = QStringLiteral(" 没有日报内容");
 
+// A brief read from the local store instead of the backend ("离线副本 · 08:12 更新"; an older
+// day "显示 12-17 的日报 · 离线副本 · 12-17 08:12 更新"); when the backend could not be reached
+// the banner above the list says so ("网络不可用，显示离线副本 · 08:12 更新" or "网络不可用，显示
+// 12-17 的日报") and offers "重试". Fetch times of another day carry their date.
+inline const QString storedCopy = QStringLiteral("离线副本");
+inline const QString storedSeparator = QStringLiteral(" · ");
+inline const QString storedUpdatedSuffix = QStringLiteral(" 更新");
+inline const QString storedOlderDayPrefix = QStringLiteral("显示 ");
+inline const QString storedOlderDaySuffix = QStringLiteral(" 的日报");
+inline const QString offlinePrefix = QStringLiteral("网络不可用，");
+inline const QString offlineStoredCopy = QStringLiteral("显示离线副本");
+
 } // namespace BriefPageTexts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/daily_brief.h"
+#include "models/stored_copy.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -14,6 +15,10 @@ class BackendApi;
 // The past day the brief page shows instead of today: which day, its brief once loaded, or the
 // text form of why it failed. Of overlapping loads only the reply for the day still viewed is
 // kept; a load still running when the page goes back to today is dropped.
+//
+// Every brief loaded is kept in the account's local store; when the backend cannot be reached
+// (no network, no answer in time; not when it answers with an error), a day kept before is
+// shown from there instead of the failure, marked as a stored copy.
 class PastDayLoader final : public QObject
 {
     Q_OBJECT
@@ -29,6 +34,8 @@ public:
     const std::optional<DailyBrief> &brief() const { return m_brief; }
     bool isLoading() const { return m_loading; }
     const std::optional<QString> &error() const { return m_error; }
+    // Set while the brief is the local store's copy.
+    const std::optional<StoredCopy> &storedCopy() const { return m_stored; }
 
 signals:
     void changed();
@@ -39,4 +46,5 @@ private:
     std::optional<DailyBrief> m_brief;
     bool m_loading = false;
     std::optional<QString> m_error;
+    std::optional<StoredCopy> m_stored;
 };
