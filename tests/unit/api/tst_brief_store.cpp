@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include "file_size_limit.h"
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -130,10 +132,13 @@ private slots:
         QVERIFY(!store->day(email, QDate(2026, 12, 10)));
         QVERIFY(!store->today(AccountKey::forDevice(u"another device"_s)));
 
-        // Owner-only, from the folder above the accounts down.
+#ifndef Q_OS_WIN
+        // Owner-only, from the folder above the accounts down. (POSIX modes: on Windows the
+        // per-user data folder's ACL keeps others out.)
         for (const QString &path : {home->filePath(u"briefs"_s), store->accountFolder(device)})
             QCOMPARE(QFileInfo(path).permissions() & 0x0077, QFileDevice::Permissions());
         QCOMPARE(QFileInfo(entry(device, u"2026-12-16"_s)).permissions() & 0x0077, QFileDevice::Permissions());
+#endif
     }
 
     void aCopyOfAnEntryReadsAsAbsentForAnotherAccountOrDay()
@@ -251,6 +256,9 @@ private slots:
 
     void aWriteThatFailsLeavesThePreviousEntryAsItWas()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a full disk is simulated with a per-process file size limit, which Windows does not have");
+#else
         const DailyBrief before = brief(u"2026-12-16"_s, 3);
         QVERIFY(store->keep(device, {before, now}, true, now));
         {
@@ -262,6 +270,7 @@ private slots:
         QCOMPARE(store->today(device)->fetchedAt, now);
         QCOMPARE(QDir(store->accountFolder(device)).entryList(QDir::Files | QDir::Hidden),
                  QStringList({u"2026-12-16.brief"_s, u"today"_s}));
+#endif
     }
 
     void forgettingAnAccountRemovesItsBriefsAndReadMarksOnly()

@@ -46,13 +46,17 @@ private slots:
     {
         const QString folder = m_dir->filePath(u"Roaming/Tidewell"_s);
         const AppearancePrefs prefs(folder);
-        QCOMPARE(prefs.file(), folder + u"/appearance.json"_s);
+        // The data folder's own separator follows (a backslash on Windows).
+        QCOMPARE(QDir::fromNativeSeparators(prefs.file()), folder + u"/appearance.json"_s);
         QCOMPARE(prefs.load(), AppearancePrefs::Values{}); // no folder, no file: the defaults
         QCOMPARE(AppearancePrefs::Values{}.look, u"system"_s);
         QCOMPARE(AppearancePrefs::Values{}.textPercent, 100);
 
         prefs.save({u"dark"_s, 150});
+#ifndef Q_OS_WIN
+        // Owner-only modes are POSIX's; on Windows the per-user folder's ACL keeps others out.
         QCOMPARE(QFileInfo(prefs.file()).permissions() & othersMayAccess, QFileDevice::Permissions());
+#endif
         QCOMPARE(AppearancePrefs(folder).load(), (AppearancePrefs::Values{u"dark"_s, 150}));
         prefs.save({u"light"_s, 80});
         QCOMPARE(AppearancePrefs(folder).load(), (AppearancePrefs::Values{u"light"_s, 80}));
