@@ -14,7 +14,7 @@ packages=(
   # the Windows program: its installer, and its test's requests to the stand-in backend (the
   # Windows Qt build installs what it needs itself: scripts/build-windows-qt.sh)
   nsis curl
-  clang-14 libclang-rt-14-dev llvm-14 lld
+  clang-14 libclang-rt-14-dev llvm-14 lld clang-format
   # read-aloud: Qt TextToSpeech through speech-dispatcher with espeak-ng; the audio test's own
   # sound server, recorder and meter
   qt6-speech-dev qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng

@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/format.sh --check
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default "$@"
