@@ -40,22 +40,19 @@ inline QString presetAlreadySubscribed(const QString &name)
 inline QString topicLimitReached(int maxTopics)
 {
     return QStringLiteral("订阅主题已达上限（最多 ") + QString::number(maxTopics)
-        + QStringLiteral(" 个），请先删除不需要的主题");
+           + QStringLiteral(" 个），请先删除不需要的主题");
 }
 inline QString tooManySignInFailures(qint64 minutes)
 {
-    return QStringLiteral("登录失败次数过多，请 ") + QString::number(minutes)
-        + QStringLiteral(" 分钟后再试");
+    return QStringLiteral("登录失败次数过多，请 ") + QString::number(minutes) + QStringLiteral(" 分钟后再试");
 }
 inline QString tooManyPasswordFailures(qint64 minutes)
 {
-    return QStringLiteral("密码错误次数过多，请 ") + QString::number(minutes)
-        + QStringLiteral(" 分钟后再试");
+    return QStringLiteral("密码错误次数过多，请 ") + QString::number(minutes) + QStringLiteral(" 分钟后再试");
 }
 inline QString tooManyRegistrations(qint64 minutes)
 {
-    return QStringLiteral("注册尝试过于频繁，请 ") + QString::number(minutes)
-        + QStringLiteral(" 分钟后再试");
+    return QStringLiteral("注册尝试过于频繁，请 ") + QString::number(minutes) + QStringLiteral(" 分钟后再试");
 }
 inline QString onlyDeviceAccounts(const QString &domain)
 {

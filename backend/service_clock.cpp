@@ -7,9 +7,9 @@ const QTimeZone chinaTime(8 * 3600);
 }
 
 ServiceClock::ServiceClock(std::optional<QDate> fixedToday, NowFunction now)
-    : m_fixedToday(fixedToday), m_now(std::move(now))
-{
-}
+    : m_fixedToday(fixedToday)
+    , m_now(std::move(now))
+{}
 
 QDateTime ServiceClock::now() const
 {

@@ -32,8 +32,8 @@ public:
                    R"("legacy_device_password":"TidewellShare1","extra_ca_file":""})");
         file.close();
         m_process.start(QStringLiteral(TIDEWELL_BACKEND_EXE),
-                        {"--listen", "127.0.0.1:0", "--http", "--data", m_dir.filePath("data"),
-                         "--deployment", deployment, "--today", "2025-03-10"});
+                        {"--listen", "127.0.0.1:0", "--http", "--data", m_dir.filePath("data"), "--deployment",
+                         deployment, "--today", "2025-03-10"});
         QByteArray line;
         while (!line.endsWith('\n') && m_process.waitForReadyRead(30000))
             line += m_process.readLine();
@@ -72,9 +72,13 @@ public:
     QString signInDevice(const QByteArray &id)
     {
         const QByteArray body = R"({"device_id":")" + id + R"(","device_secret":")" + id + id.left(16)
-            + R"(","display_name":"桌面用户"})";
+                                + R"(","display_name":"桌面用户"})";
         return QJsonDocument::fromJson(call("POST", "/auth/device", body))
-            .object().value("data").toObject().value("access_token").toString();
+            .object()
+            .value("data")
+            .toObject()
+            .value("access_token")
+            .toString();
     }
 
 private:

@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -25,9 +24,9 @@ namespace {
 constexpr int briefSize = 10'000;
 constexpr int pageWidth = 1072; // the page's widest column
 
-const QStringList words = {u"新能源"_s, u"汽车"_s, u"销量"_s, u"同比"_s, u"增长"_s, u"芯片"_s, u"供应链"_s,
-                           u"半导体"_s, u"光伏"_s, u"储能"_s, u"电池"_s, u"出口"_s, u"政策"_s, u"监管"_s,
-                           u"市场"_s, u"企业"_s, u"财报"_s, u"利润"_s, u"订单"_s, u"产能"_s, u"投资"_s,
+const QStringList words = {u"新能源"_s,   u"汽车"_s, u"销量"_s,     u"同比"_s, u"增长"_s, u"芯片"_s, u"供应链"_s,
+                           u"半导体"_s,   u"光伏"_s, u"储能"_s,     u"电池"_s, u"出口"_s, u"政策"_s, u"监管"_s,
+                           u"市场"_s,     u"企业"_s, u"财报"_s,     u"利润"_s, u"订单"_s, u"产能"_s, u"投资"_s,
                            u"人工智能"_s, u"算力"_s, u"数据中心"_s, u"价格"_s, u"行业"_s, u"需求"_s, u"技术"_s};
 const QStringList statuses = {u"verified"_s, u"single_source"_s, u"suspicious"_s, u"pending"_s};
 
@@ -82,7 +81,9 @@ const QList<BriefItem> &brief()
 class ItemModel final : public QAbstractListModel
 {
 public:
-    explicit ItemModel(const QList<BriefItem> &items) : m_items(items) {}
+    explicit ItemModel(const QList<BriefItem> &items)
+        : m_items(items)
+    {}
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_items.size()); }
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -202,8 +203,8 @@ void pageToTheEnd(benchmark::State &state)
         }
     }
     state.counters["frames"] = frames;
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert) ;
+    state.counters["ms_per_frame"] = benchmark::Counter(frames,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["rss_growth_MiB"] = double(residentKiB() - before) / 1024.0;
 }
 BENCHMARK(pageToTheEnd)->Unit(benchmark::kSecond)->Iterations(1);

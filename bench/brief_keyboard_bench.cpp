@@ -30,7 +30,7 @@ constexpr int briefSize = 10'000;
 
 const QStringList words = {u"新能源"_s, u"汽车"_s, u"销量"_s, u"同比"_s, u"增长"_s, u"芯片"_s, u"供应链"_s,
                            u"半导体"_s, u"光伏"_s, u"储能"_s, u"电池"_s, u"出口"_s, u"政策"_s, u"监管"_s,
-                           u"市场"_s, u"企业"_s, u"财报"_s, u"利润"_s, u"订单"_s, u"产能"_s, u"投资"_s};
+                           u"市场"_s,   u"企业"_s, u"财报"_s, u"利润"_s, u"订单"_s, u"产能"_s, u"投资"_s};
 const QStringList statuses = {u"verified"_s, u"single_source"_s, u"suspicious"_s, u"pending"_s};
 
 QString chinese(QRandomGenerator &random, int characters)

@@ -45,9 +45,9 @@ class CannedHttpServer final : public QThread
 public:
     explicit CannedHttpServer(const QByteArray &body)
         : m_response(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: ")
-                     .append(QByteArray::number(body.size()))
-                     .append("\r\nConnection: close\r\n\r\n")
-                     .append(body))
+                         .append(QByteArray::number(body.size()))
+                         .append("\r\nConnection: close\r\n\r\n")
+                         .append(body))
     {
         start();
         m_ready.acquire();

@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -28,10 +27,13 @@ HistorySummary month()
     for (int d = 0; d < 30; ++d) {
         QJsonArray top;
         for (int t = 0; t < 5; ++t)
-            top.append(QJsonObject{{"title", u"第 %1 天的第 %2 条要闻：新能源汽车销量同比增长，动力电池装机量创新高"_s.arg(d).arg(t)},
-                                   {"is_important", t == 0}});
+            top.append(QJsonObject{
+                {"title", u"第 %1 天的第 %2 条要闻：新能源汽车销量同比增长，动力电池装机量创新高"_s.arg(d).arg(t)},
+                {"is_important", t == 0}});
         days.append(QJsonObject{{"date", u"2026-11-%1"_s.arg(d + 1, 2, 10, QChar(u'0'))},
-                                {"item_count", 20 + d}, {"important_count", d % 4}, {"top_items", top}});
+                                {"item_count", 20 + d},
+                                {"important_count", d % 4},
+                                {"top_items", top}});
     }
     return HistorySummary::fromJson(QJsonObject{{"headline", "本月要闻集中在新能源与芯片"},
                                                 {"key_points", QJsonArray{"电池产能扩张", "芯片出口管制"}},
@@ -42,12 +44,13 @@ QJsonArray hitPage(int from, int count)
 {
     QJsonArray hits;
     for (int i = from; i < from + count; ++i)
-        hits.append(QJsonObject{{"id", u"h%1"_s.arg(i)},
-                                {"title", u"固态电池量产进展第 %1 篇"_s.arg(i)},
-                                {"summary", u"多家企业公布固态电池中试线进展，能量密度与循环寿命均有提升，量产时间表提前。"_s},
-                                {"source_name", "示例财经"},
-                                {"url", u"https://news.example/%1"_s.arg(i)},
-                                {"published_at", "2026-12-01T08:00:00Z"}});
+        hits.append(
+            QJsonObject{{"id", u"h%1"_s.arg(i)},
+                        {"title", u"固态电池量产进展第 %1 篇"_s.arg(i)},
+                        {"summary", u"多家企业公布固态电池中试线进展，能量密度与循环寿命均有提升，量产时间表提前。"_s},
+                        {"source_name", "示例财经"},
+                        {"url", u"https://news.example/%1"_s.arg(i)},
+                        {"published_at", "2026-12-01T08:00:00Z"}});
     return hits;
 }
 

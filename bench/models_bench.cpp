@@ -33,8 +33,8 @@ const QJsonObject &briefJson()
 // keeps UTF-16 and would flatter fromJson.
 const QJsonObject &parsedBriefJson()
 {
-    static const QJsonObject json =
-        QJsonDocument::fromJson(QJsonDocument(briefJson()).toJson(QJsonDocument::Compact)).object();
+    static const QJsonObject json
+        = QJsonDocument::fromJson(QJsonDocument(briefJson()).toJson(QJsonDocument::Compact)).object();
     return json;
 }
 
@@ -107,7 +107,8 @@ void registerAll()
     };
     // A long brief is read on several threads: wall-clock time is what the user waits for.
     measured(benchmark::RegisterBenchmark("DailyBrief::fromJson/10000", fromJson, parsedBriefJson())->UseRealTime());
-    measured(benchmark::RegisterBenchmark("DailyBrief::fromJson/10000/built in code", fromJson, briefJson())->UseRealTime());
+    measured(
+        benchmark::RegisterBenchmark("DailyBrief::fromJson/10000/built in code", fromJson, briefJson())->UseRealTime());
     measured(benchmark::RegisterBenchmark("parse+fromJson/10000", parseAndFromJson)->UseRealTime());
     measured(benchmark::RegisterBenchmark("BriefFilter::prepare/10000", prepareFilter));
 

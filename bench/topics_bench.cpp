@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -85,15 +84,15 @@ void switchTabs(benchmark::State &state)
     BackendOnTestServer backend;
     backend.server.on("GET", "/topics", ScriptedResponse::ok(topicsJson(20)));
     backend.server.on("GET", "/topics/presets", ScriptedResponse::ok(presetsJson(40)));
-    HomeFrame home(backend.api, nullptr, [](const QString &) {}, nullptr);
+    HomeFrame home(
+        backend.api, nullptr, [](const QString &) {}, nullptr);
     home.resize(1360, 860);
     home.show();
     const auto visit = [&home] {
         home.setSelectedIndex(HomeFrame::kTopicsIndex);
         auto *page = qobject_cast<TopicPage *>(home.currentPage());
         QSignalSpy redrawn(page, &TopicPage::redrawn);
-        while (page->isLoading() && redrawn.wait()) {
-        }
+        while (page->isLoading() && redrawn.wait()) {}
         home.setSelectedIndex(HomeFrame::kBriefIndex);
         QApplication::processEvents();
     };

@@ -4,7 +4,6 @@
 #include "scratch_folder.h"
 #include "fuzz_check.h"
 
-
 #include <cstddef>
 #include <cstdint>
 

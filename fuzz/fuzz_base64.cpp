@@ -20,7 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Decoding is strict, so every accepted text is the one encoding of its bytes.
     if (const std::optional<std::string> decoded = Base64::decode(input)) {
         FUZZ_CHECK(input.size() % 4 == 0);
-        FUZZ_CHECK(decoded->size() == input.size() / 4 * 3 - (input.ends_with("==") ? 2 : input.ends_with('=') ? 1 : 0));
+        FUZZ_CHECK(decoded->size()
+                   == input.size() / 4 * 3
+                          - (input.ends_with("==")  ? 2
+                             : input.ends_with('=') ? 1
+                                                    : 0));
         FUZZ_CHECK(Base64::encode(*decoded) == input);
     }
 

@@ -14,7 +14,10 @@ namespace {
 
 ScratchFolder *folder = nullptr;
 
-bool isTrimmedText(const QString &text) { return !text.isEmpty() && text == text.trimmed(); }
+bool isTrimmedText(const QString &text)
+{
+    return !text.isEmpty() && text == text.trimmed();
+}
 
 } // namespace
 

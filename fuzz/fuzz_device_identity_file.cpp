@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // Only a valid identity is ever handed out, and its text form shows neither part.
     FUZZ_CHECK(identity->isValid());
-    const DeviceIdentity other(QString(identity->deviceId().size(), u'x'), QString(identity->deviceSecret().size(), u'y'),
-                               identity->migrationPending());
+    const DeviceIdentity other(QString(identity->deviceId().size(), u'x'),
+                               QString(identity->deviceSecret().size(), u'y'), identity->migrationPending());
     FUZZ_CHECK(identity->toString() == other.toString());
 
     // What is written is read back unchanged, directly and through a saved file.

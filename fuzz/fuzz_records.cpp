@@ -30,7 +30,7 @@
 
 namespace {
 
-template <typename Record, typename... Extra>
+template<typename Record, typename... Extra>
 void roundTrip(const QJsonObject &json, Extra... extra)
 {
     std::optional<Record> first;
@@ -46,13 +46,12 @@ void roundTrip(const QJsonObject &json, Extra... extra)
 }
 
 // Records that are only read.
-template <typename Record>
+template<typename Record>
 void readOnly(const QJsonObject &json)
 {
     try {
         Record::fromJson(json);
-    } catch (const FormatException &) {
-    }
+    } catch (const FormatException &) {}
 }
 
 void manifest(const QByteArray &body)
@@ -73,19 +72,19 @@ void manifest(const QByteArray &body)
 using Reader = void (*)(const QJsonObject &);
 
 constexpr Reader kReaders[] = {
-    roundTrip<DailyBrief>,                        // a
-    roundTrip<BriefItem>,                         // b
-    roundTrip<HistoryDay>,                        // c
-    roundTrip<HistorySummary>,                    // d
-    roundTrip<HistoryTopItem>,                    // e
-    roundTrip<SearchHit>,                         // f
-    [](const QJsonObject &json) { roundTrip<SearchResult>(json, qint64(0)); },  // g
+    roundTrip<DailyBrief>, // a
+    roundTrip<BriefItem>, // b
+    roundTrip<HistoryDay>, // c
+    roundTrip<HistorySummary>, // d
+    roundTrip<HistoryTopItem>, // e
+    roundTrip<SearchHit>, // f
+    [](const QJsonObject &json) { roundTrip<SearchResult>(json, qint64(0)); }, // g
     [](const QJsonObject &json) { roundTrip<SearchResult>(json, qint64(40)); }, // h
-    roundTrip<TopicItem>,                         // i
-    roundTrip<PresetBundle>,                      // j
-    roundTrip<PresetIndustryItem>,                // k
-    readOnly<Session>,                            // l
-    readOnly<UserSettings>,                       // m
+    roundTrip<TopicItem>, // i
+    roundTrip<PresetBundle>, // j
+    roundTrip<PresetIndustryItem>, // k
+    readOnly<Session>, // l
+    readOnly<UserSettings>, // m
 };
 constexpr std::size_t kManifest = std::size(kReaders); // n
 

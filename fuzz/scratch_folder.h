@@ -16,7 +16,8 @@
 class ScratchFolder final
 {
 public:
-    ScratchFolder() : m_root(templatePath())
+    ScratchFolder()
+        : m_root(templatePath())
     {
         QDir(m_root.path()).mkpath(QStringLiteral("read"));
         QDir(m_root.path()).mkpath(QStringLiteral("saved"));

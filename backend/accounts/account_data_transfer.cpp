@@ -15,7 +15,7 @@ QString topicIdentity(const Topic &topic)
                             : QStringLiteral("custom:") + topic.name.trimmed().toLower();
 }
 
-template <typename T>
+template<typename T>
 bool fillIn(std::optional<T> &target, const std::optional<T> &source)
 {
     if (target || !source)
@@ -25,11 +25,12 @@ bool fillIn(std::optional<T> &target, const std::optional<T> &source)
 }
 } // namespace
 
-AccountDataTransfer::AccountDataTransfer(Database &database, AccountStore &accounts,
-                                         TopicStore &topics, int maxTopics)
-    : m_database(database), m_accounts(accounts), m_topics(topics), m_maxTopics(maxTopics)
-{
-}
+AccountDataTransfer::AccountDataTransfer(Database &database, AccountStore &accounts, TopicStore &topics, int maxTopics)
+    : m_database(database)
+    , m_accounts(accounts)
+    , m_topics(topics)
+    , m_maxTopics(maxTopics)
+{}
 
 AccountDataTransfer::Result AccountDataTransfer::copy(const Account &from, const Account &to)
 {
@@ -41,8 +42,7 @@ AccountDataTransfer::Result AccountDataTransfer::move(const Account &from, const
     return transfer(from, to, true);
 }
 
-AccountDataTransfer::Result AccountDataTransfer::transfer(const Account &from, const Account &to,
-                                                          bool removeFromSource)
+AccountDataTransfer::Result AccountDataTransfer::transfer(const Account &from, const Account &to, bool removeFromSource)
 {
     Result result;
 
@@ -69,14 +69,12 @@ AccountDataTransfer::Result AccountDataTransfer::transfer(const Account &from, c
             m_topics.remove(sourceId);
     }
 
-    QSqlQuery before = m_database.exec(
-        QStringLiteral("SELECT COUNT(*) FROM read_marks WHERE user_id = ?"), {to.id});
+    QSqlQuery before = m_database.exec(QStringLiteral("SELECT COUNT(*) FROM read_marks WHERE user_id = ?"), {to.id});
     const int readBefore = before.next() ? before.value(0).toInt() : 0;
     m_database.exec(QStringLiteral("INSERT OR IGNORE INTO read_marks (user_id, article_id, read_at) "
                                    "SELECT ?, article_id, read_at FROM read_marks WHERE user_id = ?"),
                     {to.id, from.id});
-    QSqlQuery after = m_database.exec(
-        QStringLiteral("SELECT COUNT(*) FROM read_marks WHERE user_id = ?"), {to.id});
+    QSqlQuery after = m_database.exec(QStringLiteral("SELECT COUNT(*) FROM read_marks WHERE user_id = ?"), {to.id});
     result.readMarks = (after.next() ? after.value(0).toInt() : 0) - readBefore;
     if (removeFromSource)
         m_database.exec(QStringLiteral("DELETE FROM read_marks WHERE user_id = ?"), {from.id});

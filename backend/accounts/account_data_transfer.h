@@ -19,8 +19,7 @@ public:
         bool preferences = false;
     };
 
-    AccountDataTransfer(Database &database, AccountStore &accounts, TopicStore &topics,
-                        int maxTopics);
+    AccountDataTransfer(Database &database, AccountStore &accounts, TopicStore &topics, int maxTopics);
 
     // The source keeps its data (the legacy shared account serves every installation).
     Result copy(const Account &from, const Account &to);

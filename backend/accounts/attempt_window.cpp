@@ -5,7 +5,9 @@ namespace {
 constexpr qsizetype sweepAbove = 10000;
 } // namespace
 
-AttemptWindow::AttemptWindow(std::chrono::seconds length) : m_length(length) {}
+AttemptWindow::AttemptWindow(std::chrono::seconds length)
+    : m_length(length)
+{}
 
 void AttemptWindow::record(const QString &key, const QDateTime &now)
 {
@@ -19,8 +21,7 @@ void AttemptWindow::forget(const QString &key)
     m_moments.remove(key);
 }
 
-QDateTime AttemptWindow::lockedUntil(const QString &key, int limit, const QDateTime &now,
-                                     int unrecorded)
+QDateTime AttemptWindow::lockedUntil(const QString &key, int limit, const QDateTime &now, int unrecorded)
 {
     if (!m_moments.contains(key) && unrecorded < limit)
         return {};
@@ -55,7 +56,6 @@ QList<QDateTime> &AttemptWindow::recent(const QString &key, const QDateTime &now
 void AttemptWindow::forgetExpired(const QDateTime &now)
 {
     const QDateTime start = now.addSecs(-m_length.count());
-    m_moments.removeIf([&](const auto &entry) {
-        return entry.value().isEmpty() || entry.value().constLast() <= start;
-    });
+    m_moments.removeIf(
+        [&](const auto &entry) { return entry.value().isEmpty() || entry.value().constLast() <= start; });
 }

@@ -9,11 +9,13 @@ namespace {
 const QStringList legacyPresets = {QStringLiteral("semiconductor"), QStringLiteral("ai")};
 }
 
-LegacyAccountSeeder::LegacyAccountSeeder(AccountStore &accounts, TopicStore &topics,
-                                         const PasswordHasher &hasher, const StoryCatalog &catalog)
-    : m_accounts(accounts), m_topics(topics), m_hasher(hasher), m_catalog(catalog)
-{
-}
+LegacyAccountSeeder::LegacyAccountSeeder(AccountStore &accounts, TopicStore &topics, const PasswordHasher &hasher,
+                                         const StoryCatalog &catalog)
+    : m_accounts(accounts)
+    , m_topics(topics)
+    , m_hasher(hasher)
+    , m_catalog(catalog)
+{}
 
 void LegacyAccountSeeder::ensure(const QString &email, const QString &password)
 {

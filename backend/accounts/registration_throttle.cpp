@@ -6,9 +6,10 @@
 #include "service_clock.h"
 
 RegistrationThrottle::RegistrationThrottle(const ServiceClock &clock, Limits limits)
-    : m_clock(clock), m_limits(limits), m_attempts(limits.window)
-{
-}
+    : m_clock(clock)
+    , m_limits(limits)
+    , m_attempts(limits.window)
+{}
 
 void RegistrationThrottle::admit(const QHostAddress &address)
 {

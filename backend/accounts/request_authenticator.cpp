@@ -8,9 +8,9 @@
 #include "store/token_store.h"
 
 RequestAuthenticator::RequestAuthenticator(const TokenStore &tokens, const AccountStore &accounts)
-    : m_tokens(tokens), m_accounts(accounts)
-{
-}
+    : m_tokens(tokens)
+    , m_accounts(accounts)
+{}
 
 Account RequestAuthenticator::require(const ApiRequest &request) const
 {

@@ -1,9 +1,9 @@
 #include "accounts/sign_in_attempt.h"
 
-SignInAttempt::SignInAttempt(std::shared_ptr<InFlight> inFlight, QString accountKey,
-                             QString addressKey)
-    : m_inFlight(std::move(inFlight)), m_accountKey(std::move(accountKey)),
-      m_addressKey(std::move(addressKey))
+SignInAttempt::SignInAttempt(std::shared_ptr<InFlight> inFlight, QString accountKey, QString addressKey)
+    : m_inFlight(std::move(inFlight))
+    , m_accountKey(std::move(accountKey))
+    , m_addressKey(std::move(addressKey))
 {
     if (!m_accountKey.isEmpty())
         ++(*m_inFlight)[m_accountKey];

@@ -6,13 +6,13 @@
 #include "service_clock.h"
 
 SignInThrottle::SignInThrottle(const ServiceClock &clock, Limits limits)
-    : m_clock(clock), m_limits(limits), m_failures(limits.window),
-      m_inFlight(std::make_shared<SignInAttempt::InFlight>())
-{
-}
+    : m_clock(clock)
+    , m_limits(limits)
+    , m_failures(limits.window)
+    , m_inFlight(std::make_shared<SignInAttempt::InFlight>())
+{}
 
-std::shared_ptr<SignInAttempt> SignInThrottle::admit(const QString &account,
-                                                     const QHostAddress &address,
+std::shared_ptr<SignInAttempt> SignInThrottle::admit(const QString &account, const QHostAddress &address,
                                                      RefusalMessage message)
 {
     const QDateTime now = m_clock.now();
@@ -25,8 +25,7 @@ std::shared_ptr<SignInAttempt> SignInThrottle::admit(const QString &account,
             until = accountLock;
     }
     if (until.isValid())
-        throw ApiError(429, ErrorCode::tooManyAttempts,
-                       message(AttemptWindow::minutesUntil(now, until)));
+        throw ApiError(429, ErrorCode::tooManyAttempts, message(AttemptWindow::minutesUntil(now, until)));
     return std::make_shared<SignInAttempt>(m_inFlight, ownKey, addressKey);
 }
 

@@ -71,8 +71,7 @@ QString BackendOptions::usage()
         "When ready it prints one line: tidewell-backend listening on <origin>\n");
 }
 
-BackendOptions BackendOptions::parse(const QStringList &arguments,
-                                     const QProcessEnvironment &environment)
+BackendOptions BackendOptions::parse(const QStringList &arguments, const QProcessEnvironment &environment)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -82,17 +81,15 @@ BackendOptions BackendOptions::parse(const QStringList &arguments,
     const QCommandLineOption cert(QStringLiteral("tls-cert"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption key(QStringLiteral("tls-key"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption today(QStringLiteral("today"), QString(), QStringLiteral("DATE"));
-    const QCommandLineOption manifest(QStringLiteral("manifest-version"), QString(),
-                                      QStringLiteral("V"));
-    const QCommandLineOption deployment(QStringLiteral("deployment"), QString(),
-                                        QStringLiteral("FILE"));
+    const QCommandLineOption manifest(QStringLiteral("manifest-version"), QString(), QStringLiteral("V"));
+    const QCommandLineOption deployment(QStringLiteral("deployment"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption installer(QStringLiteral("windows-installer"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption accessLog(QStringLiteral("access-log"));
     const QCommandLineOption faultInjection(QStringLiteral("fault-injection"));
     const QCommandLineOption exitWithParent(QStringLiteral("exit-with-parent"));
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    parser.addOptions({listen, data, http, cert, key, today, manifest, deployment, installer, accessLog,
-                       faultInjection, exitWithParent, help});
+    parser.addOptions({listen, data, http, cert, key, today, manifest, deployment, installer, accessLog, faultInjection,
+                       exitWithParent, help});
     if (!parser.parse(arguments))
         refuse(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -117,8 +114,7 @@ BackendOptions BackendOptions::parse(const QStringList &arguments,
         if (!options.tlsCert.isEmpty() || !options.tlsKey.isEmpty())
             refuse(QStringLiteral("--http cannot be combined with --tls-cert/--tls-key"));
         if (!isLoopbackHost(options.host))
-            refuse(QStringLiteral("--http is only allowed on a loopback address, not \"%1\"")
-                       .arg(options.host));
+            refuse(QStringLiteral("--http is only allowed on a loopback address, not \"%1\"").arg(options.host));
     } else if (options.tlsCert.isEmpty() || options.tlsKey.isEmpty()) {
         refuse(QStringLiteral("HTTPS needs --tls-cert FILE and --tls-key FILE (or --http on loopback)"));
     }
@@ -129,8 +125,7 @@ BackendOptions BackendOptions::parse(const QStringList &arguments,
             refuse(QStringLiteral("--today wants YYYY-MM-DD, got \"%1\"").arg(parser.value(today)));
         options.today = date;
     }
-    options.manifestVersion =
-        parser.isSet(manifest) ? parser.value(manifest).trimmed() : defaultManifestVersion;
+    options.manifestVersion = parser.isSet(manifest) ? parser.value(manifest).trimmed() : defaultManifestVersion;
     options.manifestVersionGiven = parser.isSet(manifest);
     if (options.manifestVersion.isEmpty())
         refuse(QStringLiteral("--manifest-version must not be empty"));
@@ -138,9 +133,8 @@ BackendOptions BackendOptions::parse(const QStringList &arguments,
     if (parser.isSet(installer) && options.windowsInstaller.isEmpty())
         refuse(QStringLiteral("--windows-installer needs a FILE"));
 
-    options.deploymentFile = parser.isSet(deployment)
-        ? parser.value(deployment)
-        : environment.value(QStringLiteral("TIDEWELL_DEPLOYMENT"));
+    options.deploymentFile = parser.isSet(deployment) ? parser.value(deployment)
+                                                      : environment.value(QStringLiteral("TIDEWELL_DEPLOYMENT"));
     if (options.deploymentFile.isEmpty())
         refuse(QStringLiteral("no deployment settings: give --deployment FILE or set TIDEWELL_DEPLOYMENT"));
     options.accessLog = parser.isSet(accessLog);

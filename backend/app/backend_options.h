@@ -26,7 +26,7 @@ struct BackendOptions
     std::optional<QDate> today;
     QString manifestVersion;
     bool manifestVersionGiven = false; // else the installer's version, else the program's
-    QString windowsInstaller;          // a file to serve under /download/, or empty
+    QString windowsInstaller; // a file to serve under /download/, or empty
     QString deploymentFile;
     bool accessLog = false;
     bool faultInjection = false;
@@ -34,8 +34,7 @@ struct BackendOptions
     bool help = false;
 
     // arguments include the program name. Throws UsageError with a one-line reason.
-    static BackendOptions parse(const QStringList &arguments,
-                                const QProcessEnvironment &environment);
+    static BackendOptions parse(const QStringList &arguments, const QProcessEnvironment &environment);
     static QString usage();
     // "localhost", or an IPv4/IPv6 address on the loopback interface.
     static bool isLoopbackHost(const QString &host);

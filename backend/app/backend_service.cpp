@@ -57,8 +57,7 @@ QString openDataDir(const QString &path)
     const QString file = dir.filePath(BackendService::databaseFileName);
     const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
     QFile created(file);
-    if (!created.exists() && !created.open(QIODevice::NewOnly | QIODevice::WriteOnly, ownerOnly)
-        && !created.exists())
+    if (!created.exists() && !created.open(QIODevice::NewOnly | QIODevice::WriteOnly, ownerOnly) && !created.exists())
         throw std::runtime_error(QString("cannot create " + file).toStdString());
     created.close();
     // A database from an older start may still carry wider modes.
@@ -78,35 +77,34 @@ static void initSeedResources()
 struct BackendService::Parts
 {
     explicit Parts(const ServiceConfig &config)
-        : clock(config.today, config.now),
-          database(openDataDir(config.dataDir)),
-          hasher(config.hashCost),
-          hashing(std::make_unique<HashWorker>(hasher, config.beforeHashing)),
-          catalog(StoryCatalog::load(config.seedDirectory)),
-          planner(int(catalog.stories().size())),
-          accounts(database, clock),
-          tokens(database, clock, config.tokenLifetime),
-          topics(database, clock),
-          articles(database),
-          readMarks(database, clock),
-          seeder(articles, catalog, planner),
-          window(seeder, clock),
-          composer(articles, readMarks, topics, catalog),
-          history(articles, composer, catalog),
-          search(database),
-          transfer(database, accounts, topics, config.maxTopics),
-          authenticator(tokens, accounts),
-          throttle(clock, config.signInLimits),
-          registrations(clock, config.registrationLimits),
-          sessions(database, accounts, tokens, *hashing, transfer, authenticator, clock,
-                   {throttle, registrations}, config.deployment.deviceAccountDomain),
-          profile(accounts, tokens, *hashing, authenticator, throttle),
-          briefs(window, composer, history, articles, readMarks, authenticator),
-          searching(window, search, authenticator),
-          topicRoutes(database, topics, catalog, authenticator, config.maxTopics),
-          downloads(config.manifestVersion, config.windowsInstaller)
-    {
-    }
+        : clock(config.today, config.now)
+        , database(openDataDir(config.dataDir))
+        , hasher(config.hashCost)
+        , hashing(std::make_unique<HashWorker>(hasher, config.beforeHashing))
+        , catalog(StoryCatalog::load(config.seedDirectory))
+        , planner(int(catalog.stories().size()))
+        , accounts(database, clock)
+        , tokens(database, clock, config.tokenLifetime)
+        , topics(database, clock)
+        , articles(database)
+        , readMarks(database, clock)
+        , seeder(articles, catalog, planner)
+        , window(seeder, clock)
+        , composer(articles, readMarks, topics, catalog)
+        , history(articles, composer, catalog)
+        , search(database)
+        , transfer(database, accounts, topics, config.maxTopics)
+        , authenticator(tokens, accounts)
+        , throttle(clock, config.signInLimits)
+        , registrations(clock, config.registrationLimits)
+        , sessions(database, accounts, tokens, *hashing, transfer, authenticator, clock, {throttle, registrations},
+                   config.deployment.deviceAccountDomain)
+        , profile(accounts, tokens, *hashing, authenticator, throttle)
+        , briefs(window, composer, history, articles, readMarks, authenticator)
+        , searching(window, search, authenticator)
+        , topicRoutes(database, topics, catalog, authenticator, config.maxTopics)
+        , downloads(config.manifestVersion, config.windowsInstaller)
+    {}
 
     ServiceClock clock;
     Database database;
@@ -140,7 +138,8 @@ struct BackendService::Parts
     std::unique_ptr<BackendHttpServer> server;
 };
 
-BackendService::BackendService(ServiceConfig config, QObject *parent) : QObject(parent)
+BackendService::BackendService(ServiceConfig config, QObject *parent)
+    : QObject(parent)
 {
     initSeedResources();
     m_parts = std::make_unique<Parts>(config);
@@ -156,14 +155,13 @@ BackendService::BackendService(ServiceConfig config, QObject *parent) : QObject(
     p.topicRoutes.registerRoutes(p.router);
     p.downloads.registerRoutes(p.router);
     if (config.faultInjection) {
-        p.faultRoutes = std::make_unique<FaultController>(p.faults,
-                                                          FaultAdminToken::issue(config.dataDir));
+        p.faultRoutes = std::make_unique<FaultController>(p.faults, FaultAdminToken::issue(config.dataDir));
         p.faultRoutes->registerRoutes(p.router);
     } else {
         FaultAdminToken::withdraw(config.dataDir);
     }
-    p.server = std::make_unique<BackendHttpServer>(
-        p.router, config.faultInjection ? &p.faults : nullptr, config.connectionLimits);
+    p.server = std::make_unique<BackendHttpServer>(p.router, config.faultInjection ? &p.faults : nullptr,
+                                                   config.connectionLimits);
 }
 
 BackendService::~BackendService()
@@ -177,19 +175,16 @@ BackendService::~BackendService()
     m_parts->server.reset();
 }
 
-QString BackendService::listen(const QString &host, quint16 port,
-                               const std::optional<QSslConfiguration> &tls)
+QString BackendService::listen(const QString &host, quint16 port, const std::optional<QSslConfiguration> &tls)
 {
-    const QHostAddress address = host == QLatin1String("localhost")
-        ? QHostAddress(QHostAddress::LocalHost)
-        : QHostAddress(host);
+    const QHostAddress address = host == QLatin1String("localhost") ? QHostAddress(QHostAddress::LocalHost)
+                                                                    : QHostAddress(host);
     const quint16 bound = m_parts->server->listenOn(address, port, tls);
-    const QString hostPart =
-        address.protocol() == QAbstractSocket::IPv6Protocol && host != QLatin1String("localhost")
-        ? u'[' + host + u']'
-        : host;
-    const QString origin = (tls ? QStringLiteral("https://") : QStringLiteral("http://")) + hostPart
-        + u':' + QString::number(bound);
+    const QString hostPart = address.protocol() == QAbstractSocket::IPv6Protocol && host != QLatin1String("localhost")
+                                 ? u'[' + host + u']'
+                                 : host;
+    const QString origin = (tls ? QStringLiteral("https://") : QStringLiteral("http://")) + hostPart + u':'
+                           + QString::number(bound);
     m_parts->downloads.setOrigin(origin);
     return origin;
 }

@@ -9,8 +9,7 @@
 namespace {
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
-    throw std::runtime_error(
-        QString("deployment settings " + path + ": " + reason).toStdString());
+    throw std::runtime_error(QString("deployment settings " + path + ": " + reason).toStdString());
 }
 
 QString requiredText(const QJsonObject &object, const QString &key, const QString &path)
@@ -34,15 +33,13 @@ DeploymentSettings DeploymentSettings::load(const QString &path)
     const QJsonObject object = document.object();
 
     DeploymentSettings settings;
-    settings.deviceAccountDomain =
-        requiredText(object, QStringLiteral("device_account_domain"), path).trimmed().toLower();
+    settings.deviceAccountDomain
+        = requiredText(object, QStringLiteral("device_account_domain"), path).trimmed().toLower();
     if (settings.deviceAccountDomain.contains(u'@') || settings.deviceAccountDomain.contains(u' '))
         fail(path, QStringLiteral("device_account_domain must be a bare domain"));
-    settings.legacyDeviceEmail =
-        requiredText(object, QStringLiteral("legacy_device_email"), path).trimmed().toLower();
+    settings.legacyDeviceEmail = requiredText(object, QStringLiteral("legacy_device_email"), path).trimmed().toLower();
     if (!settings.legacyDeviceEmail.endsWith(u'@' + settings.deviceAccountDomain))
         fail(path, QStringLiteral("legacy_device_email must lie in device_account_domain"));
-    settings.legacyDevicePassword =
-        requiredText(object, QStringLiteral("legacy_device_password"), path);
+    settings.legacyDevicePassword = requiredText(object, QStringLiteral("legacy_device_password"), path);
     return settings;
 }

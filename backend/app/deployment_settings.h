@@ -8,7 +8,7 @@
 struct DeploymentSettings
 {
     QString deviceAccountDomain;
-    QString legacyDeviceEmail;    // trimmed and lower-cased
+    QString legacyDeviceEmail; // trimmed and lower-cased
     QString legacyDevicePassword; // never logged or shown
 
     // Throws std::runtime_error naming the file and the key at fault (never a value).

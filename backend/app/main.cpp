@@ -30,8 +30,7 @@ int main(int argc, char *argv[])
 
     BackendOptions options;
     try {
-        options = BackendOptions::parse(QCoreApplication::arguments(),
-                                        QProcessEnvironment::systemEnvironment());
+        options = BackendOptions::parse(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment());
     } catch (const BackendOptions::UsageError &error) {
         err << "tidewell-backend: " << error.what() << "\n\n" << BackendOptions::usage();
         return 2;

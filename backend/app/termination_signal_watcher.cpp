@@ -7,7 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-TerminationSignalWatcher::TerminationSignalWatcher(QObject *parent) : QObject(parent)
+TerminationSignalWatcher::TerminationSignalWatcher(QObject *parent)
+    : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, s_fds) != 0)
         return; // without the pair the default action (terminate) stays; WAL keeps the data safe

@@ -16,8 +16,7 @@ QByteArray readFile(const QString &path)
 }
 } // namespace
 
-QSslConfiguration TlsFiles::serverConfiguration(const QString &certificateFile,
-                                                const QString &keyFile)
+QSslConfiguration TlsFiles::serverConfiguration(const QString &certificateFile, const QString &keyFile)
 {
     const QList<QSslCertificate> chain = QSslCertificate::fromData(readFile(certificateFile));
     if (chain.isEmpty() || chain.first().isNull())
@@ -27,8 +26,7 @@ QSslConfiguration TlsFiles::serverConfiguration(const QString &certificateFile,
     if (key.isNull())
         key = QSslKey(keyPem, QSsl::Rsa);
     if (key.isNull())
-        throw std::runtime_error(
-            QString("no unencrypted PEM RSA or EC private key in " + keyFile).toStdString());
+        throw std::runtime_error(QString("no unencrypted PEM RSA or EC private key in " + keyFile).toStdString());
 
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setLocalCertificate(chain.first());

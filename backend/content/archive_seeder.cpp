@@ -37,11 +37,11 @@ QString joinedLower(const QStringList &parts)
 }
 } // namespace
 
-ArchiveSeeder::ArchiveSeeder(ArticleStore &articles, const StoryCatalog &catalog,
-                             const DayPlanner &planner)
-    : m_articles(articles), m_catalog(catalog), m_planner(planner)
-{
-}
+ArchiveSeeder::ArchiveSeeder(ArticleStore &articles, const StoryCatalog &catalog, const DayPlanner &planner)
+    : m_articles(articles)
+    , m_catalog(catalog)
+    , m_planner(planner)
+{}
 
 void ArchiveSeeder::ensureDays(QDate from, QDate to)
 {
@@ -74,10 +74,9 @@ Article ArchiveSeeder::articleFor(const Story &story, QDate day, int slot) const
     const quint64 noise = DayPlanner::noise(day, keyHash(story.key));
     const int minutes = int(noise % 480);
     const bool eveningBefore = (noise >> 20) % 10 < 4;
-    const QDateTime published =
-        eveningBefore ? QDateTime(day.addDays(-1), QTime(18, 0).addSecs(minutes / 2 * 60),
-                                  QTimeZone(8 * 3600))
-                      : QDateTime(day, QTime(0, 0).addSecs(minutes * 60), QTimeZone(8 * 3600));
+    const QDateTime published = eveningBefore ? QDateTime(day.addDays(-1), QTime(18, 0).addSecs(minutes / 2 * 60),
+                                                          QTimeZone(8 * 3600))
+                                              : QDateTime(day, QTime(0, 0).addSecs(minutes * 60), QTimeZone(8 * 3600));
 
     QJsonArray sources;
     for (const StorySource &source : story.sources)
@@ -123,8 +122,7 @@ Article ArchiveSeeder::articleFor(const Story &story, QDate day, int slot) const
     article.storyKey = story.key;
     article.industry = story.industry;
     article.payload = item;
-    article.searchText = joinedLower({story.title, story.summary, story.keyPoints.join(u'\n'),
-                                      story.titleZh, story.summaryZh,
-                                      story.keyPointsZh.join(u'\n')});
+    article.searchText = joinedLower({story.title, story.summary, story.keyPoints.join(u'\n'), story.titleZh,
+                                      story.summaryZh, story.keyPointsZh.join(u'\n')});
     return article;
 }

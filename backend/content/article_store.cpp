@@ -14,7 +14,9 @@ QString isoDate(QDate day)
 }
 } // namespace
 
-ArticleStore::ArticleStore(Database &database) : m_database(database) {}
+ArticleStore::ArticleStore(Database &database)
+    : m_database(database)
+{}
 
 QList<Article> ArticleStore::select(const QString &where, const QVariantList &values) const
 {
@@ -55,28 +57,23 @@ bool ArticleStore::exists(const QString &articleId) const
 
 bool ArticleStore::daySeeded(QDate day) const
 {
-    return m_database.exec(QStringLiteral("SELECT 1 FROM seeded_days WHERE brief_date = ?"),
-                           {isoDate(day)})
-        .next();
+    return m_database.exec(QStringLiteral("SELECT 1 FROM seeded_days WHERE brief_date = ?"), {isoDate(day)}).next();
 }
 
 void ArticleStore::storeDay(QDate day, const QList<Article> &articles)
 {
     SqlTransaction transaction(m_database);
     for (const Article &article : articles) {
-        const QString titleText =
-            (article.payload.value(QStringLiteral("title")).toString() + u'\n'
-             + article.payload.value(QStringLiteral("title_zh")).toString())
-                .toLower();
-        m_database.exec(
-            QStringLiteral("INSERT OR IGNORE INTO articles (id, brief_date, position, story_key, "
-                           "industry, payload, search_text, title_text) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {article.id, isoDate(day), article.position, article.storyKey, article.industry,
-             QString::fromUtf8(QJsonDocument(article.payload).toJson(QJsonDocument::Compact)),
-             article.searchText, titleText});
+        const QString titleText = (article.payload.value(QStringLiteral("title")).toString() + u'\n'
+                                   + article.payload.value(QStringLiteral("title_zh")).toString())
+                                      .toLower();
+        m_database.exec(QStringLiteral("INSERT OR IGNORE INTO articles (id, brief_date, position, story_key, "
+                                       "industry, payload, search_text, title_text) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {article.id, isoDate(day), article.position, article.storyKey, article.industry,
+                         QString::fromUtf8(QJsonDocument(article.payload).toJson(QJsonDocument::Compact)),
+                         article.searchText, titleText});
     }
-    m_database.exec(QStringLiteral("INSERT OR IGNORE INTO seeded_days (brief_date) VALUES (?)"),
-                    {isoDate(day)});
+    m_database.exec(QStringLiteral("INSERT OR IGNORE INTO seeded_days (brief_date) VALUES (?)"), {isoDate(day)});
     transaction.commit();
 }

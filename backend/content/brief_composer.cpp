@@ -20,25 +20,25 @@ const QString moreKey = QStringLiteral("more");
 
 QJsonObject section(const QString &key, const QString &title, const QJsonArray &items)
 {
-    return QJsonObject{{QStringLiteral("key"), key},
-                       {QStringLiteral("title"), title},
-                       {QStringLiteral("items"), items}};
+    return QJsonObject{
+        {QStringLiteral("key"), key}, {QStringLiteral("title"), title}, {QStringLiteral("items"), items}};
 }
 } // namespace
 
-BriefComposer::BriefComposer(const ArticleStore &articles, const ReadMarkStore &readMarks,
-                             const TopicStore &topics, const StoryCatalog &catalog)
-    : m_articles(articles), m_readMarks(readMarks), m_topics(topics), m_catalog(catalog)
-{
-}
+BriefComposer::BriefComposer(const ArticleStore &articles, const ReadMarkStore &readMarks, const TopicStore &topics,
+                             const StoryCatalog &catalog)
+    : m_articles(articles)
+    , m_readMarks(readMarks)
+    , m_topics(topics)
+    , m_catalog(catalog)
+{}
 
 TopicMatcher BriefComposer::matcherFor(const Account &account) const
 {
     return TopicMatcher(m_topics.list(account.id));
 }
 
-BriefComposer::Ordered BriefComposer::order(const QList<Article> &articles,
-                                            const TopicMatcher &matcher)
+BriefComposer::Ordered BriefComposer::order(const QList<Article> &articles, const TopicMatcher &matcher)
 {
     QList<int> ranks;
     for (const Article &article : articles)
@@ -119,11 +119,10 @@ QJsonObject BriefComposer::compose(const Account &account, QDate day) const
         {QStringLiteral("subscribed_topics"), QJsonArray::fromStringList(subscribed)},
         {QStringLiteral("disclaimer"), m_catalog.disclaimer()},
         {QStringLiteral("sections"), sections},
-        {QStringLiteral("stats"),
-         QJsonObject{{QStringLiteral("item_count"), int(ordered.articles.size())},
-                     {QStringLiteral("verified_count"), verified},
-                     {QStringLiteral("important_count"), important},
-                     {QStringLiteral("source_count"), int(domains.size())}}},
+        {QStringLiteral("stats"), QJsonObject{{QStringLiteral("item_count"), int(ordered.articles.size())},
+                                              {QStringLiteral("verified_count"), verified},
+                                              {QStringLiteral("important_count"), important},
+                                              {QStringLiteral("source_count"), int(domains.size())}}},
     };
     if (!ordered.articles.isEmpty())
         brief.insert(QStringLiteral("generated_at"),

@@ -19,8 +19,8 @@ struct Account;
 class BriefComposer final
 {
 public:
-    BriefComposer(const ArticleStore &articles, const ReadMarkStore &readMarks,
-                  const TopicStore &topics, const StoryCatalog &catalog);
+    BriefComposer(const ArticleStore &articles, const ReadMarkStore &readMarks, const TopicStore &topics,
+                  const StoryCatalog &catalog);
 
     QJsonObject compose(const Account &account, QDate day) const;
 

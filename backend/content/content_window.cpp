@@ -4,9 +4,9 @@
 #include "service_clock.h"
 
 ContentWindow::ContentWindow(ArchiveSeeder &seeder, const ServiceClock &clock)
-    : m_seeder(seeder), m_clock(clock)
-{
-}
+    : m_seeder(seeder)
+    , m_clock(clock)
+{}
 
 QDate ContentWindow::today()
 {

@@ -21,7 +21,9 @@ qint64 floorDiv(qint64 a, qint64 b)
 }
 } // namespace
 
-DayPlanner::DayPlanner(int poolSize) : m_poolSize(poolSize) {}
+DayPlanner::DayPlanner(int poolSize)
+    : m_poolSize(poolSize)
+{}
 
 quint64 DayPlanner::noise(QDate day, quint64 salt)
 {

@@ -36,12 +36,10 @@ QString rankedCounts(const QMap<QString, int> &counts, int limit, QStringList *n
     QList<QPair<QString, int>> entries;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         entries.append({it.key(), it.value()});
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
     QStringList parts;
     for (qsizetype i = 0; i < entries.size() && i < limit; ++i) {
-        parts.append(entries.at(i).first + u' ' + QString::number(entries.at(i).second)
-                     + QStringLiteral(" 条"));
+        parts.append(entries.at(i).first + u' ' + QString::number(entries.at(i).second) + QStringLiteral(" 条"));
         if (names)
             names->append(entries.at(i).first);
     }
@@ -51,9 +49,10 @@ QString rankedCounts(const QMap<QString, int> &counts, int limit, QStringList *n
 
 HistorySummarizer::HistorySummarizer(const ArticleStore &articles, const BriefComposer &composer,
                                      const StoryCatalog &catalog)
-    : m_articles(articles), m_composer(composer), m_catalog(catalog)
-{
-}
+    : m_articles(articles)
+    , m_composer(composer)
+    , m_catalog(catalog)
+{}
 
 QJsonObject HistorySummarizer::summarize(const Account &account, QDate today, int windowDays) const
 {
@@ -65,8 +64,7 @@ QJsonObject HistorySummarizer::summarize(const Account &account, QDate today, in
         byDay[article.briefDate].append(article);
 
     QJsonArray days;
-    int total = 0, important = 0, verified = 0, singleSource = 0, suspicious = 0, pending = 0,
-        foreign = 0;
+    int total = 0, important = 0, verified = 0, singleSource = 0, suspicious = 0, pending = 0, foreign = 0;
     QMap<QString, int> perIndustry;
     QMap<QString, int> perTopic;
     QList<Article> highlights;
@@ -114,30 +112,27 @@ QJsonObject HistorySummarizer::summarize(const Account &account, QDate today, in
         QStringList topicLeaders;
         rankedCounts(perTopic, 1, &topicLeaders);
         headline = window + QStringLiteral("按你的 ") + QString::number(matcher.topics().size())
-            + QStringLiteral(" 个订阅主题汇总 ") + QString::number(total)
-            + QStringLiteral(" 条资讯，其中重要 ") + QString::number(important)
-            + QStringLiteral(" 条")
-            + (topicLeaders.isEmpty() ? QStringLiteral("。")
-                                      : QStringLiteral("，「") + topicLeaders.first()
-                                            + QStringLiteral("」相关动态最多。"));
+                   + QStringLiteral(" 个订阅主题汇总 ") + QString::number(total) + QStringLiteral(" 条资讯，其中重要 ")
+                   + QString::number(important) + QStringLiteral(" 条")
+                   + (topicLeaders.isEmpty()
+                          ? QStringLiteral("。")
+                          : QStringLiteral("，「") + topicLeaders.first() + QStringLiteral("」相关动态最多。"));
     } else {
-        headline = window + QStringLiteral("共汇总 ") + QString::number(total)
-            + QStringLiteral(" 条资讯，其中重要 ") + QString::number(important)
-            + QStringLiteral(" 条；") + leaders.join(u'、') + QStringLiteral("最受关注。");
+        headline = window + QStringLiteral("共汇总 ") + QString::number(total) + QStringLiteral(" 条资讯，其中重要 ")
+                   + QString::number(important) + QStringLiteral(" 条；") + leaders.join(u'、')
+                   + QStringLiteral("最受关注。");
     }
     if (total > 0) {
         // Highlights are collected newest day first; the three newest verified ones lead.
         for (qsizetype i = 0; i < highlights.size() && i < 3; ++i)
-            keyPoints.append(QStringLiteral("重要进展（") + highlights.at(i).briefDate.toString(
-                                 QStringLiteral("MM-dd"))
+            keyPoints.append(QStringLiteral("重要进展（") + highlights.at(i).briefDate.toString(QStringLiteral("MM-dd"))
                              + QStringLiteral("）：") + highlights.at(i).displayTitle());
         keyPoints.append(QStringLiteral("行业分布：") + industries);
         if (!perTopic.isEmpty())
             keyPoints.append(QStringLiteral("订阅命中：") + rankedCounts(perTopic, 5));
         keyPoints.append(QStringLiteral("核实情况：多信源核实 ") + percent(verified, total)
-                         + QStringLiteral("，单信源待复核 ") + percent(singleSource, total)
-                         + QStringLiteral("；存疑 ") + QString::number(suspicious)
-                         + QStringLiteral(" 条、待确认 ") + QString::number(pending)
+                         + QStringLiteral("，单信源待复核 ") + percent(singleSource, total) + QStringLiteral("；存疑 ")
+                         + QString::number(suspicious) + QStringLiteral(" 条、待确认 ") + QString::number(pending)
                          + QStringLiteral(" 条，请以原始来源为准"));
         if (foreign > 0)
             keyPoints.append(QStringLiteral("外文资讯 ") + QString::number(foreign)

@@ -13,8 +13,7 @@ struct Account;
 class HistorySummarizer final
 {
 public:
-    HistorySummarizer(const ArticleStore &articles, const BriefComposer &composer,
-                      const StoryCatalog &catalog);
+    HistorySummarizer(const ArticleStore &articles, const BriefComposer &composer, const StoryCatalog &catalog);
 
     // Days from today back to today - (windowDays - 1), newest first; days without items are
     // left out.

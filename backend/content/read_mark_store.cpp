@@ -7,9 +7,9 @@
 #include <QVariant>
 
 ReadMarkStore::ReadMarkStore(Database &database, const ServiceClock &clock)
-    : m_database(database), m_clock(clock)
-{
-}
+    : m_database(database)
+    , m_clock(clock)
+{}
 
 void ReadMarkStore::setRead(const QString &userId, const QString &articleId, bool read)
 {
@@ -27,8 +27,7 @@ QSet<QString> ReadMarkStore::readAmong(const QString &userId, const QStringList 
     // One query per account instead of one per id; the archive an account reads is small.
     const QSet<QString> wanted(articleIds.cbegin(), articleIds.cend());
     QSet<QString> read;
-    QSqlQuery query = m_database.exec(
-        QStringLiteral("SELECT article_id FROM read_marks WHERE user_id = ?"), {userId});
+    QSqlQuery query = m_database.exec(QStringLiteral("SELECT article_id FROM read_marks WHERE user_id = ?"), {userId});
     while (query.next()) {
         const QString id = query.value(0).toString();
         if (wanted.contains(id))
@@ -39,7 +38,6 @@ QSet<QString> ReadMarkStore::readAmong(const QString &userId, const QStringList 
 
 int ReadMarkStore::count(const QString &userId) const
 {
-    QSqlQuery query = m_database.exec(
-        QStringLiteral("SELECT COUNT(*) FROM read_marks WHERE user_id = ?"), {userId});
+    QSqlQuery query = m_database.exec(QStringLiteral("SELECT COUNT(*) FROM read_marks WHERE user_id = ?"), {userId});
     return query.next() ? query.value(0).toInt() : 0;
 }

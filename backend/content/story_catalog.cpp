@@ -33,8 +33,7 @@ QJsonObject readObject(const QString &path)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError)
-        fail(path, error.errorString() + QStringLiteral(" at offset ")
-                       + QString::number(error.offset));
+        fail(path, error.errorString() + QStringLiteral(" at offset ") + QString::number(error.offset));
     if (!document.isObject())
         fail(path, QStringLiteral("top level is not an object"));
     return document.object();
@@ -49,8 +48,8 @@ QStringList strings(const QJsonValue &value)
     return result;
 }
 
-Story readStory(const QJsonObject &object, const QString &industry,
-                const QHash<QString, Outlet> &outlets, const QString &where)
+Story readStory(const QJsonObject &object, const QString &industry, const QHash<QString, Outlet> &outlets,
+                const QString &where)
 {
     Story story;
     story.key = object.value(QStringLiteral("key")).toString();
@@ -76,9 +75,9 @@ Story readStory(const QJsonObject &object, const QString &industry,
         const auto outlet = outlets.constFind(outletId);
         if (outlet == outlets.constEnd() || pair.size() != 2)
             fail(here, QStringLiteral("unknown outlet ") + outletId);
-        story.sources.append(StorySource{outlet->name, outlet->domain,
-                                         QStringLiteral("https://") + outlet->domain + outlet->path
-                                             + pair.at(1).toString()});
+        story.sources.append(
+            StorySource{outlet->name, outlet->domain,
+                        QStringLiteral("https://") + outlet->domain + outlet->path + pair.at(1).toString()});
     }
     if (story.sources.isEmpty())
         fail(here, QStringLiteral("no sources"));
@@ -110,8 +109,7 @@ StoryCatalog StoryCatalog::load(const QString &directory)
 
     for (const QJsonValue &value : root.value(QStringLiteral("presets")).toArray()) {
         const QJsonObject object = value.toObject();
-        Preset preset{object.value(QStringLiteral("key")).toString(),
-                      object.value(QStringLiteral("name")).toString(),
+        Preset preset{object.value(QStringLiteral("key")).toString(), object.value(QStringLiteral("name")).toString(),
                       strings(object.value(QStringLiteral("keywords"))),
                       object.value(QStringLiteral("description")).toString()};
         if (preset.key.isEmpty() || preset.name.isEmpty())
@@ -131,8 +129,7 @@ StoryCatalog StoryCatalog::load(const QString &directory)
 
     QSet<QString> keys;
     const QDir storyDir(dir.filePath(QStringLiteral("stories")));
-    const QStringList files =
-        storyDir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    const QStringList files = storyDir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     for (const QString &name : files) {
         const QString path = storyDir.filePath(name);
         const QJsonObject file = readObject(path);

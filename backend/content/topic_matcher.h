@@ -20,6 +20,6 @@ public:
     int firstMatch(const Article &article) const;
 
 private:
-    QList<Topic> m_topics;               // enabled topics only
-    QList<QStringList> m_needles;        // lower-cased keywords per topic
+    QList<Topic> m_topics; // enabled topics only
+    QList<QStringList> m_needles; // lower-cased keywords per topic
 };

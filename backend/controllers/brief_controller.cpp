@@ -15,13 +15,16 @@
 
 #include <QDate>
 
-BriefController::BriefController(ContentWindow &window, const BriefComposer &composer,
-                                 const HistorySummarizer &history, const ArticleStore &articles,
-                                 ReadMarkStore &readMarks, const RequestAuthenticator &authenticator)
-    : m_window(window), m_composer(composer), m_history(history), m_articles(articles),
-      m_readMarks(readMarks), m_authenticator(authenticator)
-{
-}
+BriefController::BriefController(ContentWindow &window, const BriefComposer &composer, const HistorySummarizer &history,
+                                 const ArticleStore &articles, ReadMarkStore &readMarks,
+                                 const RequestAuthenticator &authenticator)
+    : m_window(window)
+    , m_composer(composer)
+    , m_history(history)
+    , m_articles(articles)
+    , m_readMarks(readMarks)
+    , m_authenticator(authenticator)
+{}
 
 void BriefController::registerRoutes(Router &router)
 {
@@ -45,8 +48,7 @@ ApiResponse BriefController::brief(const ApiRequest &request)
 ApiResponse BriefController::history(const ApiRequest &request)
 {
     const Account account = m_authenticator.require(request);
-    const int days = QueryParams::integer(request, QStringLiteral("days"), 30, 1, 90,
-                                          Messages::daysRange);
+    const int days = QueryParams::integer(request, QStringLiteral("days"), 30, 1, 90, Messages::daysRange);
     return ApiResponse::envelope(m_history.summarize(account, m_window.today(), days));
 }
 
@@ -61,6 +63,5 @@ ApiResponse BriefController::markRead(const ApiRequest &request)
         throw ApiError::notFound(Messages::articleNotFound);
     const bool read = flag == QLatin1String("true");
     m_readMarks.setRead(account.id, articleId, read);
-    return ApiResponse::envelope(
-        QJsonObject{{QStringLiteral("id"), articleId}, {QStringLiteral("is_read"), read}});
+    return ApiResponse::envelope(QJsonObject{{QStringLiteral("id"), articleId}, {QStringLiteral("is_read"), read}});
 }

@@ -15,9 +15,8 @@ class ApiResponse;
 class BriefController final
 {
 public:
-    BriefController(ContentWindow &window, const BriefComposer &composer,
-                    const HistorySummarizer &history, const ArticleStore &articles,
-                    ReadMarkStore &readMarks, const RequestAuthenticator &authenticator);
+    BriefController(ContentWindow &window, const BriefComposer &composer, const HistorySummarizer &history,
+                    const ArticleStore &articles, ReadMarkStore &readMarks, const RequestAuthenticator &authenticator);
 
     void registerRoutes(Router &router);
 

@@ -15,8 +15,7 @@ const QString installerPrefix = QStringLiteral("tidewell-setup-");
 DownloadController::DownloadController(QString manifestVersion, std::optional<WindowsInstaller> installer)
     : m_version(std::move(manifestVersion))
     , m_installer(std::move(installer))
-{
-}
+{}
 
 QString DownloadController::downloadName() const
 {
@@ -36,8 +35,7 @@ ApiResponse DownloadController::manifest(const ApiRequest &) const
     return ApiResponse::json(QJsonObject{
         {QStringLiteral("version"), m_version},
         {QStringLiteral("url"), QString(m_origin + QStringLiteral("/download/") + downloadName())},
-        {QStringLiteral("notes"),
-         QStringLiteral("· 日报卡片显示更多信源信息\n· 历史日报加载更快\n· 修复若干已知问题")},
+        {QStringLiteral("notes"), QStringLiteral("· 日报卡片显示更多信源信息\n· 历史日报加载更快\n· 修复若干已知问题")},
     });
 }
 
@@ -56,10 +54,10 @@ ApiResponse DownloadController::installer(const ApiRequest &request) const
     if (!file.startsWith(installerPrefix) || !file.endsWith(QLatin1String(".exe")))
         throw ApiError::notFound(Messages::routeNotFound);
     // This stand-in service hosts no installer; a person who follows the link learns that.
-    const QByteArray page = QStringLiteral(
-        "<!doctype html><html lang=\"zh-CN\"><meta charset=\"utf-8\"><title>Tidewell 下载</title>"
-        "<body><h1>Tidewell %1</h1><p>这是开发用的替身服务，没有真实的安装包。</p></body></html>")
-                                .arg(m_version.toHtmlEscaped())
-                                .toUtf8();
+    const QByteArray page
+        = QStringLiteral("<!doctype html><html lang=\"zh-CN\"><meta charset=\"utf-8\"><title>Tidewell 下载</title>"
+                         "<body><h1>Tidewell %1</h1><p>这是开发用的替身服务，没有真实的安装包。</p></body></html>")
+              .arg(m_version.toHtmlEscaped())
+              .toUtf8();
     return ApiResponse(200, QByteArrayLiteral("text/html; charset=utf-8"), page);
 }

@@ -11,9 +11,9 @@
 #include <QJsonArray>
 
 FaultController::FaultController(FaultInjector &faults, FaultAdminToken token)
-    : m_faults(faults), m_token(std::move(token))
-{
-}
+    : m_faults(faults)
+    , m_token(std::move(token))
+{}
 
 void FaultController::registerRoutes(Router &router)
 {

@@ -21,18 +21,18 @@
 #include <cmath>
 
 namespace {
-const QStringList voices = {QStringLiteral("中文女声"), QStringLiteral("中文男声"),
-                            QStringLiteral("英文女声"), QStringLiteral("英文男声")};
+const QStringList voices = {QStringLiteral("中文女声"), QStringLiteral("中文男声"), QStringLiteral("英文女声"),
+                            QStringLiteral("英文男声")};
 }
 
-ProfileController::ProfileController(AccountStore &accounts, TokenStore &tokens,
-                                     HashWorker &hashing,
-                                     const RequestAuthenticator &authenticator,
-                                     SignInThrottle &throttle)
-    : m_accounts(accounts), m_tokens(tokens), m_hashing(hashing), m_authenticator(authenticator),
-      m_throttle(throttle)
-{
-}
+ProfileController::ProfileController(AccountStore &accounts, TokenStore &tokens, HashWorker &hashing,
+                                     const RequestAuthenticator &authenticator, SignInThrottle &throttle)
+    : m_accounts(accounts)
+    , m_tokens(tokens)
+    , m_hashing(hashing)
+    , m_authenticator(authenticator)
+    , m_throttle(throttle)
+{}
 
 void ProfileController::registerRoutes(Router &router)
 {
@@ -95,8 +95,7 @@ QFuture<ApiResponse> ProfileController::changePassword(const ApiRequest &request
     if (account.kind != AccountKind::Email || account.authProvider != QLatin1String("password")) {
         const bool huawei = account.authProvider == QLatin1String("huawei");
         throw ApiError(403, ErrorCode::forbidden,
-                       huawei ? Messages::huaweiPasswordUnsupported
-                              : Messages::passwordChangeUnsupported);
+                       huawei ? Messages::huaweiPasswordUnsupported : Messages::passwordChangeUnsupported);
     }
     FieldReader reader(request.jsonObject());
     const QString current = reader.requiredString(QStringLiteral("current_password"), false);
@@ -109,12 +108,11 @@ QFuture<ApiResponse> ProfileController::changePassword(const ApiRequest &request
     }
     reader.throwIfInvalid();
 
-    const std::shared_ptr<SignInAttempt> attempt =
-        m_throttle.admit(account.email, request.peer, Messages::tooManyPasswordFailures);
+    const std::shared_ptr<SignInAttempt> attempt = m_throttle.admit(account.email, request.peer,
+                                                                    Messages::tooManyPasswordFailures);
     // A wrong current password is a field error (400), not 401: the token itself is fine.
     const auto wrongCurrent = [] {
-        return ApiError::invalidField(QStringLiteral("current_password"),
-                                      Messages::currentPasswordWrong);
+        return ApiError::invalidField(QStringLiteral("current_password"), Messages::currentPasswordWrong);
     };
     const QString token = *request.bearerToken();
     return m_hashing.verify(account.passwordHash, current)

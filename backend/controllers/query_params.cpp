@@ -7,14 +7,13 @@
 #include <QDate>
 #include <QRegularExpression>
 
-int QueryParams::integer(const ApiRequest &request, const QString &name, int fallback, int min,
-                         int max, const QString &reason)
+int QueryParams::integer(const ApiRequest &request, const QString &name, int fallback, int min, int max,
+                         const QString &reason)
 {
     const QString text = request.queryValue(name).value_or(QString());
     if (text.isEmpty())
         return fallback;
-    static const QRegularExpression digits(
-        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,9}")));
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,9}")));
     if (!digits.match(text).hasMatch())
         throw ApiError::invalidField(name, reason);
     const int value = text.toInt();

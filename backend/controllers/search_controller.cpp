@@ -15,9 +15,10 @@
 
 SearchController::SearchController(ContentWindow &window, const ArchiveSearch &search,
                                    const RequestAuthenticator &authenticator)
-    : m_window(window), m_search(search), m_authenticator(authenticator)
-{
-}
+    : m_window(window)
+    , m_search(search)
+    , m_authenticator(authenticator)
+{}
 
 void SearchController::registerRoutes(Router &router)
 {
@@ -33,10 +34,8 @@ ApiResponse SearchController::search(const ApiRequest &request)
         throw ApiError::invalidField(QStringLiteral("q"), Messages::queryEmpty);
     if (query.size() > 100)
         throw ApiError::invalidField(QStringLiteral("q"), Messages::queryTooLong);
-    const int limit =
-        QueryParams::integer(request, QStringLiteral("limit"), 20, 1, 50, Messages::limitRange);
-    const int offset =
-        QueryParams::integer(request, QStringLiteral("offset"), 0, 0, 10000, Messages::offsetRange);
+    const int limit = QueryParams::integer(request, QStringLiteral("limit"), 20, 1, 50, Messages::limitRange);
+    const int offset = QueryParams::integer(request, QStringLiteral("offset"), 0, 0, 10000, Messages::offsetRange);
 
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList terms = query.split(blanks, Qt::SkipEmptyParts).mid(0, maxTerms);

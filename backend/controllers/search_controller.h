@@ -13,8 +13,7 @@ class SearchController final
 public:
     static constexpr int maxTerms = 5;
 
-    SearchController(ContentWindow &window, const ArchiveSearch &search,
-                     const RequestAuthenticator &authenticator);
+    SearchController(ContentWindow &window, const ArchiveSearch &search, const RequestAuthenticator &authenticator);
 
     void registerRoutes(Router &router);
     ApiResponse search(const ApiRequest &request);

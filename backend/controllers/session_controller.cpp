@@ -37,8 +37,7 @@ QString readDeviceField(FieldReader &reader, const QString &key)
 
 QString readDisplayName(FieldReader &reader)
 {
-    const QString name =
-        reader.optionalString(QStringLiteral("display_name")).value_or(QString()).trimmed();
+    const QString name = reader.optionalString(QStringLiteral("display_name")).value_or(QString()).trimmed();
     if (const std::optional<QString> reason = CredentialRules::displayName(name))
         reader.addError(QStringLiteral("display_name"), *reason);
     return name;
@@ -47,15 +46,20 @@ QString readDisplayName(FieldReader &reader)
 
 SessionController::SessionController(Database &database, AccountStore &accounts, TokenStore &tokens,
                                      HashWorker &hashing, AccountDataTransfer &transfer,
-                                     const RequestAuthenticator &authenticator,
-                                     const ServiceClock &clock, Throttles throttles,
-                                     QString deviceAccountDomain)
-    : m_database(database), m_accounts(accounts), m_tokens(tokens), m_hashing(hashing),
-      m_deviceSecrets(hashing), m_transfer(transfer), m_authenticator(authenticator),
-      m_clock(clock), m_throttle(throttles.signIns), m_registrations(throttles.registrations),
-      m_deviceDomain(std::move(deviceAccountDomain))
-{
-}
+                                     const RequestAuthenticator &authenticator, const ServiceClock &clock,
+                                     Throttles throttles, QString deviceAccountDomain)
+    : m_database(database)
+    , m_accounts(accounts)
+    , m_tokens(tokens)
+    , m_hashing(hashing)
+    , m_deviceSecrets(hashing)
+    , m_transfer(transfer)
+    , m_authenticator(authenticator)
+    , m_clock(clock)
+    , m_throttle(throttles.signIns)
+    , m_registrations(throttles.registrations)
+    , m_deviceDomain(std::move(deviceAccountDomain))
+{}
 
 void SessionController::registerRoutes(Router &router)
 {
@@ -82,33 +86,28 @@ QJsonObject SessionController::session(const Account &account)
                        {QStringLiteral("user"), AccountJson::user(account)}};
 }
 
-QFuture<bool> SessionController::passwordMatches(const std::optional<Account> &account,
-                                                 const QString &password)
+QFuture<bool> SessionController::passwordMatches(const std::optional<Account> &account, const QString &password)
 {
     if (account)
         return m_hashing.verify(account->passwordHash, password);
     return m_hashing.hash(password).then([](const QString &) { return false; });
 }
 
-QFuture<std::optional<Account>> SessionController::proveDevice(const DeviceCredentials &device,
-                                                               int refusalStatus)
+QFuture<std::optional<Account>> SessionController::proveDevice(const DeviceCredentials &device, int refusalStatus)
 {
     const std::optional<Account> existing = m_accounts.findByDeviceId(device.id);
     if (!existing)
         return QtFuture::makeReadyFuture(std::optional<Account>());
-    return m_deviceSecrets.verify(existing->passwordHash, device.secret)
-        .then([existing, refusalStatus](bool matches) {
-            if (!matches)
-                throw ApiError(refusalStatus,
-                               refusalStatus == 401 ? ErrorCode::badCredentials
-                                                    : ErrorCode::forbidden,
-                               Messages::deviceCredentialsInvalid);
-            return existing;
-        });
+    return m_deviceSecrets.verify(existing->passwordHash, device.secret).then([existing, refusalStatus](bool matches) {
+        if (!matches)
+            throw ApiError(refusalStatus, refusalStatus == 401 ? ErrorCode::badCredentials : ErrorCode::forbidden,
+                           Messages::deviceCredentialsInvalid);
+        return existing;
+    });
 }
 
-Account SessionController::deviceAccount(const DeviceCredentials &device,
-                                         std::optional<Account> proven, const QString &displayName)
+Account SessionController::deviceAccount(const DeviceCredentials &device, std::optional<Account> proven,
+                                         const QString &displayName)
 {
     if (proven) {
         if (!DeviceSecretHasher::isCurrent(proven->passwordHash)) {
@@ -143,14 +142,12 @@ QFuture<ApiResponse> SessionController::deviceLogin(const ApiRequest &request)
 QFuture<ApiResponse> SessionController::migrateLegacy(const ApiRequest &request)
 {
     FieldReader reader(request.jsonObject());
-    const QString legacyEmail =
-        CredentialRules::normalizedEmail(reader.requiredString(QStringLiteral("legacy_email")));
+    const QString legacyEmail = CredentialRules::normalizedEmail(reader.requiredString(QStringLiteral("legacy_email")));
     const QString legacyPassword = reader.requiredString(QStringLiteral("legacy_password"), false);
     const DeviceCredentials device{readDeviceField(reader, QStringLiteral("device_id")),
                                    readDeviceField(reader, QStringLiteral("device_secret"))};
     const QString displayName = readDisplayName(reader);
-    if (!reader.hasError(QStringLiteral("legacy_email"))
-        && !legacyEmail.endsWith(u'@' + m_deviceDomain))
+    if (!reader.hasError(QStringLiteral("legacy_email")) && !legacyEmail.endsWith(u'@' + m_deviceDomain))
         reader.addError(QStringLiteral("legacy_email"), Messages::onlyDeviceAccounts(m_deviceDomain));
     reader.throwIfInvalid();
 
@@ -198,8 +195,7 @@ QFuture<ApiResponse> SessionController::migrateLegacy(const ApiRequest &request)
 QFuture<ApiResponse> SessionController::login(const ApiRequest &request)
 {
     FieldReader reader(request.jsonObject());
-    const QString email =
-        CredentialRules::normalizedEmail(reader.requiredString(QStringLiteral("email")));
+    const QString email = CredentialRules::normalizedEmail(reader.requiredString(QStringLiteral("email")));
     const QString password = reader.requiredString(QStringLiteral("password"), false);
     reader.throwIfInvalid();
 
@@ -228,8 +224,7 @@ QFuture<ApiResponse> SessionController::login(const ApiRequest &request)
 QFuture<ApiResponse> SessionController::registerAccount(const ApiRequest &request)
 {
     FieldReader reader(request.jsonObject());
-    const QString email =
-        CredentialRules::normalizedEmail(reader.requiredString(QStringLiteral("email")));
+    const QString email = CredentialRules::normalizedEmail(reader.requiredString(QStringLiteral("email")));
     if (!reader.hasError(QStringLiteral("email"))) {
         if (const std::optional<QString> reason = CredentialRules::email(email))
             reader.addError(QStringLiteral("email"), *reason);
@@ -262,8 +257,7 @@ QFuture<ApiResponse> SessionController::registerAccount(const ApiRequest &reques
 void SessionController::refuseTakenEmail(const QString &email) const
 {
     if (m_accounts.findByEmail(email))
-        throw ApiError::conflict(Messages::emailTaken,
-                                 {FieldError{QStringLiteral("email"), Messages::emailTaken}});
+        throw ApiError::conflict(Messages::emailTaken, {FieldError{QStringLiteral("email"), Messages::emailTaken}});
 }
 
 QFuture<ApiResponse> SessionController::mergeDevice(const ApiRequest &request)
@@ -287,9 +281,8 @@ QFuture<ApiResponse> SessionController::mergeDevice(const ApiRequest &request)
             SqlTransaction transaction(m_database);
             const AccountDataTransfer::Result moved = m_transfer.move(*deviceOwner, account);
             transaction.commit();
-            return ApiResponse::envelope(
-                QJsonObject{{QStringLiteral("merged_topics"), moved.topics},
-                            {QStringLiteral("merged_read_marks"), moved.readMarks},
-                            {QStringLiteral("merged_preferences"), moved.preferences}});
+            return ApiResponse::envelope(QJsonObject{{QStringLiteral("merged_topics"), moved.topics},
+                                                     {QStringLiteral("merged_read_marks"), moved.readMarks},
+                                                     {QStringLiteral("merged_preferences"), moved.preferences}});
         });
 }

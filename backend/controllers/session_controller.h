@@ -35,10 +35,9 @@ public:
         RegistrationThrottle &registrations;
     };
 
-    SessionController(Database &database, AccountStore &accounts, TokenStore &tokens,
-                      HashWorker &hashing, AccountDataTransfer &transfer,
-                      const RequestAuthenticator &authenticator, const ServiceClock &clock,
-                      Throttles throttles, QString deviceAccountDomain);
+    SessionController(Database &database, AccountStore &accounts, TokenStore &tokens, HashWorker &hashing,
+                      AccountDataTransfer &transfer, const RequestAuthenticator &authenticator,
+                      const ServiceClock &clock, Throttles throttles, QString deviceAccountDomain);
 
     void registerRoutes(Router &router);
 
@@ -59,8 +58,7 @@ private:
     // refused with the status.
     QFuture<std::optional<Account>> proveDevice(const DeviceCredentials &device, int refusalStatus);
     // The device's own account as proveDevice found it, or made now for a new device.
-    Account deviceAccount(const DeviceCredentials &device, std::optional<Account> proven,
-                          const QString &displayName);
+    Account deviceAccount(const DeviceCredentials &device, std::optional<Account> proven, const QString &displayName);
     QJsonObject session(const Account &account);
     // Without an account, hashes the password and throws the hash away, so that an unknown
     // address takes as long as a wrong password.

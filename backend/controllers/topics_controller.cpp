@@ -21,13 +21,14 @@ constexpr int maxKeywords = 20;
 constexpr int maxKeywordLength = 20;
 } // namespace
 
-TopicsController::TopicsController(Database &database, TopicStore &topics,
-                                   const StoryCatalog &catalog,
+TopicsController::TopicsController(Database &database, TopicStore &topics, const StoryCatalog &catalog,
                                    const RequestAuthenticator &authenticator, int maxTopics)
-    : m_database(database), m_topics(topics), m_catalog(catalog), m_authenticator(authenticator),
-      m_maxTopics(maxTopics)
-{
-}
+    : m_database(database)
+    , m_topics(topics)
+    , m_catalog(catalog)
+    , m_authenticator(authenticator)
+    , m_maxTopics(maxTopics)
+{}
 
 void TopicsController::registerRoutes(Router &router)
 {
@@ -92,8 +93,7 @@ ApiResponse TopicsController::create(const ApiRequest &request)
             else if (topic.name.size() > maxNameLength)
                 reader.addError(QStringLiteral("name"), Messages::topicNameTooLong);
         }
-        const QStringList keywords =
-            reader.optionalStringArray(QStringLiteral("keywords")).value_or(QStringList());
+        const QStringList keywords = reader.optionalStringArray(QStringLiteral("keywords")).value_or(QStringList());
         for (const QString &keyword : keywords) {
             const QString trimmed = keyword.trimmed();
             if (trimmed.isEmpty())
@@ -112,8 +112,7 @@ ApiResponse TopicsController::create(const ApiRequest &request)
     for (const Topic &other : existing) {
         if (topic.isPreset() && other.presetKey == topic.presetKey)
             throw ApiError::conflict(Messages::presetAlreadySubscribed(topic.name));
-        if (!topic.isPreset() && !other.isPreset()
-            && other.name.compare(topic.name, Qt::CaseInsensitive) == 0)
+        if (!topic.isPreset() && !other.isPreset() && other.name.compare(topic.name, Qt::CaseInsensitive) == 0)
             throw ApiError::conflict(Messages::topicNameTaken,
                                      {FieldError{QStringLiteral("name"), Messages::topicNameTaken}});
     }

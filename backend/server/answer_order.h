@@ -25,7 +25,9 @@ public:
     void serve(quint64 place, std::function<void()> send);
 
 private:
-    explicit AnswerOrder(QObject *parent) : QObject(parent) {}
+    explicit AnswerOrder(QObject *parent)
+        : QObject(parent)
+    {}
 
     quint64 m_taken = 0;
     quint64 m_due = 0;

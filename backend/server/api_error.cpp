@@ -4,10 +4,12 @@
 #include "server/error_codes.h"
 
 ApiError::ApiError(int status, int code, QString message, QList<FieldError> errors)
-    : m_status(status), m_code(code), m_message(std::move(message)), m_errors(std::move(errors)),
-      m_what(QByteArray::number(status) + ' ' + m_message.toUtf8())
-{
-}
+    : m_status(status)
+    , m_code(code)
+    , m_message(std::move(message))
+    , m_errors(std::move(errors))
+    , m_what(QByteArray::number(status) + ' ' + m_message.toUtf8())
+{}
 
 ApiError ApiError::invalidInput(QList<FieldError> errors)
 {

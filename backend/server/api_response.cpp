@@ -19,15 +19,15 @@ QByteArray compact(const QJsonValue &value)
 } // namespace
 
 ApiResponse::ApiResponse(int status, QByteArray contentType, QByteArray body)
-    : m_status(status), m_contentType(std::move(contentType)), m_body(std::move(body))
-{
-}
+    : m_status(status)
+    , m_contentType(std::move(contentType))
+    , m_body(std::move(body))
+{}
 
 ApiResponse ApiResponse::envelope(const QJsonValue &data, int status)
 {
-    QJsonObject envelope{{QStringLiteral("code"), 0},
-                         {QStringLiteral("message"), Messages::ok},
-                         {QStringLiteral("data"), data}};
+    QJsonObject envelope{
+        {QStringLiteral("code"), 0}, {QStringLiteral("message"), Messages::ok}, {QStringLiteral("data"), data}};
     return ApiResponse(status, jsonType, compact(envelope));
 }
 
@@ -80,28 +80,51 @@ QByteArray ApiResponse::toHttp(bool withBody) const
 QByteArray ApiResponse::reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 409: return "Conflict";
-    case 413: return "Payload Too Large";
-    case 422: return "Unprocessable Entity";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 202:
+        return "Accepted";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 409:
+        return "Conflict";
+    case 413:
+        return "Payload Too Large";
+    case 422:
+        return "Unprocessable Entity";
+    case 429:
+        return "Too Many Requests";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "Status";
     }
 }

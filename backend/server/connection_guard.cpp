@@ -8,8 +8,10 @@
 #include <QTcpSocket>
 
 ConnectionGuard::ConnectionGuard(QTcpSocket *socket, const ConnectionLimits &limits)
-    : QObject(socket), m_socket(socket), m_limits(limits),
-      m_framer(limits.maxHeadBytes, limits.maxBodyBytes)
+    : QObject(socket)
+    , m_socket(socket)
+    , m_limits(limits)
+    , m_framer(limits.maxHeadBytes, limits.maxBodyBytes)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ConnectionGuard::timedOut);
@@ -19,14 +21,12 @@ ConnectionGuard::ConnectionGuard(QTcpSocket *socket, const ConnectionLimits &lim
 
 void ConnectionGuard::serverTookSocket()
 {
-    connect(m_socket, &QIODevice::readyRead, this,
-            [this] { m_unreadSeen = m_socket->bytesAvailable(); });
+    connect(m_socket, &QIODevice::readyRead, this, [this] { m_unreadSeen = m_socket->bytesAvailable(); });
 }
 
 ConnectionGuard *ConnectionGuard::of(QObject *socket)
 {
-    return socket ? socket->findChild<ConnectionGuard *>(QString(), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    return socket ? socket->findChild<ConnectionGuard *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 bool ConnectionGuard::isIdle() const

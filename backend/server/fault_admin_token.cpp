@@ -40,5 +40,5 @@ bool FaultAdminToken::isPresentedBy(const ApiRequest &request) const
 {
     const QByteArray presented = request.bearerToken().value_or(QString()).toLatin1();
     return presented.size() == m_token.size()
-        && sodium_memcmp(presented.constData(), m_token.constData(), size_t(m_token.size())) == 0;
+           && sodium_memcmp(presented.constData(), m_token.constData(), size_t(m_token.size())) == 0;
 }

@@ -23,7 +23,9 @@ public:
     bool isPresentedBy(const ApiRequest &request) const;
 
 private:
-    explicit FaultAdminToken(QByteArray token) : m_token(std::move(token)) {}
+    explicit FaultAdminToken(QByteArray token)
+        : m_token(std::move(token))
+    {}
 
     QByteArray m_token;
 };

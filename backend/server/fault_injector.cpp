@@ -13,9 +13,8 @@ void FaultInjector::clear()
 
 int FaultInjector::remove(const QString &path, const QString &method)
 {
-    return int(m_rules.removeIf([&](const FaultRule &rule) {
-        return rule.path == path && (method.isEmpty() || rule.method == method);
-    }));
+    return int(m_rules.removeIf(
+        [&](const FaultRule &rule) { return rule.path == path && (method.isEmpty() || rule.method == method); }));
 }
 
 std::optional<FaultRule> FaultInjector::take(const QString &method, const QString &path)

@@ -30,8 +30,7 @@ QJsonObject FaultRule::toJson() const
                        {QStringLiteral("times"), remaining}};
     object.insert(QStringLiteral("method"), method.isEmpty() ? QJsonValue() : QJsonValue(method));
     object.insert(QStringLiteral("status"), status ? QJsonValue(*status) : QJsonValue());
-    object.insert(QStringLiteral("body"),
-                  body ? QJsonValue(QString::fromUtf8(*body)) : QJsonValue());
+    object.insert(QStringLiteral("body"), body ? QJsonValue(QString::fromUtf8(*body)) : QJsonValue());
     return object;
 }
 

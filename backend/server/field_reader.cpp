@@ -4,7 +4,9 @@
 
 #include <QJsonArray>
 
-FieldReader::FieldReader(QJsonObject body) : m_body(std::move(body)) {}
+FieldReader::FieldReader(QJsonObject body)
+    : m_body(std::move(body))
+{}
 
 bool FieldReader::has(const QString &key) const
 {

@@ -8,11 +8,12 @@
 
 #include <QSslSocket>
 
-GuardedTcpServer::GuardedTcpServer(const ConnectionLimits &limits,
-                                   std::optional<QSslConfiguration> tls, QObject *parent)
-    : QTcpServer(parent), m_limits(limits), m_tls(std::move(tls))
-{
-}
+GuardedTcpServer::GuardedTcpServer(const ConnectionLimits &limits, std::optional<QSslConfiguration> tls,
+                                   QObject *parent)
+    : QTcpServer(parent)
+    , m_limits(limits)
+    , m_tls(std::move(tls))
+{}
 
 void GuardedTcpServer::incomingConnection(qintptr handle)
 {
@@ -57,8 +58,7 @@ bool GuardedTcpServer::makeRoom()
         if (guard->isClosing())
             continue;
         ++open;
-        if (guard->isIdle()
-            && (!longestIdle || guard->idleMilliseconds() > longestIdle->idleMilliseconds()))
+        if (guard->isIdle() && (!longestIdle || guard->idleMilliseconds() > longestIdle->idleMilliseconds()))
             longestIdle = guard;
     }
     if (open < m_limits.maxConnections)
@@ -78,8 +78,7 @@ void GuardedTcpServer::refuse(qintptr handle)
     }
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     if (!m_tls) { // over TLS there is no way to answer before a handshake
-        ApiResponse busy = ApiResponse::error(
-            ApiError(503, ErrorCode::serviceUnavailable, Messages::serviceBusy));
+        ApiResponse busy = ApiResponse::error(ApiError(503, ErrorCode::serviceUnavailable, Messages::serviceBusy));
         busy.addHeader("Connection", "close");
         socket->write(busy.toHttp());
     }

@@ -20,8 +20,7 @@ class GuardedTcpServer final : public QTcpServer
     Q_OBJECT
 
 public:
-    GuardedTcpServer(const ConnectionLimits &limits, std::optional<QSslConfiguration> tls,
-                     QObject *parent = nullptr);
+    GuardedTcpServer(const ConnectionLimits &limits, std::optional<QSslConfiguration> tls, QObject *parent = nullptr);
 
 protected:
     void incomingConnection(qintptr handle) override;

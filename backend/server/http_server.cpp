@@ -21,14 +21,22 @@ namespace {
 QString methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
-    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
-    default: return QStringLiteral("OTHER");
+    case QHttpServerRequest::Method::Get:
+        return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put:
+        return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+        return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post:
+        return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Head:
+        return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options:
+        return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch:
+        return QStringLiteral("PATCH");
+    default:
+        return QStringLiteral("OTHER");
     }
 }
 
@@ -39,22 +47,23 @@ ApiResponse forcedResponse(const FaultRule &rule)
         QJsonParseError error;
         QJsonDocument::fromJson(*rule.body, &error);
         const QByteArray type = error.error == QJsonParseError::NoError
-            ? QByteArrayLiteral("application/json; charset=utf-8")
-            : QByteArrayLiteral("text/plain; charset=utf-8");
+                                    ? QByteArrayLiteral("application/json; charset=utf-8")
+                                    : QByteArrayLiteral("text/plain; charset=utf-8");
         return ApiResponse(status, type, *rule.body);
     }
     if (status >= 400)
-        return ApiResponse::error(ApiError(status, status * 100,
-                                           Messages::injectedFault + QString::number(status)));
+        return ApiResponse::error(ApiError(status, status * 100, Messages::injectedFault + QString::number(status)));
     return ApiResponse::envelope(QJsonValue::Null, status);
 }
 } // namespace
 
-BackendHttpServer::BackendHttpServer(const Router &router, FaultInjector *faults,
-                                     const ConnectionLimits &limits, QObject *parent)
-    : QAbstractHttpServer(parent), m_router(router), m_faults(faults), m_limits(limits)
-{
-}
+BackendHttpServer::BackendHttpServer(const Router &router, FaultInjector *faults, const ConnectionLimits &limits,
+                                     QObject *parent)
+    : QAbstractHttpServer(parent)
+    , m_router(router)
+    , m_faults(faults)
+    , m_limits(limits)
+{}
 
 quint16 BackendHttpServer::listenOn(const QHostAddress &address, quint16 port,
                                     const std::optional<QSslConfiguration> &tls)
@@ -63,8 +72,7 @@ quint16 BackendHttpServer::listenOn(const QHostAddress &address, quint16 port,
     if (!server->listen(address, port)) {
         const QString reason = server->errorString();
         delete server;
-        const QString message = "cannot listen on " + address.toString() + ':'
-            + QString::number(port) + ": " + reason;
+        const QString message = "cannot listen on " + address.toString() + ':' + QString::number(port) + ": " + reason;
         throw std::runtime_error(message.toStdString());
     }
     bind(server);
@@ -108,8 +116,7 @@ void BackendHttpServer::missingHandler(const QHttpServerRequest &request, QTcpSo
           ApiResponse::error(ApiError::notFound(Messages::routeNotFound)));
 }
 
-void BackendHttpServer::applyFault(const FaultRule &rule, const ApiRequest &request,
-                                   const Reply &reply)
+void BackendHttpServer::applyFault(const FaultRule &rule, const ApiRequest &request, const Reply &reply)
 {
     // The answer comes late or never, on purpose: the connection must not time out meanwhile.
     if ((rule.latencyMs > 0 || rule.hang) && reply.socket)
@@ -156,25 +163,20 @@ void BackendHttpServer::respond(const ApiRequest &request, const Reply &reply)
 {
     // The connection guard refuses larger bodies before they arrive; this is the last word.
     if (request.body.size() > m_limits.maxBodyBytes) {
-        write(reply, request,
-              ApiResponse::error(ApiError(413, ErrorCode::payloadTooLarge, Messages::payloadTooLarge)));
+        write(reply, request, ApiResponse::error(ApiError(413, ErrorCode::payloadTooLarge, Messages::payloadTooLarge)));
         return;
     }
-    whenAnswered(request, [this, reply, request](const ApiResponse &response) {
-        write(reply, request, response);
-    });
+    whenAnswered(request, [this, reply, request](const ApiResponse &response) { write(reply, request, response); });
 }
 
-void BackendHttpServer::whenAnswered(const ApiRequest &request,
-                                     std::function<void(const ApiResponse &)> use)
+void BackendHttpServer::whenAnswered(const ApiRequest &request, std::function<void(const ApiResponse &)> use)
 {
     // At once for most routes; after the hash for those that check a password. Never after
     // this server is gone.
     m_router.dispatch(request).then(this, std::move(use));
 }
 
-void BackendHttpServer::writeHalf(const Reply &reply, const ApiRequest &request,
-                                  const ApiResponse &response)
+void BackendHttpServer::writeHalf(const Reply &reply, const ApiRequest &request, const ApiResponse &response)
 {
     if (m_accessLog)
         QTextStream(stderr) << request.method << ' ' << request.path << " cut" << Qt::endl;
@@ -188,13 +190,11 @@ void BackendHttpServer::writeHalf(const Reply &reply, const ApiRequest &request,
     });
 }
 
-void BackendHttpServer::write(const Reply &reply, const ApiRequest &request,
-                              const ApiResponse &response)
+void BackendHttpServer::write(const Reply &reply, const ApiRequest &request, const ApiResponse &response)
 {
     if (m_accessLog) {
         // The path only: queries may hold what people searched for.
-        QTextStream(stderr) << request.method << ' ' << request.path << ' ' << response.status()
-                            << Qt::endl;
+        QTextStream(stderr) << request.method << ' ' << request.path << ' ' << response.status() << Qt::endl;
     }
     const bool withBody = request.method != QLatin1String("HEAD");
     sendInTurn(reply, [response, withBody](QTcpSocket *socket) {

@@ -37,8 +37,7 @@ public:
 
     // Listens on the address; gives the bound port. Throws std::runtime_error with the
     // system's reason when that fails.
-    quint16 listenOn(const QHostAddress &address, quint16 port,
-                     const std::optional<QSslConfiguration> &tls);
+    quint16 listenOn(const QHostAddress &address, quint16 port, const std::optional<QSslConfiguration> &tls);
     void setAccessLog(bool enabled) { m_accessLog = enabled; }
 
 protected:

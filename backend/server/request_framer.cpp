@@ -32,9 +32,9 @@ bool allHexDigits(const QByteArray &text)
 } // namespace
 
 RequestFramer::RequestFramer(qsizetype maxHeadBytes, qsizetype maxBodyBytes)
-    : m_maxHead(maxHeadBytes), m_maxBody(maxBodyBytes)
-{
-}
+    : m_maxHead(maxHeadBytes)
+    , m_maxBody(maxBodyBytes)
+{}
 
 RequestFramer::Refusal RequestFramer::feed(QByteArrayView bytes)
 {
@@ -163,8 +163,7 @@ RequestFramer::Refusal RequestFramer::startBody(const QByteArray &head)
             if (!allDigits(value))
                 return Refusal::Malformed;
             // More digits than a qint64 holds is more than any limit.
-            const qint64 declared = value.size() > 18 ? std::numeric_limits<qint64>::max()
-                                                       : value.toLongLong();
+            const qint64 declared = value.size() > 18 ? std::numeric_limits<qint64>::max() : value.toLongLong();
             if (length && *length != declared)
                 return Refusal::Malformed;
             length = declared;

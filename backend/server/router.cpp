@@ -63,13 +63,12 @@ QFuture<ApiResponse> Router::dispatch(ApiRequest request) const
         } catch (...) {
             answer = QtFuture::makeExceptionalFuture<ApiResponse>(std::current_exception());
         }
-        return answer.then([request](QFuture<ApiResponse> done) {
-            return settle(request, [&done] { return done.result(); });
-        });
+        return answer.then(
+            [request](QFuture<ApiResponse> done) { return settle(request, [&done] { return done.result(); }); });
     }
     if (pathKnown)
-        return QtFuture::makeReadyFuture(ApiResponse::error(
-            ApiError(405, ErrorCode::methodNotAllowed, Messages::methodNotAllowed)));
+        return QtFuture::makeReadyFuture(
+            ApiResponse::error(ApiError(405, ErrorCode::methodNotAllowed, Messages::methodNotAllowed)));
     return QtFuture::makeReadyFuture(ApiResponse::error(ApiError::notFound(Messages::routeNotFound)));
 }
 
@@ -88,8 +87,7 @@ ApiResponse Router::settle(const ApiRequest &request, const std::function<ApiRes
         return ApiResponse::error(error);
     } catch (const std::exception &error) {
         // The text names the failing statement or file, never a value of the request.
-        qWarning().noquote() << "tidewell-backend:" << request.method << request.path
-                             << "failed:" << error.what();
+        qWarning().noquote() << "tidewell-backend:" << request.method << request.path << "failed:" << error.what();
         return ApiResponse::error(ApiError(500, ErrorCode::internalError, Messages::internalError));
     }
 }

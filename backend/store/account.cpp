@@ -3,9 +3,12 @@
 QString accountKindName(AccountKind kind)
 {
     switch (kind) {
-    case AccountKind::Device: return QStringLiteral("device");
-    case AccountKind::Legacy: return QStringLiteral("legacy");
-    case AccountKind::Email: break;
+    case AccountKind::Device:
+        return QStringLiteral("device");
+    case AccountKind::Legacy:
+        return QStringLiteral("legacy");
+    case AccountKind::Email:
+        break;
     }
     return QStringLiteral("email");
 }

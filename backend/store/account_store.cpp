@@ -12,7 +12,7 @@ const QString selectColumns = QStringLiteral(
     "SELECT id, email, password_hash, kind, device_id, display_name, auth_provider, push_time, "
     "timezone, tts_voice, tts_speed, push_enabled FROM users ");
 
-template <typename T>
+template<typename T>
 std::optional<T> nullable(const QVariant &value)
 {
     if (value.isNull())
@@ -20,7 +20,7 @@ std::optional<T> nullable(const QVariant &value)
     return value.value<T>();
 }
 
-template <typename T>
+template<typename T>
 QVariant bindable(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
@@ -47,15 +47,14 @@ Account readAccount(const QSqlQuery &query)
 } // namespace
 
 AccountStore::AccountStore(Database &database, const ServiceClock &clock)
-    : m_database(database), m_clock(clock)
-{
-}
+    : m_database(database)
+    , m_clock(clock)
+{}
 
 std::optional<Account> AccountStore::findOne(const QString &column, const QString &value) const
 {
     // column is one of three fixed names chosen below, never outside input.
-    QSqlQuery query = m_database.exec(selectColumns + QStringLiteral("WHERE ") + column
-                                          + QStringLiteral(" = ?"),
+    QSqlQuery query = m_database.exec(selectColumns + QStringLiteral("WHERE ") + column + QStringLiteral(" = ?"),
                                       {value});
     if (!query.next())
         return std::nullopt;
@@ -81,41 +80,36 @@ Account AccountStore::create(Account account)
 {
     account.id = RandomIds::id(QStringLiteral("u_"));
     const Preferences &p = account.preferences;
-    m_database.exec(
-        QStringLiteral("INSERT INTO users (id, email, password_hash, kind, device_id, display_name, "
-                       "auth_provider, push_time, timezone, tts_voice, tts_speed, push_enabled, "
-                       "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {account.id, account.email, account.passwordHash, accountKindName(account.kind),
-         account.deviceId.isEmpty() ? QVariant() : QVariant(account.deviceId), account.displayName,
-         account.authProvider, bindable(p.pushTime), bindable(p.timezone), bindable(p.ttsVoice),
-         bindable(p.ttsSpeed),
-         p.pushEnabled ? QVariant(int(*p.pushEnabled)) : QVariant(),
-         ServiceClock::timestamp(m_clock.now())});
+    m_database.exec(QStringLiteral("INSERT INTO users (id, email, password_hash, kind, device_id, display_name, "
+                                   "auth_provider, push_time, timezone, tts_voice, tts_speed, push_enabled, "
+                                   "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {account.id, account.email, account.passwordHash, accountKindName(account.kind),
+                     account.deviceId.isEmpty() ? QVariant() : QVariant(account.deviceId), account.displayName,
+                     account.authProvider, bindable(p.pushTime), bindable(p.timezone), bindable(p.ttsVoice),
+                     bindable(p.ttsSpeed), p.pushEnabled ? QVariant(int(*p.pushEnabled)) : QVariant(),
+                     ServiceClock::timestamp(m_clock.now())});
     return account;
 }
 
 void AccountStore::setPasswordHash(const QString &id, const QString &passwordHash)
 {
-    m_database.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"),
-                    {passwordHash, id});
+    m_database.exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ?"), {passwordHash, id});
 }
 
-bool AccountStore::replacePasswordHash(const QString &id, const QString &expected,
-                                       const QString &passwordHash)
+bool AccountStore::replacePasswordHash(const QString &id, const QString &expected, const QString &passwordHash)
 {
     return m_database
                .exec(QStringLiteral("UPDATE users SET password_hash = ? WHERE id = ? AND "
                                     "password_hash = ?"),
                      {passwordHash, id, expected})
                .numRowsAffected()
-        == 1;
+           == 1;
 }
 
 void AccountStore::setPreferences(const QString &id, const Preferences &p)
 {
     m_database.exec(QStringLiteral("UPDATE users SET push_time = ?, timezone = ?, tts_voice = ?, "
                                    "tts_speed = ?, push_enabled = ? WHERE id = ?"),
-                    {bindable(p.pushTime), bindable(p.timezone), bindable(p.ttsVoice),
-                     bindable(p.ttsSpeed),
+                    {bindable(p.pushTime), bindable(p.timezone), bindable(p.ttsVoice), bindable(p.ttsSpeed),
                      p.pushEnabled ? QVariant(int(*p.pushEnabled)) : QVariant(), id});
 }

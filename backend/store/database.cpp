@@ -72,7 +72,8 @@ QString nextConnectionName()
 }
 } // namespace
 
-Database::Database(const QString &filePath) : m_connectionName(nextConnectionName())
+Database::Database(const QString &filePath)
+    : m_connectionName(nextConnectionName())
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(filePath);

@@ -29,9 +29,9 @@ QFuture<bool> DeviceSecretHasher::verify(const QString &storedHash, const QStrin
         return m_worker.verify(storedHash, secret);
     const QByteArray stored = storedHash.sliced(prefix.size()).toLatin1();
     const QByteArray given = digestHex(secret);
-    return QtFuture::makeReadyFuture(
-        stored.size() == given.size()
-        && sodium_memcmp(stored.constData(), given.constData(), size_t(given.size())) == 0);
+    return QtFuture::makeReadyFuture(stored.size() == given.size()
+                                     && sodium_memcmp(stored.constData(), given.constData(), size_t(given.size()))
+                                            == 0);
 }
 
 bool DeviceSecretHasher::isCurrent(const QString &storedHash)

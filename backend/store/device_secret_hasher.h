@@ -12,7 +12,9 @@ class HashWorker;
 class DeviceSecretHasher final
 {
 public:
-    explicit DeviceSecretHasher(HashWorker &worker) : m_worker(worker) {}
+    explicit DeviceSecretHasher(HashWorker &worker)
+        : m_worker(worker)
+    {}
 
     static QString hash(const QString &secret);
     // Finished at once for the SHA-256 form; the older Argon2id form is checked on the worker.

@@ -2,11 +2,11 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-HashWorker::HashWorker(PasswordHasher hasher, std::function<void()> beforeEachJob,
-                       QObject *parent)
-    : QObject(parent), m_hasher(hasher), m_beforeEachJob(std::move(beforeEachJob))
-{
-}
+HashWorker::HashWorker(PasswordHasher hasher, std::function<void()> beforeEachJob, QObject *parent)
+    : QObject(parent)
+    , m_hasher(hasher)
+    , m_beforeEachJob(std::move(beforeEachJob))
+{}
 
 HashWorker::~HashWorker()
 {
@@ -31,7 +31,7 @@ QFuture<bool> HashWorker::verify(const QString &hash, const QString &password)
     }));
 }
 
-template <typename T>
+template<typename T>
 QFuture<T> HashWorker::backHere(QFuture<T> work)
 {
     return work.then(this, [](const T &result) { return result; });

@@ -20,8 +20,7 @@ class HashWorker final : public QObject
 public:
     // beforeEachJob, if given, runs on the worker thread at the start of every job (tests hold
     // a job there to see what the service does meanwhile).
-    explicit HashWorker(PasswordHasher hasher, std::function<void()> beforeEachJob = {},
-                        QObject *parent = nullptr);
+    explicit HashWorker(PasswordHasher hasher, std::function<void()> beforeEachJob = {}, QObject *parent = nullptr);
     ~HashWorker() override;
 
     QFuture<QString> hash(const QString &password);
@@ -30,7 +29,7 @@ public:
     bool needsRehash(const QString &hash) const { return m_hasher.needsRehash(hash); }
 
 private:
-    template <typename T>
+    template<typename T>
     QFuture<T> backHere(QFuture<T> work);
     void starting() const;
 

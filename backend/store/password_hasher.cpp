@@ -14,7 +14,8 @@ PasswordHasher::Cost PasswordHasher::minimal()
     return Cost{crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
 }
 
-PasswordHasher::PasswordHasher(Cost cost) : m_cost(cost)
+PasswordHasher::PasswordHasher(Cost cost)
+    : m_cost(cost)
 {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium cannot be initialised");
@@ -24,9 +25,7 @@ QString PasswordHasher::hash(const QString &password) const
 {
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), m_cost.opsLimit,
-                          m_cost.memLimit)
-        != 0)
+    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), m_cost.opsLimit, m_cost.memLimit) != 0)
         throw std::runtime_error("password hashing ran out of memory");
     return QString::fromLatin1(out);
 }

@@ -2,7 +2,8 @@
 
 #include "store/database.h"
 
-SqlTransaction::SqlTransaction(Database &database) : m_database(database)
+SqlTransaction::SqlTransaction(Database &database)
+    : m_database(database)
 {
     m_database.beginTransaction();
 }

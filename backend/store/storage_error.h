@@ -8,5 +8,7 @@
 class StorageError final : public std::runtime_error
 {
 public:
-    explicit StorageError(const std::string &what) : std::runtime_error(what) {}
+    explicit StorageError(const std::string &what)
+        : std::runtime_error(what)
+    {}
 };

@@ -9,14 +9,14 @@
 #include <QVariant>
 
 TokenStore::TokenStore(Database &database, const ServiceClock &clock, std::chrono::seconds lifetime)
-    : m_database(database), m_clock(clock), m_lifetime(lifetime)
-{
-}
+    : m_database(database)
+    , m_clock(clock)
+    , m_lifetime(lifetime)
+{}
 
 QString TokenStore::digest(const QString &token)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 TokenStore::Issued TokenStore::issue(const QString &userId)

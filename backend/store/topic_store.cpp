@@ -33,14 +33,14 @@ Topic readTopic(const QSqlQuery &query)
 } // namespace
 
 TopicStore::TopicStore(Database &database, const ServiceClock &clock)
-    : m_database(database), m_clock(clock)
-{
-}
+    : m_database(database)
+    , m_clock(clock)
+{}
 
 QList<Topic> TopicStore::list(const QString &userId) const
 {
-    QSqlQuery query = m_database.exec(
-        selectColumns + QStringLiteral("WHERE user_id = ? ORDER BY position, created_at"), {userId});
+    QSqlQuery query = m_database.exec(selectColumns + QStringLiteral("WHERE user_id = ? ORDER BY position, created_at"),
+                                      {userId});
     QList<Topic> topics;
     while (query.next())
         topics.append(readTopic(query));
@@ -58,35 +58,31 @@ std::optional<Topic> TopicStore::find(const QString &userId, const QString &topi
 
 int TopicStore::count(const QString &userId) const
 {
-    QSqlQuery query =
-        m_database.exec(QStringLiteral("SELECT COUNT(*) FROM topics WHERE user_id = ?"), {userId});
+    QSqlQuery query = m_database.exec(QStringLiteral("SELECT COUNT(*) FROM topics WHERE user_id = ?"), {userId});
     return query.next() ? query.value(0).toInt() : 0;
 }
 
 Topic TopicStore::create(Topic topic)
 {
-    QSqlQuery last = m_database.exec(
-        QStringLiteral("SELECT COALESCE(MAX(position), 0) FROM topics WHERE user_id = ?"),
-        {topic.userId});
+    QSqlQuery last = m_database.exec(QStringLiteral("SELECT COALESCE(MAX(position), 0) FROM topics WHERE user_id = ?"),
+                                     {topic.userId});
     topic.position = (last.next() ? last.value(0).toInt() : 0) + 1;
     topic.id = RandomIds::id(QStringLiteral("t_"));
     topic.createdAt = ServiceClock::timestamp(m_clock.now());
-    const QByteArray keywords =
-        QJsonDocument(QJsonArray::fromStringList(topic.keywords)).toJson(QJsonDocument::Compact);
-    m_database.exec(
-        QStringLiteral("INSERT INTO topics (id, user_id, name, keywords, preset_key, description, "
-                       "enabled, position, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {topic.id, topic.userId, topic.name, QString::fromUtf8(keywords),
-         topic.presetKey.isEmpty() ? QVariant() : QVariant(topic.presetKey),
-         topic.description ? QVariant(*topic.description) : QVariant(), int(topic.enabled),
-         topic.position, topic.createdAt});
+    const QByteArray keywords
+        = QJsonDocument(QJsonArray::fromStringList(topic.keywords)).toJson(QJsonDocument::Compact);
+    m_database.exec(QStringLiteral("INSERT INTO topics (id, user_id, name, keywords, preset_key, description, "
+                                   "enabled, position, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {topic.id, topic.userId, topic.name, QString::fromUtf8(keywords),
+                     topic.presetKey.isEmpty() ? QVariant() : QVariant(topic.presetKey),
+                     topic.description ? QVariant(*topic.description) : QVariant(), int(topic.enabled), topic.position,
+                     topic.createdAt});
     return topic;
 }
 
 void TopicStore::setEnabled(const QString &topicId, bool enabled)
 {
-    m_database.exec(QStringLiteral("UPDATE topics SET enabled = ? WHERE id = ?"),
-                    {int(enabled), topicId});
+    m_database.exec(QStringLiteral("UPDATE topics SET enabled = ? WHERE id = ?"), {int(enabled), topicId});
 }
 
 void TopicStore::remove(const QString &topicId)

@@ -44,9 +44,9 @@ struct Sample
 {
     double firstFrameMs = 0;
     double peakMiB = 0;
-    std::optional<double> briefShownMs;   // the first brief of either kind on screen
+    std::optional<double> briefShownMs; // the first brief of either kind on screen
     std::optional<double> networkBriefMs; // the backend's answer on screen
-    std::map<QString, double> marks;      // first time each start-up mark was seen
+    std::map<QString, double> marks; // first time each start-up mark was seen
 };
 
 struct Program
@@ -54,7 +54,7 @@ struct Program
     QString path;
     QString label;
     QStringList environment; // VAR=VALUE
-    QStringList fresh;       // folders removed before each run
+    QStringList fresh; // folders removed before each run
     QString waitFor = QStringLiteral("today's brief shown");
 };
 
@@ -90,7 +90,8 @@ std::optional<Sample> measure(const Program &program, const Options &options)
         QDir(folder).removeRecursively();
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.widgets.painting=true;tidewell.startup.info=true"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               QStringLiteral("qt.widgets.painting=true;tidewell.startup.info=true"));
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time boot} %{category} %{message}"));
     env.insert(QStringLiteral("TIDEWELL_ANNOUNCE_BRIEF_SHOWN"), QStringLiteral("1"));
     for (const QString &variable : program.environment)
@@ -107,7 +108,8 @@ std::optional<Sample> measure(const Program &program, const Options &options)
     const auto noteMark = [&marks, startedMs](const QByteArray &line) {
         const QRegularExpressionMatch match = mark.match(QString::fromUtf8(line).trimmed());
         if (match.hasMatch())
-            marks.try_emplace(match.captured(3), match.captured(1).toDouble() * 1000 + match.captured(2).toDouble() - startedMs);
+            marks.try_emplace(match.captured(3),
+                              match.captured(1).toDouble() * 1000 + match.captured(2).toDouble() - startedMs);
     };
     process.start(program.path, {});
     std::optional<Sample> sample;
@@ -314,8 +316,8 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("%-26s %11s %7s %10s %7s %7s %11s %7s %13s %13s\n", "program", "first frame", "ratio",
-                "peak memory", "floor 1", "floor 2", "brief shown", "ratio", "network brief", "after request");
+    std::printf("%-26s %11s %7s %10s %7s %7s %11s %7s %13s %13s\n", "program", "first frame", "ratio", "peak memory",
+                "floor 1", "floor 2", "brief shown", "ratio", "network brief", "after request");
     std::vector<double> frames(programs.size());
     std::vector<double> peaks(programs.size());
     for (size_t i = 0; i < programs.size(); ++i) {

@@ -11,7 +11,9 @@
 
 namespace engine {
 
-Engine::Engine(const EngineProject &project) : m_project(project) {}
+Engine::Engine(const EngineProject &project)
+    : m_project(project)
+{}
 
 QWidget *Engine::start()
 {

@@ -31,10 +31,10 @@ using NativeMonitor = std::uintptr_t;
 
 struct EngineProject
 {
-    std::u16string assetsPath;          // relative to the executable's folder
-    std::u16string icuDataPath;         // relative to the executable's folder
+    std::u16string assetsPath; // relative to the executable's folder
+    std::u16string icuDataPath; // relative to the executable's folder
     std::u16string applicationModulePath; // relative to the executable's folder, e.g. data\app.so
-    std::string entrypoint;             // empty: the module's default entry
+    std::string entrypoint; // empty: the module's default entry
     std::vector<std::string> entrypointArguments; // UTF-8, without the program name
 };
 
@@ -48,16 +48,16 @@ TIDEWELL_ENGINE_EXPORT Engine *CreateEngine(const EngineProject &project);
 // and starts it (loads and enters the application module). Never nullptr; ask for its
 // engine and view to see whether starting worked.
 TIDEWELL_ENGINE_EXPORT ViewController *CreateViewController(int width, int height, Engine *engine);
-TIDEWELL_ENGINE_EXPORT Engine *ViewControllerEngine(ViewController *controller);       // nullptr when start failed
+TIDEWELL_ENGINE_EXPORT Engine *ViewControllerEngine(ViewController *controller); // nullptr when start failed
 TIDEWELL_ENGINE_EXPORT bool ViewControllerHasView(ViewController *controller);
 TIDEWELL_ENGINE_EXPORT NativeWindow ViewControllerNativeWindow(ViewController *controller); // the view's child window
 
 // 3. Offers a top-level window message; the result to return when the engine handled it.
 TIDEWELL_ENGINE_EXPORT std::optional<std::intptr_t> HandleTopLevelWindowMessage(ViewController *controller,
-                                                         NativeWindow window,
-                                                         std::uint32_t message,
-                                                         std::uintptr_t wparam,
-                                                         std::intptr_t lparam);
+                                                                                NativeWindow window,
+                                                                                std::uint32_t message,
+                                                                                std::uintptr_t wparam,
+                                                                                std::intptr_t lparam);
 
 // 4. Reloads the system fonts (after WM_FONTCHANGE).
 TIDEWELL_ENGINE_EXPORT void ReloadSystemFonts(Engine *engine);

@@ -24,8 +24,8 @@ Engine *CreateEngine(const EngineProject &project)
     return new Engine(project);
 }
 
-std::optional<std::intptr_t> HandleTopLevelWindowMessage(ViewController *, NativeWindow, std::uint32_t,
-                                                         std::uintptr_t, std::intptr_t)
+std::optional<std::intptr_t> HandleTopLevelWindowMessage(ViewController *, NativeWindow, std::uint32_t, std::uintptr_t,
+                                                         std::intptr_t)
 {
     // Linux windows have no message procedure for the host to forward; the toolkit delivers
     // events to the view itself.

@@ -26,7 +26,7 @@ GetDpiForMonitorFunction dpiForMonitorFunction()
     static const GetDpiForMonitorFunction function = [] {
         HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         return shcore ? reinterpret_cast<GetDpiForMonitorFunction>(
-                            reinterpret_cast<void *>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                   reinterpret_cast<void *>(GetProcAddress(shcore, "GetDpiForMonitor")))
                       : nullptr;
     }();
     return function;

@@ -17,7 +17,8 @@ namespace engine {
 class Application final
 {
 public:
-    Application(int &argc, char **argv) : m_application(argc, argv)
+    Application(int &argc, char **argv)
+        : m_application(argc, argv)
     {
         // The host decides when the run ends (when its main window closes), not the toolkit
         // when its last window happens to close.
@@ -82,8 +83,8 @@ NativeMonitor MonitorFromPoint(int x, int y)
     return NativeMonitor(index < 0 ? 0 : index);
 }
 
-TopLevelWindow *CreateTopLevelWindow(const std::string &titleUtf8, int x, int y, int width,
-                                     int height, std::function<void()> onClosed)
+TopLevelWindow *CreateTopLevelWindow(const std::string &titleUtf8, int x, int y, int width, int height,
+                                     std::function<void()> onClosed)
 {
     auto *window = new TopLevelWindow(std::move(onClosed));
     window->setWindowTitle(QString::fromStdString(titleUtf8));

@@ -37,8 +37,8 @@ struct PixelSize
 // A hidden top-level window. `onClosed` runs once when the user closes it (close box,
 // window manager, Alt+F4); the window is gone afterwards and its pointer must be forgotten.
 class TopLevelWindow;
-TopLevelWindow *CreateTopLevelWindow(const std::string &titleUtf8, int x, int y, int width,
-                                     int height, std::function<void()> onClosed);
+TopLevelWindow *CreateTopLevelWindow(const std::string &titleUtf8, int x, int y, int width, int height,
+                                     std::function<void()> onClosed);
 PixelSize TopLevelWindowClientSize(TopLevelWindow *window);
 // Shows the window normally; true if it was visible before.
 bool ShowTopLevelWindow(TopLevelWindow *window);

@@ -12,7 +12,7 @@ namespace engine {
 // Where the module is and what its entry gets.
 struct ModuleStart
 {
-    QString modulePath;   // absolute
+    QString modulePath; // absolute
     QByteArray entryName; // empty: the default entry
     QList<QByteArray> arguments;
     QString assetsPath;

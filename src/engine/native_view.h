@@ -32,8 +32,8 @@ public:
 private:
     QPointer<QWidget> m_view;
 #ifdef _WIN32
-    void *m_parking = nullptr;      // HWND of the hidden parking window
-    void *m_adoptedBy = nullptr;    // HWND of the host's window, once adopted
+    void *m_parking = nullptr; // HWND of the hidden parking window
+    void *m_adoptedBy = nullptr; // HWND of the host's window, once adopted
     std::unique_ptr<QWindow> m_foreignParent;
 #endif
 };

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-NativeView::NativeView(QWidget *view) : m_view(view) {}
+NativeView::NativeView(QWidget *view)
+    : m_view(view)
+{}
 
 NativeView::~NativeView() = default;
 

@@ -29,8 +29,8 @@ HWND makeParkingWindow()
     if (!registered)
         return nullptr;
     // Never shown: a child window needs a parent until the host takes it.
-    return CreateWindowExW(0, kParkingClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(0, kParkingClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
 }
 
 bool isAppThemeChange(std::uint32_t message, std::intptr_t lparam)
@@ -69,7 +69,8 @@ private:
 
 } // namespace
 
-NativeView::NativeView(QWidget *view) : m_view(view)
+NativeView::NativeView(QWidget *view)
+    : m_view(view)
 {
     HWND parking = makeParkingWindow();
     if (!parking || !view)

@@ -20,7 +20,8 @@ QAccessibleInterface *accessibleTopLevel(const QString &, QObject *object)
 
 } // namespace
 
-TopLevelWindow::TopLevelWindow(std::function<void()> onClosed) : m_onClosed(std::move(onClosed))
+TopLevelWindow::TopLevelWindow(std::function<void()> onClosed)
+    : m_onClosed(std::move(onClosed))
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(accessibleTopLevel);

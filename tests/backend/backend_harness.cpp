@@ -50,7 +50,9 @@ BackendHarness::Device BackendHarness::newDevice()
 }
 
 BackendHarness::BackendHarness(QDate today, Configure configure)
-    : m_today(today), m_configure(std::move(configure)), m_now(QDateTime(today, QTime(9, 0), Qt::UTC))
+    : m_today(today)
+    , m_configure(std::move(configure))
+    , m_now(QDateTime(today, QTime(9, 0), Qt::UTC))
 {
     QFile file(deploymentFile());
     if (!file.open(QIODevice::WriteOnly))
@@ -110,14 +112,13 @@ void BackendHarness::restart()
     start();
 }
 
-Reply BackendHarness::call(const QByteArray &method, const QString &path, const QJsonObject &body,
-                           const QString &token)
+Reply BackendHarness::call(const QByteArray &method, const QString &path, const QJsonObject &body, const QString &token)
 {
     return read(send(method, path, body, token));
 }
 
-QNetworkReply *BackendHarness::send(const QByteArray &method, const QString &path,
-                                    const QJsonObject &body, const QString &token)
+QNetworkReply *BackendHarness::send(const QByteArray &method, const QString &path, const QJsonObject &body,
+                                    const QString &token)
 {
     const bool withBody = method == "POST" || method == "PUT" || method == "PATCH";
     const QByteArray bytes = withBody ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray();
@@ -131,8 +132,7 @@ QNetworkRequest BackendHarness::request(const QString &path, const QString &toke
     if (!token.isEmpty())
         request.setRawHeader("authorization", "Bearer " + token.toUtf8());
     if (withBody)
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/json; charset=utf-8"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
     return request;
 }
 
@@ -151,14 +151,14 @@ Reply BackendHarness::read(QNetworkReply *reply)
     return result;
 }
 
-Reply BackendHarness::callRaw(const QByteArray &method, const QString &path,
-                              const QByteArray &body, const QString &token)
+Reply BackendHarness::callRaw(const QByteArray &method, const QString &path, const QByteArray &body,
+                              const QString &token)
 {
     return read(m_network.sendCustomRequest(request(path, token, !body.isEmpty()), method, body));
 }
 
-QList<Reply> BackendHarness::callAtOnce(const QByteArray &method, const QString &path,
-                                        const QList<QJsonObject> &bodies, const QString &token)
+QList<Reply> BackendHarness::callAtOnce(const QByteArray &method, const QString &path, const QList<QJsonObject> &bodies,
+                                        const QString &token)
 {
     QList<QNetworkReply *> pending;
     for (const QJsonObject &body : bodies)

@@ -61,17 +61,15 @@ public:
     // The token /__faults asks for, as this start wrote it (fault injection on).
     QString faultAdminToken() const;
 
-    Reply call(const QByteArray &method, const QString &path, const QJsonObject &body = {},
-               const QString &token = {});
-    Reply callRaw(const QByteArray &method, const QString &path, const QByteArray &body,
-                  const QString &token = {});
+    Reply call(const QByteArray &method, const QString &path, const QJsonObject &body = {}, const QString &token = {});
+    Reply callRaw(const QByteArray &method, const QString &path, const QByteArray &body, const QString &token = {});
     // Sends the request without waiting for its answer; read() waits for it.
     QNetworkReply *send(const QByteArray &method, const QString &path, const QJsonObject &body = {},
                         const QString &token = {});
     static Reply read(QNetworkReply *reply);
     // Sends every body at once (several connections in flight), then waits for all answers.
-    QList<Reply> callAtOnce(const QByteArray &method, const QString &path,
-                            const QList<QJsonObject> &bodies, const QString &token = {});
+    QList<Reply> callAtOnce(const QByteArray &method, const QString &path, const QList<QJsonObject> &bodies,
+                            const QString &token = {});
 
     // Ready-made sign-ins; each gives the token (and fails the test on a refusal).
     struct Device

@@ -44,8 +44,7 @@ public:
     QList<int> answers() const
     {
         QList<int> statuses;
-        for (qsizetype at = m_received.indexOf("HTTP/1.1 "); at >= 0;
-             at = m_received.indexOf("HTTP/1.1 ", at + 1))
+        for (qsizetype at = m_received.indexOf("HTTP/1.1 "); at >= 0; at = m_received.indexOf("HTTP/1.1 ", at + 1))
             statuses.append(m_received.mid(at + 9, 3).toInt());
         return statuses;
     }

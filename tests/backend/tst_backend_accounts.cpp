@@ -81,8 +81,17 @@ private:
 Reply BackendAccountsTest::markFirstItemRead(const QString &token, QString *articleId)
 {
     const Reply brief = m_backend.call("GET", api + "/daily-brief", {}, token);
-    *articleId = brief.object().value("sections").toArray().at(0).toObject().value("items")
-                     .toArray().at(0).toObject().value("id").toString();
+    *articleId = brief.object()
+                     .value("sections")
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value("items")
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value("id")
+                     .toString();
     return m_backend.call("PUT", api + "/articles/" + *articleId + "/read?read=true", {}, token);
 }
 
@@ -187,8 +196,7 @@ void BackendAccountsTest::registrationAndSignInShareOneAccount()
     const Reply signedIn = m_backend.call("POST", api + "/auth/login", login("ALICE@example.com ", "open sesame 1"));
     QCOMPARE(signedIn.status, 200);
     QCOMPARE(userId(signedIn), userId(registered));
-    const Reply me = m_backend.call("GET", api + "/auth/me", {},
-                                    signedIn.object().value("access_token").toString());
+    const Reply me = m_backend.call("GET", api + "/auth/me", {}, signedIn.object().value("access_token").toString());
     QCOMPARE(me.object().value("email").toString(), QStringLiteral("alice@example.com"));
     QCOMPARE(me.object().value("auth_provider").toString(), QStringLiteral("password"));
     QCOMPARE(m_backend.call("POST", api + "/auth/login", login("alice@example.com", "open sesame 1 ")).status, 401);
@@ -211,8 +219,7 @@ void BackendAccountsTest::registrationRefusesATakenAddress()
 void BackendAccountsTest::aSignInRehashesWithTheCurrentLimits()
 {
     PasswordHasher::Cost cost = PasswordHasher::minimal();
-    BackendHarness backend(BackendHarness::defaultToday,
-                           [&cost](ServiceConfig &config) { config.hashCost = cost; });
+    BackendHarness backend(BackendHarness::defaultToday, [&cost](ServiceConfig &config) { config.hashCost = cost; });
     backend.registerEmail("nora@example.com", "secret123");
     cost.opsLimit += 1;
     backend.restart();
@@ -237,8 +244,10 @@ void BackendAccountsTest::signInRefusals_data()
     QTest::addColumn<QString>("email");
     QTest::addColumn<QString>("password");
 
-    QTest::newRow("wrong password") << "dave@example.com" << "secret124";
-    QTest::newRow("unknown address") << "nobody@example.com" << "secret123";
+    QTest::newRow("wrong password") << "dave@example.com"
+                                    << "secret124";
+    QTest::newRow("unknown address") << "nobody@example.com"
+                                     << "secret123";
     QTest::newRow("the legacy device account") << BackendHarness::legacyEmail << BackendHarness::legacyPassword;
 }
 
@@ -295,8 +304,10 @@ void BackendAccountsTest::failuresFromOneAddressLockItForEveryAccount()
     backend.registerEmail("jack@example.com", "secret123");
     // One failure each for twenty addresses that need not exist: no account reaches its limit.
     for (int i = 0; i < 20; ++i)
-        QCOMPARE(backend.call("POST", api + "/auth/login", login(QStringLiteral("guess%1@example.com").arg(i), "secret123")).status,
-                 401);
+        QCOMPARE(
+            backend.call("POST", api + "/auth/login", login(QStringLiteral("guess%1@example.com").arg(i), "secret123"))
+                .status,
+            401);
     QCOMPARE(backend.call("POST", api + "/auth/login", login("jack@example.com", "secret123")).status, 429);
     // The one-time migration is held to the address as well; the program tries it again later.
     const Reply migration = backend.call("POST", api + "/auth/device/migrate",
@@ -343,8 +354,7 @@ void BackendAccountsTest::wrongCurrentPasswordsCountAsFailedSignIns()
 void BackendAccountsTest::registrationsFromOneAddressAreLimited()
 {
     // The service's own limits, not the harness's.
-    BackendHarness backend(BackendHarness::defaultToday,
-                           [](ServiceConfig &config) { config.registrationLimits = {}; });
+    BackendHarness backend(BackendHarness::defaultToday, [](ServiceConfig &config) { config.registrationLimits = {}; });
     auto registration = [&](const QString &email) {
         return backend.call("POST", api + "/auth/register", login(email, "secret123")).status;
     };
@@ -378,12 +388,17 @@ void BackendAccountsTest::credentialRulesCoverTheWholeText_data()
     QTest::addColumn<bool>("accepted");
 
     const QString token = BackendHarness::newDevice().id;
-    QTest::newRow("e-mail") << "email" << "ann@example.com" << true;
-    QTest::newRow("e-mail, trailing newline") << "email" << "ann@example.com\n" << false;
-    QTest::newRow("e-mail, newline inside") << "email" << "ann@example.com\nx@y.z" << false;
+    QTest::newRow("e-mail") << "email"
+                            << "ann@example.com" << true;
+    QTest::newRow("e-mail, trailing newline") << "email"
+                                              << "ann@example.com\n"
+                                              << false;
+    QTest::newRow("e-mail, newline inside") << "email"
+                                            << "ann@example.com\nx@y.z" << false;
     QTest::newRow("device token") << "device" << token << true;
     QTest::newRow("device token, trailing newline") << "device" << token + "\n" << false;
-    QTest::newRow("device token, leading newline") << "device" << "\n" + token << false;
+    QTest::newRow("device token, leading newline") << "device"
+                                                   << "\n" + token << false;
 }
 
 // The rules themselves: the service trims e-mail addresses before it checks them, so only
@@ -393,8 +408,8 @@ void BackendAccountsTest::credentialRulesCoverTheWholeText()
     QFETCH(QString, rule);
     QFETCH(QString, value);
     QFETCH(bool, accepted);
-    const std::optional<QString> reason =
-        rule == "email" ? CredentialRules::email(value) : CredentialRules::deviceToken(value);
+    const std::optional<QString> reason = rule == "email" ? CredentialRules::email(value)
+                                                          : CredentialRules::deviceToken(value);
     QCOMPARE(!reason.has_value(), accepted);
 }
 
@@ -446,7 +461,8 @@ void BackendAccountsTest::theDatabaseIsOwnerOnly()
     ::umask(previousMask);
     fresh.registerEmail("ursula@example.com"); // something in the write-ahead log
     auto mode = [](const QString &path) {
-        struct stat status {};
+        struct stat status
+        {};
         return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
     };
     const QString data = fresh.dataDir() + "/data";
@@ -470,10 +486,8 @@ void BackendAccountsTest::migrationCopiesTheLegacyAccountOncePerDevice()
     QCOMPARE(first.object().value("migrated").toBool(), true);
     const QString token = first.object().value("access_token").toString();
     // The token belongs to the device's own account, not to the shared one.
-    QCOMPARE(first.object().value("user").toObject().value("email").toString(),
-             device.id + "@device.tidewell.local");
-    QCOMPARE(topicNames(m_backend.call("GET", api + "/topics", {}, token)),
-             (QStringList{"半导体", "人工智能"}));
+    QCOMPARE(first.object().value("user").toObject().value("email").toString(), device.id + "@device.tidewell.local");
+    QCOMPARE(topicNames(m_backend.call("GET", api + "/topics", {}, token)), (QStringList{"半导体", "人工智能"}));
     QCOMPARE(m_backend.call("GET", api + "/auth/me", {}, token).object().value("push_time").toString(),
              QStringLiteral("07:30"));
 
@@ -489,17 +503,20 @@ void BackendAccountsTest::migrationCopiesTheLegacyAccountOncePerDevice()
     body.insert("device_secret", other.secret);
     const Reply third = m_backend.call("POST", api + "/auth/device/migrate", body);
     QCOMPARE(third.object().value("migrated").toBool(), true);
-    QCOMPARE(topicNames(m_backend.call("GET", api + "/topics", {},
-                                       third.object().value("access_token").toString())).size(), 2);
+    QCOMPARE(
+        topicNames(m_backend.call("GET", api + "/topics", {}, third.object().value("access_token").toString())).size(),
+        2);
 }
 
 void BackendAccountsTest::migrationRefusesAWrongLegacyPassword()
 {
     const BackendHarness::Device device = BackendHarness::newDevice();
-    const Reply refused = m_backend.call(
-        "POST", api + "/auth/device/migrate",
-        {{"legacy_email", BackendHarness::legacyEmail}, {"legacy_password", "TidewellShare2"},
-         {"device_id", device.id}, {"device_secret", device.secret}, {"display_name", "桌面用户"}});
+    const Reply refused = m_backend.call("POST", api + "/auth/device/migrate",
+                                         {{"legacy_email", BackendHarness::legacyEmail},
+                                          {"legacy_password", "TidewellShare2"},
+                                          {"device_id", device.id},
+                                          {"device_secret", device.secret},
+                                          {"display_name", "桌面用户"}});
     QCOMPARE(refused.status, 401);
     QCOMPARE(refused.message(), QStringLiteral("旧设备账号验证失败"));
     // The device signs in normally afterwards, with nothing copied.
@@ -512,15 +529,20 @@ void BackendAccountsTest::mergeMovesTheDeviceDataIntoTheEmailAccount()
     const BackendHarness::Device device = BackendHarness::newDevice();
     const QString deviceToken = m_backend.signInDevice(device);
     QCOMPARE(m_backend.call("POST", api + "/topics", json(R"({"preset_key":"ev"})"), deviceToken).status, 201);
-    QCOMPARE(m_backend.call("POST", api + "/topics", json(R"({"name":"固态电池","keywords":["固态电池","硫化物"]})"),
-                            deviceToken).status, 201);
-    QCOMPARE(m_backend.call("PUT", api + "/auth/me/settings", json(R"({"tts_voice":"英文男声"})"), deviceToken).status, 200);
+    QCOMPARE(
+        m_backend
+            .call("POST", api + "/topics", json(R"({"name":"固态电池","keywords":["固态电池","硫化物"]})"), deviceToken)
+            .status,
+        201);
+    QCOMPARE(m_backend.call("PUT", api + "/auth/me/settings", json(R"({"tts_voice":"英文男声"})"), deviceToken).status,
+             200);
     QString articleId;
     QCOMPARE(markFirstItemRead(deviceToken, &articleId).status, 200);
 
     const QString emailToken = m_backend.registerEmail("frank@example.com");
     QCOMPARE(m_backend.call("POST", api + "/topics", json(R"({"preset_key":"ev"})"), emailToken).status, 201);
-    QCOMPARE(m_backend.call("PUT", api + "/auth/me/settings", json(R"({"push_time":"21:15"})"), emailToken).status, 200);
+    QCOMPARE(m_backend.call("PUT", api + "/auth/me/settings", json(R"({"push_time":"21:15"})"), emailToken).status,
+             200);
 
     const Reply merged = m_backend.call("POST", api + "/auth/device/merge", device.credentials(), emailToken);
     QCOMPARE(merged.status, 200);
@@ -531,7 +553,7 @@ void BackendAccountsTest::mergeMovesTheDeviceDataIntoTheEmailAccount()
              (QStringList{"新能源汽车", "固态电池"}));
     const QJsonObject me = m_backend.call("GET", api + "/auth/me", {}, emailToken).object();
     QCOMPARE(me.value("tts_voice").toString(), QStringLiteral("英文男声")); // taken from the device
-    QCOMPARE(me.value("push_time").toString(), QStringLiteral("21:15"));    // the account's own wins
+    QCOMPARE(me.value("push_time").toString(), QStringLiteral("21:15")); // the account's own wins
     const Reply brief = m_backend.call("GET", api + "/daily-brief", {}, emailToken);
     bool readFound = false;
     for (const QJsonValue &section : brief.object().value("sections").toArray())
@@ -602,8 +624,9 @@ void BackendAccountsTest::settingsChangeOnlyTheGivenFields()
     QCOMPARE(me.value("push_time").toString(), QStringLiteral("07:05"));
 
     // A refused request changes nothing, not even its valid fields.
-    QCOMPARE(m_backend.call("PUT", api + "/auth/me/settings",
-                            json(R"({"push_time":"06:00","tts_speed":9})"), token).status, 400);
+    QCOMPARE(
+        m_backend.call("PUT", api + "/auth/me/settings", json(R"({"push_time":"06:00","tts_speed":9})"), token).status,
+        400);
     QCOMPARE(m_backend.call("GET", api + "/auth/me", {}, token).object().value("push_time").toString(),
              QStringLiteral("07:05"));
 }
@@ -612,7 +635,9 @@ void BackendAccountsTest::passwordChangeKeepsThisSessionAndEndsTheOthers()
 {
     const QString token = m_backend.registerEmail("heidi@example.com", "first pass 1");
     const QString otherSession = m_backend.call("POST", api + "/auth/login", login("heidi@example.com", "first pass 1"))
-                                     .object().value("access_token").toString();
+                                     .object()
+                                     .value("access_token")
+                                     .toString();
     const Reply changed = m_backend.call("POST", api + "/auth/me/password",
                                          {{"current_password", "first pass 1"}, {"new_password", "second pass 2"}},
                                          token);

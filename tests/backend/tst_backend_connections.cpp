@@ -35,7 +35,10 @@ public:
         };
     }
     void holdNext() { m_holding = true; }
-    bool waitUntilHolding() { return QTest::qWaitFor([this] { return m_entered.tryAcquire(); }, 10000); }
+    bool waitUntilHolding()
+    {
+        return QTest::qWaitFor([this] { return m_entered.tryAcquire(); }, 10000);
+    }
     void release() { m_opened.release(); }
 
 private:
@@ -80,16 +83,16 @@ void BackendConnectionsTest::oversizedRequestsAreRefusedOnceKnown_data()
     QTest::addColumn<QByteArray>("message");
 
     const QByteArray post = "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n";
-    QTest::newRow("declared 2 GB body") << post + "Content-Length: 2147483648\r\n\r\n" << 413
-                                        << QByteArray("请求体过大");
-    QTest::newRow("declared body one byte over 1 MiB") << post + "Content-Length: 1048577\r\n\r\n" << 413
-                                                       << QByteArray("请求体过大");
-    QTest::newRow("chunk of 2 MiB announced") << post + "Transfer-Encoding: chunked\r\n\r\n200000\r\n" << 413
-                                              << QByteArray("请求体过大");
-    QTest::newRow("head over 16 KiB, unfinished") << "GET / HTTP/1.1\r\nX-Filler: " + QByteArray(17 * 1024, 'a')
-                                                  << 431 << QByteArray("请求头过大");
-    QTest::newRow("length that is no number") << post + "Content-Length: 12abc\r\n\r\n" << 400
-                                              << QByteArray("请求格式有误");
+    QTest::newRow("declared 2 GB body") << post + "Content-Length: 2147483648\r\n\r\n"
+                                        << 413 << QByteArray("请求体过大");
+    QTest::newRow("declared body one byte over 1 MiB") << post + "Content-Length: 1048577\r\n\r\n"
+                                                       << 413 << QByteArray("请求体过大");
+    QTest::newRow("chunk of 2 MiB announced") << post + "Transfer-Encoding: chunked\r\n\r\n200000\r\n"
+                                              << 413 << QByteArray("请求体过大");
+    QTest::newRow("head over 16 KiB, unfinished")
+        << "GET / HTTP/1.1\r\nX-Filler: " + QByteArray(17 * 1024, 'a') << 431 << QByteArray("请求头过大");
+    QTest::newRow("length that is no number") << post + "Content-Length: 12abc\r\n\r\n"
+                                              << 400 << QByteArray("请求格式有误");
 }
 
 void BackendConnectionsTest::oversizedRequestsAreRefusedOnceKnown()
@@ -118,16 +121,21 @@ void BackendConnectionsTest::requestsOnOneConnectionAreFollowed_data()
     QTest::newRow("two requests in one write") << manifestRequest + manifestRequest << QList<int>{200, 200};
     QTest::newRow("bare LF line ends") << QByteArray("GET /download/windows-version.json HTTP/1.1\nHost: t\n\n")
                                        << QList<int>{200};
-    QTest::newRow("body by length") << "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
-                                       "Content-Length: " + QByteArray::number(login.size()) + "\r\n\r\n" + login
-                                    << QList<int>{401};
-    QTest::newRow("chunked, in capitals") << "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
-                                             "Transfer-Encoding: CHUNKED\r\n\r\n" + QByteArray::number(login.size(), 16) + "\r\n"
-                                             + login + "\r\n0\r\n\r\n"
-                                          << QList<int>{401};
+    QTest::newRow("body by length")
+        << "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
+           "Content-Length: "
+               + QByteArray::number(login.size()) + "\r\n\r\n" + login
+        << QList<int>{401};
+    QTest::newRow("chunked, in capitals")
+        << "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
+           "Transfer-Encoding: CHUNKED\r\n\r\n"
+               + QByteArray::number(login.size(), 16) + "\r\n" + login + "\r\n0\r\n\r\n"
+        << QList<int>{401};
     QTest::newRow("chunked body") << "POST /api/v1/auth/login HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
-                                     "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(login.size() - 10, 16) + "\r\n"
-                                     + login.left(login.size() - 10) + "\r\na\r\n" + login.right(10) + "\r\n0\r\n\r\n"
+                                     "Transfer-Encoding: chunked\r\n\r\n"
+                                         + QByteArray::number(login.size() - 10, 16) + "\r\n"
+                                         + login.left(login.size() - 10) + "\r\na\r\n" + login.right(10)
+                                         + "\r\n0\r\n\r\n"
                                   << QList<int>{401};
 }
 
@@ -165,7 +173,8 @@ void BackendConnectionsTest::headsReadTwoWaysAreRefused_data()
     QTest::newRow("chunked and length") << post + "Transfer-Encoding: chunked\r\nContent-Length: 0\r\n\r\n0\r\n\r\n";
     QTest::newRow("gzip, chunked") << post + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n";
     QTest::newRow("chunked, chunked") << post + "Transfer-Encoding: chunked, chunked\r\n\r\n0\r\n\r\n";
-    QTest::newRow("chunked twice") << post + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n";
+    QTest::newRow("chunked twice") << post
+                                          + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n";
     QTest::newRow("identity") << post + "Transfer-Encoding: identity\r\n\r\n";
 }
 
@@ -177,7 +186,8 @@ void BackendConnectionsTest::headsReadTwoWaysAreRefused()
 
     const QByteArray account = R"({"email":"smuggled@example.com","password":"secret123"})";
     const QByteArray smuggled = "POST /api/v1/auth/register HTTP/1.1\r\nHost: t\r\nContent-Type: application/json\r\n"
-                                "Content-Length: " + QByteArray::number(account.size()) + "\r\n\r\n" + account;
+                                "Content-Length: "
+                                + QByteArray::number(account.size()) + "\r\n\r\n" + account;
     BackendHarness backend;
     RawClient client(backend.origin());
     client.send(head + smuggled);

@@ -22,8 +22,8 @@ QList<QJsonObject> items(const Reply &brief)
 
 QString searchPath(const QString &query, int offset, int limit = 20)
 {
-    return api + "/search?q=" + QString::fromLatin1(QUrl::toPercentEncoding(query)) + "&limit="
-        + QString::number(limit) + "&offset=" + QString::number(offset);
+    return api + "/search?q=" + QString::fromLatin1(QUrl::toPercentEncoding(query)) + "&limit=" + QString::number(limit)
+           + "&offset=" + QString::number(offset);
 }
 } // namespace
 
@@ -177,8 +177,8 @@ void BackendContentTest::readMarksShowInTheNextBrief()
 {
     const QString token = m_backend.signInDevice(BackendHarness::newDevice());
     const QString otherToken = m_backend.signInDevice(BackendHarness::newDevice());
-    const QString id = items(m_backend.call("GET", api + "/daily-brief?date=2025-03-05", {}, token)).at(2)
-                           .value("id").toString();
+    const QString id
+        = items(m_backend.call("GET", api + "/daily-brief?date=2025-03-05", {}, token)).at(2).value("id").toString();
 
     const Reply marked = m_backend.call("PUT", api + "/articles/" + id + "/read?read=true", {}, token);
     QCOMPARE(marked.status, 200);
@@ -252,11 +252,16 @@ void BackendContentTest::searchLooksIntoTranslationsIgnoringCase_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("expectedTitle"); // a hit must carry this (Chinese) title
 
-    QTest::newRow("English original, other case") << "hbm SUPPLY" << "分析师：高带宽内存供应紧张将持续到明年";
-    QTest::newRow("Chinese translation of an English item") << "高带宽内存" << "分析师：高带宽内存供应紧张将持续到明年";
-    QTest::newRow("Japanese original") << "フォトレジスト" << "东洋化成将 EUV 光刻胶产能提高一倍";
-    QTest::newRow("key point only") << "首批三家外部客户" << "衡芯半导体 5 纳米工艺良率突破八成，二季度起承接外部客户订单";
-    QTest::newRow("two words anywhere") << "碳化硅 800V" << "启航半导体与两家车企签订碳化硅模块长单，金额超 30 亿元";
+    QTest::newRow("English original, other case") << "hbm SUPPLY"
+                                                  << "分析师：高带宽内存供应紧张将持续到明年";
+    QTest::newRow("Chinese translation of an English item") << "高带宽内存"
+                                                            << "分析师：高带宽内存供应紧张将持续到明年";
+    QTest::newRow("Japanese original") << "フォトレジスト"
+                                       << "东洋化成将 EUV 光刻胶产能提高一倍";
+    QTest::newRow("key point only") << "首批三家外部客户"
+                                    << "衡芯半导体 5 纳米工艺良率突破八成，二季度起承接外部客户订单";
+    QTest::newRow("two words anywhere") << "碳化硅 800V"
+                                        << "启航半导体与两家车企签订碳化硅模块长单，金额超 30 亿元";
 }
 
 void BackendContentTest::searchLooksIntoTranslationsIgnoringCase()

@@ -100,9 +100,9 @@ void BackendGuessesTest::guessesSideBySideCountBeforeTheyAreDecided()
             body.insert("legacy_password", QStringLiteral("wrong%1xx").arg(i));
             return body;
         }
-        return QJsonObject{{"email", oneAccount ? QStringLiteral("paula@example.com")
-                                                : QStringLiteral("guess%1@example.com").arg(i)},
-                           {"password", QStringLiteral("wrong%1xx").arg(i)}};
+        return QJsonObject{
+            {"email", oneAccount ? QStringLiteral("paula@example.com") : QStringLiteral("guess%1@example.com").arg(i)},
+            {"password", QStringLiteral("wrong%1xx").arg(i)}};
     };
 
     gate.close();

@@ -18,7 +18,8 @@
 namespace {
 const QString program = QStringLiteral(TIDEWELL_BACKEND_EXE);
 const QString sourceDir = QStringLiteral(TIDEWELL_SOURCE_DIR);
-const QRegularExpression readyLine(QStringLiteral("^tidewell-backend listening on (https?://127\\.0\\.0\\.1:[0-9]+)\\n$"));
+const QRegularExpression readyLine(
+    QStringLiteral("^tidewell-backend listening on (https?://127\\.0\\.0\\.1:[0-9]+)\\n$"));
 
 struct HttpAnswer
 {
@@ -78,8 +79,7 @@ void BackendProgramTest::cleanup()
 
 QStringList BackendProgramTest::baseArguments(const QString &dataDir) const
 {
-    return {"--listen", "127.0.0.1:0", "--data", dataDir, "--deployment", m_deployment,
-            "--today", "2025-03-10"};
+    return {"--listen", "127.0.0.1:0", "--data", dataDir, "--deployment", m_deployment, "--today", "2025-03-10"};
 }
 
 QString BackendProgramTest::start(const QStringList &arguments)
@@ -113,9 +113,8 @@ void BackendProgramTest::stop()
     }
 }
 
-HttpAnswer BackendProgramTest::send(const QByteArray &method, const QString &url,
-                                    const QJsonObject &body, const QString &token,
-                                    const QString &caFile)
+HttpAnswer BackendProgramTest::send(const QByteArray &method, const QString &url, const QJsonObject &body,
+                                    const QString &token, const QString &caFile)
 {
     QNetworkRequest request{QUrl(url)};
     if (!caFile.isEmpty()) {
@@ -173,34 +172,50 @@ void BackendProgramTest::refusesBadCommandLines_data()
         << QStringList{"--listen", "0.0.0.0:0", "--data", data, "--http", "--deployment", "x"} << false << 2
         << "only allowed on a loopback address";
     QTest::newRow("HTTPS without certificate")
-        << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--deployment", "x"} << false << 2
-        << "--tls-cert";
-    QTest::newRow("no data folder")
-        << QStringList{"--listen", "127.0.0.1:0", "--http", "--deployment", "x"} << false << 2 << "--data";
-    QTest::newRow("listen without port")
-        << QStringList{"--listen", "127.0.0.1", "--data", data, "--http", "--deployment", "x"} << false << 2
-        << "HOST:PORT";
+        << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--deployment", "x"} << false << 2 << "--tls-cert";
+    QTest::newRow("no data folder") << QStringList{"--listen", "127.0.0.1:0", "--http", "--deployment", "x"} << false
+                                    << 2 << "--data";
+    QTest::newRow("listen without port") << QStringList{"--listen", "127.0.0.1",    "--data", data,
+                                                        "--http",   "--deployment", "x"}
+                                         << false << 2 << "HOST:PORT";
     QTest::newRow("host name instead of address")
         << QStringList{"--listen", "example.com:0", "--data", data, "--http", "--deployment", "x"} << false << 2
         << "neither localhost nor an IP address";
-    QTest::newRow("impossible today")
-        << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--http", "--deployment", "x", "--today", "2025-02-30"}
-        << false << 2 << "--today";
+    QTest::newRow("impossible today") << QStringList{"--listen",     "127.0.0.1:0", "--data",  data,        "--http",
+                                                     "--deployment", "x",           "--today", "2025-02-30"}
+                                      << false << 2 << "--today";
     QTest::newRow("no deployment settings")
         << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--http"} << true << 2 << "TIDEWELL_DEPLOYMENT";
-    QTest::newRow("unreadable deployment settings")
-        << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--http", "--deployment", m_dir.filePath("missing.json")}
-        << false << 1 << "deployment settings";
-    QTest::newRow("installer that is not there")
-        << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--http", "--deployment", m_deployment,
-                       "--windows-installer", m_dir.filePath("Tidewell-9.9.9-setup.exe")}
-        << false << 1 << "--windows-installer";
-    QTest::newRow("installer with a name unfit for a path")
-        << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--http", "--deployment", m_deployment,
-                       "--windows-installer", m_dir.filePath("set up?.exe")}
-        << false << 1 << "the name must be";
-    QTest::newRow("unknown option")
-        << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--http", "--colour"} << false << 2 << "colour";
+    QTest::newRow("unreadable deployment settings") << QStringList{"--listen",
+                                                                   "127.0.0.1:0",
+                                                                   "--data",
+                                                                   data,
+                                                                   "--http",
+                                                                   "--deployment",
+                                                                   m_dir.filePath("missing.json")}
+                                                    << false << 1 << "deployment settings";
+    QTest::newRow("installer that is not there") << QStringList{"--listen",
+                                                                "127.0.0.1:0",
+                                                                "--data",
+                                                                data,
+                                                                "--http",
+                                                                "--deployment",
+                                                                m_deployment,
+                                                                "--windows-installer",
+                                                                m_dir.filePath("Tidewell-9.9.9-setup.exe")}
+                                                 << false << 1 << "--windows-installer";
+    QTest::newRow("installer with a name unfit for a path") << QStringList{"--listen",
+                                                                           "127.0.0.1:0",
+                                                                           "--data",
+                                                                           data,
+                                                                           "--http",
+                                                                           "--deployment",
+                                                                           m_deployment,
+                                                                           "--windows-installer",
+                                                                           m_dir.filePath("set up?.exe")}
+                                                            << false << 1 << "the name must be";
+    QTest::newRow("unknown option") << QStringList{"--listen", "127.0.0.1:0", "--data", data, "--http", "--colour"}
+                                    << false << 2 << "colour";
 }
 
 void BackendProgramTest::refusesBadCommandLines()
@@ -245,8 +260,10 @@ void BackendProgramTest::servesHttpsWithTheDevelopmentCertificate()
     QCOMPARE(script.exitCode(), 0);
 
     QStringList arguments = baseArguments(m_dir.filePath("https"));
-    arguments << "--tls-cert" << certs + "/server.pem" << "--tls-key" << certs + "/server.key"
-              << "--manifest-version" << "0.7.40";
+    arguments << "--tls-cert" << certs + "/server.pem"
+              << "--tls-key" << certs + "/server.key"
+              << "--manifest-version"
+              << "0.7.40";
     const QString origin = start(arguments);
     QVERIFY(origin.startsWith("https://127.0.0.1:"));
 
@@ -281,8 +298,9 @@ void BackendProgramTest::keepsItsDataAcrossRestarts()
     const HttpAnswer topics = send("GET", origin + "/api/v1/topics", {}, token);
     QCOMPARE(topics.status, 200);
     QCOMPARE(topics.json.value("data").toArray().at(0).toObject().value("name").toString(), QStringLiteral("机器人"));
-    QCOMPARE(send("POST", origin + "/api/v1/auth/login", {{"email", "ivan@example.com"}, {"password", "secret123"}}).status,
-             200);
+    QCOMPARE(
+        send("POST", origin + "/api/v1/auth/login", {{"email", "ivan@example.com"}, {"password", "secret123"}}).status,
+        200);
 }
 
 void BackendProgramTest::servesTheInstallerItWasGiven()
@@ -297,7 +315,8 @@ void BackendProgramTest::servesTheInstallerItWasGiven()
     file.close();
 
     QStringList arguments = baseArguments(m_dir.filePath("installer"));
-    arguments << "--http" << "--windows-installer" << path;
+    arguments << "--http"
+              << "--windows-installer" << path;
     const QString origin = start(arguments);
     QVERIFY(!origin.isEmpty());
 

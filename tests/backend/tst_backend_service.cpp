@@ -55,8 +55,7 @@ private:
         return m_backend.call(method, "/__faults", rule, m_backend.faultAdminToken());
     }
 
-    BackendHarness m_backend{BackendHarness::defaultToday,
-                             [](ServiceConfig &config) { config.faultInjection = true; }};
+    BackendHarness m_backend{BackendHarness::defaultToday, [](ServiceConfig &config) { config.faultInjection = true; }};
 };
 
 void BackendServiceTest::cleanup()
@@ -115,13 +114,16 @@ void BackendServiceTest::forcedAnswersReplaceTheRealOnes_data()
     QTest::addColumn<QByteArray>("body"); // empty: the standard error envelope
 
     QTest::newRow("status only") << json(R"({"path":"/api/v1/daily-brief","status":503})") << 503 << QByteArray();
-    QTest::newRow("HTML error page") << json(R"({"path":"/api/v1/daily-brief","status":502,"body":"<html>bad gateway</html>"})")
+    QTest::newRow("HTML error page") << json(
+        R"({"path":"/api/v1/daily-brief","status":502,"body":"<html>bad gateway</html>"})")
                                      << 502 << QByteArray("<html>bad gateway</html>");
-    QTest::newRow("JSON body, code 5") << json(R"({"path":"/api/v1/daily-brief","body":{"code":5,"message":"维护中","data":null}})")
+    QTest::newRow("JSON body, code 5") << json(
+        R"({"path":"/api/v1/daily-brief","body":{"code":5,"message":"维护中","data":null}})")
                                        << 200 << QByteArray(R"({"code":5,"data":null,"message":"维护中"})");
     QTest::newRow("prefix, one method") << json(R"({"path":"/api/v1/daily-*","method":"get","status":500})") << 500
                                         << QByteArray();
-    QTest::newRow("empty 201") << json(R"({"path":"/api/v1/daily-brief","status":201,"body":""})") << 201 << QByteArray("");
+    QTest::newRow("empty 201") << json(R"({"path":"/api/v1/daily-brief","status":201,"body":""})") << 201
+                               << QByteArray("");
 }
 
 void BackendServiceTest::forcedAnswersReplaceTheRealOnes()
@@ -316,7 +318,8 @@ void BackendServiceTest::theAdminTokenIsOwnerOnly()
     BackendHarness backend(BackendHarness::defaultToday, [](ServiceConfig &config) { config.faultInjection = true; });
     ::umask(previousMask);
     const QString path = backend.dataDir() + "/data/fault-admin-token";
-    struct stat status {};
+    struct stat status
+    {};
     QCOMPARE(::lstat(QFile::encodeName(path).constData(), &status), 0);
     QVERIFY(S_ISREG(status.st_mode));
     QCOMPARE(int(status.st_mode & 07777), 0600);
@@ -327,7 +330,8 @@ void BackendServiceTest::withoutTheOptionNoFaultExists()
 {
     BackendHarness plain; // started as by default, without --fault-injection
     QVERIFY(!QFile::exists(plain.dataDir() + "/data/fault-admin-token"));
-    const Reply posted = plain.call("POST", "/__faults", json(R"({"path":"/download/windows-version.json","status":503})"));
+    const Reply posted = plain.call("POST", "/__faults",
+                                    json(R"({"path":"/download/windows-version.json","status":503})"));
     QCOMPARE(posted.status, 404);
     QCOMPARE(posted.message(), QStringLiteral("接口不存在"));
     QCOMPARE(plain.call("GET", "/__faults").status, 404);

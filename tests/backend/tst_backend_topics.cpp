@@ -99,8 +99,8 @@ void BackendTopicsTest::duplicatesAreRefused_data()
 
     QTest::newRow("same preset") << QJsonObject{{"preset_key", "semiconductor"}}
                                  << QJsonObject{{"preset_key", "semiconductor"}} << "已订阅「半导体」";
-    QTest::newRow("same custom name, other case") << custom("Chiplet", {"chiplet"}) << custom("CHIPLET")
-                                                  << "已有同名的订阅主题";
+    QTest::newRow("same custom name, other case")
+        << custom("Chiplet", {"chiplet"}) << custom("CHIPLET") << "已有同名的订阅主题";
 }
 
 void BackendTopicsTest::duplicatesAreRefused()
@@ -119,13 +119,16 @@ void BackendTopicsTest::duplicatesAreRefused()
 void BackendTopicsTest::topicsSwitchAndDeleteOnlyForTheirOwner()
 {
     const QString id = m_backend.call("POST", api + "/topics", custom("低轨卫星", {"卫星"}), m_token)
-                           .object().value("id").toString();
+                           .object()
+                           .value("id")
+                           .toString();
     const Reply off = m_backend.call("PATCH", api + "/topics/" + id, {{"enabled", false}}, m_token);
     QCOMPARE(off.status, 200);
     QCOMPARE(off.object().value("enabled").toBool(), false);
     QCOMPARE(off.object().value("id").toString(), id);
-    QCOMPARE(m_backend.call("GET", api + "/topics", {}, m_token).data().toArray().at(0).toObject()
-                 .value("enabled").toBool(), false);
+    QCOMPARE(
+        m_backend.call("GET", api + "/topics", {}, m_token).data().toArray().at(0).toObject().value("enabled").toBool(),
+        false);
 
     // Another account cannot see, switch or delete it.
     const QString stranger = m_backend.signInDevice(BackendHarness::newDevice());

@@ -34,8 +34,7 @@ protected:
     {
         ++m_paints;
         if (m_paints == 1) {
-            report().insert(QStringLiteral("firstPaintSize"),
-                            QJsonArray{width(), height()});
+            report().insert(QStringLiteral("firstPaintSize"), QJsonArray{width(), height()});
             saveReport();
         }
         if (m_shown && !m_closing && qEnvironmentVariableIsSet("TIDEWELL_PROBE_CLOSE")) {
@@ -55,8 +54,7 @@ protected:
         const QWidget *top = window();
         report().insert(QStringLiteral("paintsBeforeShow"), m_paints);
         report().insert(QStringLiteral("title"), top->windowTitle());
-        report().insert(QStringLiteral("geometry"),
-                        QJsonArray{top->x(), top->y(), top->width(), top->height()});
+        report().insert(QStringLiteral("geometry"), QJsonArray{top->x(), top->y(), top->width(), top->height()});
         report().insert(QStringLiteral("devicePixelRatio"), top->devicePixelRatioF());
         saveReport();
     }

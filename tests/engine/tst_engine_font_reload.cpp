@@ -28,7 +28,9 @@ class FontReloadTest final : public QObject
     Q_OBJECT
 
 public:
-    explicit FontReloadTest(QString fontFolder) : m_fontFolder(std::move(fontFolder)) {}
+    explicit FontReloadTest(QString fontFolder)
+        : m_fontFolder(std::move(fontFolder))
+    {}
 
 private slots:
     void fontAddedAfterStartIsFoundOnlyAfterReload();
@@ -49,9 +51,8 @@ void FontReloadTest::fontAddedAfterStartIsFoundOnlyAfterReload()
     QVERIFY(!QFontDatabase::families().contains(serifFamily));
 
     const std::unique_ptr<engine::Engine, void (*)(engine::Engine *)> engine(
-        engine::CreateEngine({}), [](engine::Engine *made) {
-            engine::DestroyViewController(engine::CreateViewController(0, 0, made));
-        });
+        engine::CreateEngine({}),
+        [](engine::Engine *made) { engine::DestroyViewController(engine::CreateViewController(0, 0, made)); });
     QVERIFY(engine);
     engine::ReloadSystemFonts(engine.get());
     QVERIFY(QFontDatabase::families().contains(serifFamily));

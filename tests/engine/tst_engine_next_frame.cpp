@@ -65,8 +65,8 @@ void NextFrameTest::callbackRunsAfterThePaintOfTheView()
     const auto destroyController = qScopeGuard([controller] { engine::DestroyViewController(controller); });
     QVERIFY(engine::ViewControllerHasView(controller));
 
-    engine::TopLevelWindow *window =
-        engine::CreateTopLevelWindow("frames", 0, 0, windowSize.width(), windowSize.height(), {});
+    engine::TopLevelWindow *window = engine::CreateTopLevelWindow("frames", 0, 0, windowSize.width(),
+                                                                  windowSize.height(), {});
     const auto destroyWindow = qScopeGuard([window] { engine::DestroyTopLevelWindow(window); });
     engine::AttachContent(window, engine::ViewControllerNativeWindow(controller));
     QWidget *windowWidget = window;

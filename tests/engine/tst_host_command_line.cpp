@@ -29,7 +29,9 @@ void CommandLineTest::invalidUtf8BecomesEmpty_data()
 
     QTest::newRow("ascii") << std::string("plain") << std::string("plain");
     QTest::newRow("four-byte character") << std::string("\xf0\x9f\x98\x80") << std::string("\xf0\x9f\x98\x80");
-    QTest::newRow("stray continuation byte") << std::string("a\x80" "b") << std::string();
+    QTest::newRow("stray continuation byte") << std::string("a\x80"
+                                                            "b")
+                                             << std::string();
     QTest::newRow("truncated sequence") << std::string("\xe4\xb8") << std::string();
     QTest::newRow("overlong slash") << std::string("\xc0\xaf") << std::string();
     QTest::newRow("encoded surrogate") << std::string("\xed\xa0\x80") << std::string();

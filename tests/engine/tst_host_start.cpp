@@ -12,8 +12,8 @@
 namespace {
 
 const QString failureLine = QStringLiteral("Failed to create view controller.");
-const QStringList arguments{QStringLiteral("a"), QStringLiteral("b c"), QStringLiteral("中文 参数"),
-                            QString(), QStringLiteral("--flag=值")};
+const QStringList arguments{QStringLiteral("a"), QStringLiteral("b c"), QStringLiteral("中文 参数"), QString(),
+                            QStringLiteral("--flag=值")};
 
 struct Run
 {
@@ -42,10 +42,9 @@ Run run(const QTemporaryDir &dir, const QProcessEnvironment &environment, bool o
     process.setProcessEnvironment(env);
     const QString host = dir.filePath(QStringLiteral("tidewell"));
     if (onXServer) {
-        process.start(QStringLiteral("xvfb-run"),
-                      QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
-                                  QStringLiteral("-screen 0 1920x1200x24"), host}
-                          + arguments);
+        process.start(QStringLiteral("xvfb-run"), QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
+                                                              QStringLiteral("-screen 0 1920x1200x24"), host}
+                                                      + arguments);
     } else {
         process.start(host, arguments);
     }
@@ -136,8 +135,8 @@ void HostStartTest::brokenModuleEndsWithOneAndTheFailureLine_data()
 
     QTest::newRow("missing module") << QString() << false << QStringLiteral("does not exist");
     QTest::newRow("empty file") << QStringLiteral(EMPTY_FILE) << false << QStringLiteral("file too short");
-    QTest::newRow("module without entry") << QStringLiteral(NO_ENTRY_MODULE) << false
-                                          << QStringLiteral("has no entry tidewell_module_entry");
+    QTest::newRow("module without entry")
+        << QStringLiteral(NO_ENTRY_MODULE) << false << QStringLiteral("has no entry tidewell_module_entry");
     QTest::newRow("entry fails") << QStringLiteral(PROBE_MODULE) << true
                                  << QStringLiteral("the probe was told to fail");
 }
@@ -161,9 +160,7 @@ void HostStartTest::brokenModuleEndsWithOneAndTheFailureLine()
     QVERIFY2(result.errorLines.contains(failureLine), qPrintable(result.errorLines.join(u'\n')));
     // The log line before it names the module file and the cause.
     const QString modulePath = dir.filePath(QStringLiteral("data/app.so"));
-    const auto explained = [&](const QString &line) {
-        return line.contains(modulePath) && line.contains(reason);
-    };
+    const auto explained = [&](const QString &line) { return line.contains(modulePath) && line.contains(reason); };
     QVERIFY2(std::any_of(result.errorLines.cbegin(), result.errorLines.cend(), explained),
              qPrintable(result.errorLines.join(u'\n')));
     QVERIFY(!result.report.contains(QStringLiteral("paintsBeforeShow")));

@@ -35,7 +35,7 @@ public:
     explicit FakeSpeaker(Status status = Status::Ready, std::vector<Voice> voices = someVoices())
         : m_status(status)
         , m_voices(std::move(voices))
-    { }
+    {}
 
     // The engine's status changes (and its voices), as after starting.
     void becomes(Status status, std::vector<Voice> voices = someVoices())

@@ -10,7 +10,8 @@
 class FinishedReplies final
 {
 public:
-    FinishedReplies() : m_previous(ApiClient::httpClientFactory())
+    FinishedReplies()
+        : m_previous(ApiClient::httpClientFactory())
     {
         ApiClient::httpClientFactory() = [this] {
             QNetworkAccessManager *http = m_previous();

@@ -9,7 +9,8 @@
 class HeldThreadPool final
 {
 public:
-    HeldThreadPool() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    HeldThreadPool()
+        : m_threads(QThreadPool::globalInstance()->maxThreadCount())
     {
         for (int i = 0; i < m_threads; ++i)
             QThreadPool::globalInstance()->start([this] {

@@ -15,17 +15,28 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -60,8 +71,7 @@ ScriptedResponse ScriptedResponse::ok(const QJsonValue &data, int status)
     return raw(status, QJsonDocument(envelope).toJson(QJsonDocument::Compact));
 }
 
-ScriptedResponse ScriptedResponse::error(int status, int code, const QString &message,
-                                         const QJsonValue &data)
+ScriptedResponse ScriptedResponse::error(int status, int code, const QString &message, const QJsonValue &data)
 {
     const QJsonObject envelope{{"code", code}, {"message", message}, {"data", data}};
     return raw(status, QJsonDocument(envelope).toJson(QJsonDocument::Compact));
@@ -83,7 +93,8 @@ ScriptedResponse ScriptedResponse::with(Action action)
     return response;
 }
 
-TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent)
+TestHttpServer::TestHttpServer(QObject *parent)
+    : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &TestHttpServer::accept);
     if (!m_server.listen(QHostAddress::LocalHost, 0))
@@ -260,8 +271,7 @@ void TestHttpServer::writeResponse(QTcpSocket *socket, const ScriptedResponse &r
         return;
     }
 
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
-                      + reasonPhrase(response.status) + "\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     bool hasLength = false;
     for (const auto &[name, value] : response.headers) {
         head += name + ": " + value + "\r\n";

@@ -29,13 +29,13 @@ struct RecordedRequest
 struct ScriptedResponse
 {
     enum class Action {
-        Respond,        // send head and body
+        Respond, // send head and body
         HangBeforeHead, // read the request, never answer
         DropBeforeHead, // read the request, close the connection
-        HangMidBody,    // send the head and the first bodyBytesBeforeStop bytes, then wait
-        DropMidBody,    // send the head and the first bodyBytesBeforeStop bytes, then close
-        Hold,           // read the request and keep it until the test answers it (answerHeld)
-        Stream,         // send the head without a length, then the body as it is made (see below)
+        HangMidBody, // send the head and the first bodyBytesBeforeStop bytes, then wait
+        DropMidBody, // send the head and the first bodyBytesBeforeStop bytes, then close
+        Hold, // read the request and keep it until the test answers it (answerHeld)
+        Stream, // send the head without a length, then the body as it is made (see below)
     };
 
     int status = 200;
@@ -56,8 +56,7 @@ struct ScriptedResponse
     // status with the envelope {"code":0,"message":null,"data":data}
     static ScriptedResponse ok(const QJsonValue &data, int status = 200);
     // status with the envelope {"code":code,"message":message,"data":data}
-    static ScriptedResponse error(int status, int code, const QString &message,
-                                  const QJsonValue &data = QJsonValue());
+    static ScriptedResponse error(int status, int code, const QString &message, const QJsonValue &data = QJsonValue());
     static ScriptedResponse raw(int status, QByteArray body);
     static ScriptedResponse with(Action action);
 };

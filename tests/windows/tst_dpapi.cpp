@@ -58,8 +58,8 @@ int TIDEWELL_WINAPI protectData(WindowsDataBlob *in, const wchar_t *description,
                             reinterpret_cast<DATA_BLOB *>(out));
 }
 
-int TIDEWELL_WINAPI unprotectData(WindowsDataBlob *in, wchar_t **description, WindowsDataBlob *entropy,
-                                  void *reserved, void *prompt, unsigned long flags, WindowsDataBlob *out)
+int TIDEWELL_WINAPI unprotectData(WindowsDataBlob *in, wchar_t **description, WindowsDataBlob *entropy, void *reserved,
+                                  void *prompt, unsigned long flags, WindowsDataBlob *out)
 {
     return CryptUnprotectData(reinterpret_cast<DATA_BLOB *>(in), description, reinterpret_cast<DATA_BLOB *>(entropy),
                               reserved, static_cast<CRYPTPROTECT_PROMPTSTRUCT *>(prompt), flags,

@@ -50,7 +50,8 @@ void start(Started &started, std::wstring commandLine, DWORD flags = 0, HANDLE s
         startup.hStdError = standardError;
     }
     started.ok = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, standardError != nullptr, flags, nullptr,
-                                nullptr, &startup, &started.process) != FALSE;
+                                nullptr, &startup, &started.process)
+                 != FALSE;
 }
 
 // The visible host window of the process, if any.
@@ -126,8 +127,8 @@ TEST_CASE(argumentsReachTheApplicationAndClosingExitsWithZero)
     SetEnvironmentVariableW(L"TIDEWELL_STANDIN_RECORD", recordPath.c_str());
 
     // a, "b c", Chinese, a quoted quote, and a lone surrogate that empties its argument.
-    const std::wstring commandLine = L"\"" + hostPath() + L"\" a \"b c\" 中文 \"say \\\"hi\\\"\" x" +
-                                     std::wstring(1, wchar_t(0xD800)) + L"y last";
+    const std::wstring commandLine = L"\"" + hostPath() + L"\" a \"b c\" 中文 \"say \\\"hi\\\"\" x"
+                                     + std::wstring(1, wchar_t(0xD800)) + L"y last";
     HWND window = nullptr;
     RECT rect{};
     CHECK_EQ(runAndClose(commandLine, 0, &window, &rect), DWORD(0));

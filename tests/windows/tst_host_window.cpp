@@ -177,8 +177,8 @@ TEST_CASE(windowIsScaledAt144Dpi)
 {
     // Wine reads the DPI from the registry when a process starts: a child of ours measures.
     DWORD dpi = 144;
-    REQUIRE(RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi,
-                            sizeof dpi) == ERROR_SUCCESS);
+    REQUIRE(RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi, sizeof dpi)
+            == ERROR_SUCCESS);
     wchar_t program[MAX_PATH];
     GetModuleFileNameW(nullptr, program, MAX_PATH);
     std::wstring commandLine = L"\"" + std::wstring(program) + L"\" --dpi-child 144";

@@ -214,9 +214,9 @@ TEST_CASE(openExternalPassesAnInternationalAddressUnchanged)
 TEST_CASE(unsafeAddressesStartNothing)
 {
     CaptureFolder capture;
-    for (const char *unsafe : {"", "   ", "file:///C:/Windows/win.ini", "ftp://example.com/x", "javascript:alert(1)",
-                               "//example.com/x", "http://", "https:///path", "ms-settings:privacy",
-                               "http://exa mple.com/"}) {
+    for (const char *unsafe :
+         {"", "   ", "file:///C:/Windows/win.ini", "ftp://example.com/x", "javascript:alert(1)", "//example.com/x",
+          "http://", "https:///path", "ms-settings:privacy", "http://exa mple.com/"}) {
         CHECK(!openExternal(unsafe));
     }
     // One safe launch afterwards: when its record is there, an earlier launch would have

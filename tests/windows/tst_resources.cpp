@@ -38,7 +38,8 @@ std::wstring hostPath()
 
 struct Module
 {
-    HMODULE handle = LoadLibraryExW(hostPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE handle = LoadLibraryExW(hostPath().c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ~Module()
     {
         if (handle != nullptr)
@@ -96,8 +97,8 @@ TEST_CASE(iconGroup101HoldsTheTenImages)
             CHECK_EQ(int(bitmap->biBitCount), int(entry.bitCount));
         }
     }
-    const std::multiset<std::pair<int, int>> expected = {{256, 32}, {48, 4}, {48, 8}, {48, 32}, {32, 4},
-                                                         {32, 8},   {32, 32}, {16, 4}, {16, 8}, {16, 32}};
+    const std::multiset<std::pair<int, int>> expected = {{256, 32}, {48, 4},  {48, 8}, {48, 32}, {32, 4},
+                                                         {32, 8},   {32, 32}, {16, 4}, {16, 8},  {16, 32}};
     CHECK(images == expected);
 }
 
@@ -130,8 +131,8 @@ TEST_CASE(versionBlockCarriesTheReleaseValues)
     CHECK_EQ(fixed->dwProductVersionLS, DWORD((parts[2] << 16) | parts[3]));
 
     WORD *translation = nullptr;
-    REQUIRE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translation),
-                           &length));
+    REQUIRE(
+        VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translation), &length));
     REQUIRE(length >= 4);
     CHECK_EQ(translation[0], WORD(0x0409));
     CHECK_EQ(translation[1], WORD(0x04E4));

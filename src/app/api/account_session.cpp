@@ -12,8 +12,8 @@ namespace {
 const QString kDesktopDisplayName = QStringLiteral("桌面用户");
 const QString kLoginPath = QStringLiteral("/auth/login");
 const QString kRegisterPath = QStringLiteral("/auth/register");
-const QString kPasswordMayHaveChanged =
-    QStringLiteral("连接在请求发出后中断，密码可能已经修改成功；下次登录请使用新密码");
+const QString kPasswordMayHaveChanged = QStringLiteral(
+    "连接在请求发出后中断，密码可能已经修改成功；下次登录请使用新密码");
 
 // The token of a sign-in answer; an answer without one is a failed sign-in.
 QString requireToken(const Session &session)
@@ -32,8 +32,7 @@ AccountSession::AccountSession(ApiClient &client, DeviceAccountSettings accounts
     , m_accounts(std::move(accounts))
     , m_sessions(std::move(sessions))
     , m_identities(std::move(identities))
-{
-}
+{}
 
 AccountSession::~AccountSession() = default;
 
@@ -87,7 +86,7 @@ QCoro::Task<std::optional<QString>> AccountSession::tryMigrateLegacy(DeviceIdent
     } catch (const ApiException &error) {
         if (error.status() >= 500 || error.status() == 429)
             co_return error.message(); // tried again at the next session start
-        co_return std::nullopt;        // refused: the device sign-in settles it
+        co_return std::nullopt; // refused: the device sign-in settles it
     }
     co_await markMigrationDone(identity);
     co_return std::nullopt;
@@ -129,8 +128,8 @@ QCoro::Task<Session> AccountSession::migrateLegacyDevice(QString deviceId, QStri
         .insert(QStringLiteral("device_id"), deviceId)
         .insert(QStringLiteral("device_secret"), deviceSecret)
         .insert(QStringLiteral("display_name"), kDesktopDisplayName);
-    const QJsonObject answer = co_await m_client.request(
-        QStringLiteral("POST"), QStringLiteral("/auth/device/migrate"), RequestOptions().withBody(body).withoutAuth());
+    const QJsonObject answer = co_await m_client.request(QStringLiteral("POST"), QStringLiteral("/auth/device/migrate"),
+                                                         RequestOptions().withBody(body).withoutAuth());
     co_return Session::fromJson(answer);
 }
 
@@ -184,13 +183,13 @@ QCoro::Task<std::optional<QString>> AccountSession::login(QString email, QString
 }
 
 QCoro::Task<std::optional<QString>> AccountSession::registerAccount(QString email, QString password,
-                                                                QString displayName)
+                                                                    QString displayName)
 {
     return authenticate(kRegisterPath, std::move(email), std::move(password), std::move(displayName));
 }
 
 QCoro::Task<std::optional<QString>> AccountSession::authenticate(QString path, QString email, QString password,
-                                                             QString displayName)
+                                                                 QString displayName)
 {
     const QString address = email.trimmed().toLower();
     std::optional<QString> unknownOutcome;
@@ -229,8 +228,8 @@ QCoro::Task<void> AccountSession::requestSession(QString path, QString address, 
     body.insert(QStringLiteral("email"), address).insert(QStringLiteral("password"), password);
     if (const QString name = displayName.trimmed(); !name.isEmpty())
         body.insert(QStringLiteral("display_name"), name);
-    const QJsonObject answer =
-        co_await m_client.request(QStringLiteral("POST"), path, RequestOptions().withBody(body).withoutAuth());
+    const QJsonObject answer = co_await m_client.request(QStringLiteral("POST"), path,
+                                                         RequestOptions().withBody(body).withoutAuth());
     const Session session = Session::fromJson(answer);
     const QString token = requireToken(session);
     m_client.setToken(token);
@@ -246,7 +245,8 @@ QCoro::Task<void> AccountSession::mergeDeviceDataQuietly()
         OrderedJsonObject body;
         body.insert(QStringLiteral("device_id"), identity->deviceId())
             .insert(QStringLiteral("device_secret"), identity->deviceSecret());
-        co_await m_client.request(QStringLiteral("POST"), QStringLiteral("/auth/device/merge"), RequestOptions().withBody(body));
+        co_await m_client.request(QStringLiteral("POST"), QStringLiteral("/auth/device/merge"),
+                                  RequestOptions().withBody(body));
     } catch (...) {
         // The account works without the device's data; nothing to tell the user.
     }
@@ -302,4 +302,3 @@ QCoro::Task<std::optional<QString>> AccountSession::changePassword(QString curre
     }
     co_return std::nullopt;
 }
-

@@ -51,8 +51,8 @@ ApiClient::HttpClientFactory &ApiClient::httpClientFactory()
     return factory;
 }
 
-ApiClient::ApiClient(QString baseUrl, std::chrono::milliseconds timeout,
-                     ExtraCaCertificates extraCaCertificates, QObject *parent)
+ApiClient::ApiClient(QString baseUrl, std::chrono::milliseconds timeout, ExtraCaCertificates extraCaCertificates,
+                     QObject *parent)
     : QObject(parent)
     , m_baseUrl(std::move(baseUrl))
     , m_timeout(timeout)
@@ -98,8 +98,7 @@ QCoro::Task<QSslConfiguration> ApiClient::tlsConfiguration()
     if (!m_extraCaWatcher)
         co_return tls;
     // dispose() fires the watcher while the client still exists; false: it went without firing.
-    if (!m_extraCaWatcher->isFinished()
-        && !co_await SignalOrDestroyed(m_extraCaWatcher, &QFutureWatcherBase::finished))
+    if (!m_extraCaWatcher->isFinished() && !co_await SignalOrDestroyed(m_extraCaWatcher, &QFutureWatcherBase::finished))
         throw TransportException(QStringLiteral("the client has been closed"));
     if (m_disposed)
         throw TransportException(QStringLiteral("the client has been closed"));
@@ -136,7 +135,8 @@ QCoro::Task<QJsonValue> ApiClient::requestData(QString method, QString path, Req
         throw ApiException(QStringLiteral("尚未登录"), 0, 401);
 
     const bool oneShot = method == QLatin1String("POST") && !options.mayResend;
-    const RawResponse response = co_await exchange(std::move(method), std::move(path), std::move(options.body), oneShot);
+    const RawResponse response = co_await exchange(std::move(method), std::move(path), std::move(options.body),
+                                                   oneShot);
     const auto decode = [body = response.body, status = response.status] {
         return ResponseEnvelope::decode(decodeStrictUtf8(body), status);
     };

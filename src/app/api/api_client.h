@@ -82,8 +82,8 @@ public:
     // before a client is made; the default gives a plain QNetworkAccessManager with Qt's defaults.
     static HttpClientFactory &httpClientFactory();
 
-    ApiClient(QString baseUrl, std::chrono::milliseconds timeout,
-              ExtraCaCertificates extraCaCertificates = {}, QObject *parent = nullptr);
+    ApiClient(QString baseUrl, std::chrono::milliseconds timeout, ExtraCaCertificates extraCaCertificates = {},
+              QObject *parent = nullptr);
     ~ApiClient() override;
 
     // A response body past this size fails the request instead of being read on: far more

@@ -8,9 +8,10 @@ class ApiException : public TidewellException
 {
 public:
     ApiException(QString message, int code, int status)
-        : m_message(std::move(message)), m_code(code), m_status(status)
-    {
-    }
+        : m_message(std::move(message))
+        , m_code(code)
+        , m_status(status)
+    {}
 
     QString message() const { return m_message; }
     int code() const { return m_code; }

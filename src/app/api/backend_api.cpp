@@ -9,15 +9,13 @@
 
 #include <QJsonArray>
 
-
 BackendApi::BackendApi(ApiClient &client, DeviceAccountSettings accounts, QString dataDirectory,
                        OfflineBriefs::Clock clock)
     : m_client(client)
     , m_account(client, std::move(accounts), std::make_unique<FileAuthSessionStore>(dataDirectory),
                 std::make_unique<FileDeviceIdentityStore>(dataDirectory))
     , m_offline(dataDirectory, std::move(clock))
-{
-}
+{}
 
 AccountKey BackendApi::accountKey() const
 {
@@ -43,8 +41,9 @@ QString BackendApi::origin() const
 QCoro::Task<UserSettings> BackendApi::fetchSettings(bool notifyUnauthorized)
 {
     const std::optional<QString> token = m_client.token();
-    const QJsonObject answer = co_await m_client.request(QStringLiteral("GET"), QStringLiteral("/auth/me"),
-                                                         notifyUnauthorized ? RequestOptions() : RequestOptions().withoutUnauthorizedNotice());
+    const QJsonObject answer = co_await m_client.request(
+        QStringLiteral("GET"), QStringLiteral("/auth/me"),
+        notifyUnauthorized ? RequestOptions() : RequestOptions().withoutUnauthorizedNotice());
     UserSettings settings = UserSettings::fromJson(answer);
     remember(token, settings);
     co_return settings;
@@ -91,8 +90,8 @@ QCoro::Task<DailyBrief> BackendApi::fetchBrief(QString date)
     // Thousands of items take longer to read (and their JSON to free) than a frame lasts: the
     // reading owns the only reference, so both happen on the pool's thread. It is the client's
     // work: it ends with the client.
-    QCoro::Task<DailyBrief> reading =
-        m_client.inBackground([data = std::move(data)] { return DailyBrief::fromJson(data); });
+    QCoro::Task<DailyBrief> reading = m_client.inBackground(
+        [data = std::move(data)] { return DailyBrief::fromJson(data); });
     DailyBrief brief = co_await std::move(reading);
     TIDEWELL_STARTUP_MARK("brief read");
     co_return brief;
@@ -158,9 +157,9 @@ QCoro::Task<TopicItem> BackendApi::updateTopic(QString topicId, bool enabled)
 {
     OrderedJsonObject body;
     body.insert(QStringLiteral("enabled"), enabled);
-    const QJsonObject data = co_await m_client.request(
-        QStringLiteral("PATCH"), QStringLiteral("/topics/") + QueryEncoding::pathSegment(topicId),
-        RequestOptions().withBody(body));
+    const QJsonObject data = co_await m_client.request(QStringLiteral("PATCH"),
+                                                       QStringLiteral("/topics/") + QueryEncoding::pathSegment(topicId),
+                                                       RequestOptions().withBody(body));
     co_return TopicItem::fromJson(data);
 }
 

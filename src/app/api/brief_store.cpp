@@ -33,7 +33,7 @@ std::optional<QByteArray> readWhole(const QString &path, qint64 limit)
 
 BriefStore::BriefStore(QString dataDirectory)
     : m_root(DataDir::filePath(dataDirectory, QStringLiteral("briefs")))
-{ }
+{}
 
 QString BriefStore::accountFolder(const AccountKey &account) const
 {

@@ -94,8 +94,8 @@ QByteArray DeploymentSettings::readExtraCaFile() const
 {
     QFile file(extraCaFile);
     if (!file.open(QIODevice::ReadOnly))
-        throw DeploymentSettingsException(QStringLiteral("无法读取证书文件（") + extraCaFile
-                                          + QStringLiteral("）：") + file.errorString());
+        throw DeploymentSettingsException(QStringLiteral("无法读取证书文件（") + extraCaFile + QStringLiteral("）：")
+                                          + file.errorString());
     QByteArray pem = file.readAll();
     if (!pem.contains("-----BEGIN CERTIFICATE-----"))
         throw noCertificate(extraCaFile);

@@ -10,7 +10,9 @@
 class DeploymentSettingsException : public TidewellException
 {
 public:
-    explicit DeploymentSettingsException(QString message) : m_message(std::move(message)) {}
+    explicit DeploymentSettingsException(QString message)
+        : m_message(std::move(message))
+    {}
     QString message() const { return m_message; }
     QString toString() const override { return QStringLiteral("DeploymentSettingsException: ") + m_message; }
 
@@ -22,11 +24,11 @@ private:
 // device-account domain, the legacy shared device account, and an extra CA to trust.
 struct DeploymentSettings
 {
-    QString backendOrigin;        // scheme, host and port, no trailing slash
+    QString backendOrigin; // scheme, host and port, no trailing slash
     QString deviceAccountDomain;
     QString legacyDeviceEmail;
     QString legacyDevicePassword;
-    QString extraCaFile;          // absolute path, or empty
+    QString extraCaFile; // absolute path, or empty
 
     QString apiBaseUrl() const { return backendOrigin + QStringLiteral("/api/v1"); }
 

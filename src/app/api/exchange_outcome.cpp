@@ -9,9 +9,12 @@ ExchangeOutcome classifyExchange(const ExchangeFacts &facts)
         return ExchangeOutcome::TooLarge;
     if (facts.timedOutIn) {
         switch (*facts.timedOutIn) {
-        case Phase::Open: return ExchangeOutcome::OpenTimedOut;
-        case Phase::Head: return ExchangeOutcome::HeadTimedOut;
-        case Phase::Body: return ExchangeOutcome::BodyTimedOut;
+        case Phase::Open:
+            return ExchangeOutcome::OpenTimedOut;
+        case Phase::Head:
+            return ExchangeOutcome::HeadTimedOut;
+        case Phase::Body:
+            return ExchangeOutcome::BodyTimedOut;
         }
     }
     if (facts.error == QNetworkReply::NoError)

@@ -8,14 +8,14 @@
 
 // How one HTTP exchange ended, as far as the program cares before it reads the answer.
 enum class ExchangeOutcome {
-    Answered,        // a response head arrived and the body was read: decode it
-    TooLarge,        // the body was past the size limit
-    OpenTimedOut,    // no connection (or no TLS session) within the limit
-    HeadTimedOut,    // sent, but no answer head within the limit
-    BodyTimedOut,    // the body stalled
-    Unreachable,     // the connection could not be made
-    Interrupted,     // the connection closed before the answer: safe to try again
-    OutcomeUnknown,  // the connection closed after a request that must not be sent twice went out
+    Answered, // a response head arrived and the body was read: decode it
+    TooLarge, // the body was past the size limit
+    OpenTimedOut, // no connection (or no TLS session) within the limit
+    HeadTimedOut, // sent, but no answer head within the limit
+    BodyTimedOut, // the body stalled
+    Unreachable, // the connection could not be made
+    Interrupted, // the connection closed before the answer: safe to try again
+    OutcomeUnknown, // the connection closed after a request that must not be sent twice went out
     TransportFailed, // TLS, protocol, cancellation or a failure after the head
 };
 

@@ -25,7 +25,10 @@ public:
     // Certificates at hand.
     ExtraCaCertificates(QList<QSslCertificate> certificates);
     // Certificates that arrive later.
-    explicit ExtraCaCertificates(QFuture<Outcome> outcome) : m_outcome(std::move(outcome)), m_present(true) {}
+    explicit ExtraCaCertificates(QFuture<Outcome> outcome)
+        : m_outcome(std::move(outcome))
+        , m_present(true)
+    {}
 
     // The deployment's extra CA file: read and checked for a PEM certificate block at once
     // (throws DeploymentSettingsException), parsed on a worker thread. No file, no certificates.

@@ -6,7 +6,9 @@
 class NetworkException : public TidewellException
 {
 public:
-    explicit NetworkException(QString message) : m_message(std::move(message)) {}
+    explicit NetworkException(QString message)
+        : m_message(std::move(message))
+    {}
 
     QString message() const { return m_message; }
     QString toString() const override { return QStringLiteral("NetworkException: ") + m_message; }

@@ -4,7 +4,8 @@
 #include <cstring>
 
 OneShotUploadDevice::OneShotUploadDevice(QByteArray body, QObject *parent)
-    : QIODevice(parent), m_body(std::move(body))
+    : QIODevice(parent)
+    , m_body(std::move(body))
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }

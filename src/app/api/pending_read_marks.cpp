@@ -11,7 +11,7 @@
 PendingReadMarks::PendingReadMarks(BackendApi &api, QObject *parent)
     : QObject(parent)
     , m_api(api)
-{ }
+{}
 
 QCoro::Task<void> PendingReadMarks::useAccount(AccountKey account)
 {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <utility>
 
-ReplyBodyReader::ReplyBodyReader(QNetworkReply &reply, qint64 limit) : m_reply(reply), m_limit(limit)
+ReplyBodyReader::ReplyBodyReader(QNetworkReply &reply, qint64 limit)
+    : m_reply(reply)
+    , m_limit(limit)
 {
     QObject::connect(&reply, &QNetworkReply::metaDataChanged, &m_connections, [this] { checkDeclaredLength(); });
     QObject::connect(&reply, &QIODevice::readyRead, &m_connections, [this] { readAvailable(); });

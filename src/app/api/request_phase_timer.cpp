@@ -20,8 +20,7 @@ RequestPhaseTimer::RequestPhaseTimer(QNetworkReply *reply, std::chrono::millisec
     });
     // Head arrival; also ends the open wait where no requestSent comes first (HTTP/2).
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-        if (m_phase != Phase::Body
-            && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        if (m_phase != Phase::Body && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
             enter(Phase::Body);
     });
     connect(reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);

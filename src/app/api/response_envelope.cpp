@@ -44,9 +44,7 @@ QJsonObject decode(const QString &bodyText, int status)
         return errorEnvelope(-1, QStringLiteral("响应格式异常（期望对象）"));
 
     constexpr qsizetype kExcerptLength = 120;
-    const QString excerpt = bodyText.size() > kExcerptLength
-                                ? bodyText.left(kExcerptLength) + u'…'
-                                : bodyText;
+    const QString excerpt = bodyText.size() > kExcerptLength ? bodyText.left(kExcerptLength) + u'…' : bodyText;
     return errorEnvelope(-1, QStringLiteral("响应不是 JSON（HTTP %1）：").arg(status) + excerpt);
 }
 

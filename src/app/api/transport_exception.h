@@ -7,7 +7,9 @@
 class TransportException : public TidewellException
 {
 public:
-    explicit TransportException(QString description) : m_description(std::move(description)) {}
+    explicit TransportException(QString description)
+        : m_description(std::move(description))
+    {}
 
     QString toString() const override { return QStringLiteral("TransportException: ") + m_description; }
 

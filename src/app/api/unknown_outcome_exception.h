@@ -8,5 +8,7 @@
 class UnknownOutcomeException final : public NetworkException
 {
 public:
-    UnknownOutcomeException() : NetworkException(QStringLiteral("连接在请求发出后中断，无法确认是否已生效")) {}
+    UnknownOutcomeException()
+        : NetworkException(QStringLiteral("连接在请求发出后中断，无法确认是否已生效"))
+    {}
 };

@@ -6,7 +6,9 @@
 class UpdateCheckException final : public TidewellException
 {
 public:
-    explicit UpdateCheckException(QString message) : m_message(std::move(message)) {}
+    explicit UpdateCheckException(QString message)
+        : m_message(std::move(message))
+    {}
 
     QString message() const { return m_message; }
     QString toString() const override { return QStringLiteral("UpdateCheckException: ") + m_message; }

@@ -127,9 +127,9 @@ QString UpdateChecker::failedMessage()
     return UpdateManifest::failedMessage();
 }
 
-QCoro::Task<std::optional<WindowsUpdate>> UpdateChecker::checkWindowsUpdate(
-    QString origin, QSslConfiguration tls, std::chrono::milliseconds connectTimeout,
-    std::chrono::milliseconds waitLimit)
+QCoro::Task<std::optional<WindowsUpdate>> UpdateChecker::checkWindowsUpdate(QString origin, QSslConfiguration tls,
+                                                                            std::chrono::milliseconds connectTimeout,
+                                                                            std::chrono::milliseconds waitLimit)
 {
     try {
         const QUrl url(origin + kManifestPath, QUrl::StrictMode);

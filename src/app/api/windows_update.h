@@ -8,9 +8,10 @@ class WindowsUpdate final
 {
 public:
     WindowsUpdate(QString version, QString url, QString notes)
-        : m_version(std::move(version)), m_url(std::move(url)), m_notes(std::move(notes))
-    {
-    }
+        : m_version(std::move(version))
+        , m_url(std::move(url))
+        , m_notes(std::move(notes))
+    {}
 
     // Never empty, as the manifest gives it.
     QString version() const { return m_version; }

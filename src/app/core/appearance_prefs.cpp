@@ -19,7 +19,7 @@ const QString kTextPercent = QStringLiteral("text_percent");
 
 AppearancePrefs::AppearancePrefs(QString directory)
     : m_directory(std::move(directory))
-{ }
+{}
 
 QString AppearancePrefs::file() const
 {

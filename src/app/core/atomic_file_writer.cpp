@@ -47,7 +47,8 @@ void writeTemporary(const QString &temporaryPath, const QByteArray &content)
     // identity file holds the device secret in plain.
     QFile file(temporaryPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw FileSystemException(QStringLiteral("Cannot open %1 for writing: %2").arg(temporaryPath, file.errorString()));
+        throw FileSystemException(
+            QStringLiteral("Cannot open %1 for writing: %2").arg(temporaryPath, file.errorString()));
     const auto fail = [&file, &temporaryPath](const QString &what) {
         const QString why = file.errorString();
         file.close();

@@ -4,8 +4,7 @@ AuthSession::AuthSession(QString token, QString userId, QString email)
     : m_token(std::move(token))
     , m_userId(std::move(userId))
     , m_email(std::move(email))
-{
-}
+{}
 
 AuthSession AuthSession::copyWith(const QString &email) const
 {
@@ -14,8 +13,7 @@ AuthSession AuthSession::copyWith(const QString &email) const
 
 QString AuthSession::toString() const
 {
-    return QStringLiteral("AuthSession(userId=") + m_userId + QStringLiteral(", email=") + m_email
-           + QLatin1Char(')');
+    return QStringLiteral("AuthSession(userId=") + m_userId + QStringLiteral(", email=") + m_email + QLatin1Char(')');
 }
 
 OrderedJsonObject AuthSession::toJson() const

@@ -49,7 +49,8 @@ void DataDir::ensureExists(const QString &directory)
         return;
     const QString parent = QFileInfo(directory).absolutePath();
     const bool made = QDir().mkpath(parent)
-                      && QDir().mkdir(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                      && QDir().mkdir(directory,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // Made by another program meanwhile is as good.
     if (!made && !QFileInfo(directory).isDir())
         throw FileSystemException(QStringLiteral("Cannot create directory %1").arg(directory));

@@ -94,10 +94,10 @@ KeyRead readKey(const std::string &path, KeyBuffer &key)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return errno == ENOENT ? KeyRead::Missing : KeyRead::Refused;
-    struct stat info {};
+    struct stat info
+    {};
     const bool fits = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
-                      && (info.st_mode & 077) == 0
-                      && static_cast<std::size_t>(info.st_size) == key.bytes.size()
+                      && (info.st_mode & 077) == 0 && static_cast<std::size_t>(info.st_size) == key.bytes.size()
                       && readFully(fd, key.bytes.data(), key.bytes.size());
     ::close(fd);
     return fits ? KeyRead::Loaded : KeyRead::Refused;
@@ -113,7 +113,8 @@ bool createKey(const std::string &directory, const std::string &path, KeyBuffer 
     if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
     // The folder is the user's alone, whoever made it before.
-    struct stat folder {};
+    struct stat folder
+    {};
     if (::lstat(directory.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != ::geteuid()
         || ::chmod(directory.c_str(), 0700) != 0)
         return false;

@@ -21,8 +21,7 @@ DeviceIdentity::DeviceIdentity(QString deviceId, QString deviceSecret, bool migr
     : m_deviceId(std::move(deviceId))
     , m_deviceSecret(std::move(deviceSecret))
     , m_migrationPending(migrationPending)
-{
-}
+{}
 
 DeviceIdentity DeviceIdentity::generate()
 {

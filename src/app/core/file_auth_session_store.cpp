@@ -71,8 +71,7 @@ std::optional<AuthSession> sessionFromJson(const QJsonObject &json)
 
 FileAuthSessionStore::FileAuthSessionStore(QString directory)
     : m_directory(std::move(directory))
-{
-}
+{}
 
 QString FileAuthSessionStore::file() const
 {

@@ -16,8 +16,7 @@ constexpr int kLockWaitMs = 5000;
 
 FileDeviceIdentityStore::FileDeviceIdentityStore(QString directory)
     : m_directory(std::move(directory))
-{
-}
+{}
 
 QString FileDeviceIdentityStore::file() const
 {
@@ -38,8 +37,7 @@ std::optional<DeviceIdentity> FileDeviceIdentityStore::read() const
         const DeviceIdentity identity = DeviceIdentity::fromJson(*json);
         if (identity.isValid())
             return identity;
-    } catch (const FormatException &) {
-    }
+    } catch (const FormatException &) {}
     return std::nullopt;
 }
 

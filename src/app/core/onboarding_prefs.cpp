@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
-OnboardingPrefs::OnboardingPrefs(QString directory) : m_directory(std::move(directory)) {}
+OnboardingPrefs::OnboardingPrefs(QString directory)
+    : m_directory(std::move(directory))
+{}
 
 QString OnboardingPrefs::file() const
 {
@@ -27,7 +29,6 @@ QCoro::Task<void> OnboardingPrefs::markSeen() const
 {
     try {
         AtomicFileWriter::write(file(), QByteArrayLiteral("1"));
-    } catch (...) {
-    }
+    } catch (...) {}
     co_return;
 }

@@ -13,7 +13,10 @@ template<typename Sender, typename Signal>
 class SignalOrDestroyed final
 {
 public:
-    SignalOrDestroyed(Sender *sender, Signal signal) : m_sender(sender), m_signal(signal) {}
+    SignalOrDestroyed(Sender *sender, Signal signal)
+        : m_sender(sender)
+        , m_signal(signal)
+    {}
 
     bool await_ready() const noexcept { return m_sender.isNull(); }
 

@@ -22,7 +22,9 @@ private:
 class FormatException : public TidewellException
 {
 public:
-    explicit FormatException(QString description) : m_description(std::move(description)) {}
+    explicit FormatException(QString description)
+        : m_description(std::move(description))
+    {}
     QString description() const { return m_description; }
     QString toString() const override { return QStringLiteral("FormatException: ") + m_description; }
 
@@ -34,7 +36,9 @@ private:
 class FileSystemException : public TidewellException
 {
 public:
-    explicit FileSystemException(QString description) : m_description(std::move(description)) {}
+    explicit FileSystemException(QString description)
+        : m_description(std::move(description))
+    {}
     QString toString() const override { return QStringLiteral("FileSystemException: ") + m_description; }
 
 private:
@@ -45,7 +49,9 @@ private:
 class ArgumentException : public TidewellException
 {
 public:
-    explicit ArgumentException(QString message) : m_message(std::move(message)) {}
+    explicit ArgumentException(QString message)
+        : m_message(std::move(message))
+    {}
     QString message() const { return m_message; }
     QString toString() const override { return QStringLiteral("Invalid argument(s): ") + m_message; }
 

@@ -19,7 +19,9 @@ constexpr unsigned long cryptProtectUiForbidden = 0x1;
 class DpapiAllocations final
 {
 public:
-    explicit DpapiAllocations(const WindowsDpapiFunctions &functions) : m_functions(functions) {}
+    explicit DpapiAllocations(const WindowsDpapiFunctions &functions)
+        : m_functions(functions)
+    {}
     DpapiAllocations(const DpapiAllocations &) = delete;
     DpapiAllocations &operator=(const DpapiAllocations &) = delete;
 
@@ -109,10 +111,10 @@ std::optional<std::string> WindowsDpapiCalls::transform(Direction direction, std
     blocks.output = static_cast<WindowsDataBlob *>(blocks.allocate(sizeof(WindowsDataBlob)));
 
     const int succeeded = direction == Direction::Protect
-        ? m_functions.cryptProtectData(blocks.input, nullptr, nullptr, nullptr, nullptr,
-                                       cryptProtectUiForbidden, blocks.output)
-        : m_functions.cryptUnprotectData(blocks.input, nullptr, nullptr, nullptr, nullptr,
-                                         cryptProtectUiForbidden, blocks.output);
+                              ? m_functions.cryptProtectData(blocks.input, nullptr, nullptr, nullptr, nullptr,
+                                                             cryptProtectUiForbidden, blocks.output)
+                              : m_functions.cryptUnprotectData(blocks.input, nullptr, nullptr, nullptr, nullptr,
+                                                               cryptProtectUiForbidden, blocks.output);
     if (succeeded == 0 || blocks.output->pbData == nullptr || blocks.output->cbData == 0)
         return std::nullopt;
     return std::string(reinterpret_cast<const char *>(blocks.output->pbData), blocks.output->cbData);

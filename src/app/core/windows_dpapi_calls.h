@@ -23,17 +23,13 @@ struct WindowsDpapiFunctions
 {
     using LocalAllocFunction = void *(TIDEWELL_WINAPI *)(unsigned int flags, std::size_t bytes);
     using LocalFreeFunction = void *(TIDEWELL_WINAPI *)(void *memory);
-    using CryptProtectDataFunction = int(TIDEWELL_WINAPI *)(WindowsDataBlob *dataIn,
-                                                            const wchar_t *description,
-                                                            WindowsDataBlob *optionalEntropy,
-                                                            void *reserved, void *promptStruct,
-                                                            unsigned long flags,
+    using CryptProtectDataFunction = int(TIDEWELL_WINAPI *)(WindowsDataBlob *dataIn, const wchar_t *description,
+                                                            WindowsDataBlob *optionalEntropy, void *reserved,
+                                                            void *promptStruct, unsigned long flags,
                                                             WindowsDataBlob *dataOut);
-    using CryptUnprotectDataFunction = int(TIDEWELL_WINAPI *)(WindowsDataBlob *dataIn,
-                                                              wchar_t **description,
-                                                              WindowsDataBlob *optionalEntropy,
-                                                              void *reserved, void *promptStruct,
-                                                              unsigned long flags,
+    using CryptUnprotectDataFunction = int(TIDEWELL_WINAPI *)(WindowsDataBlob *dataIn, wchar_t **description,
+                                                              WindowsDataBlob *optionalEntropy, void *reserved,
+                                                              void *promptStruct, unsigned long flags,
                                                               WindowsDataBlob *dataOut);
 
     LocalAllocFunction localAlloc;
@@ -45,7 +41,9 @@ struct WindowsDpapiFunctions
 class WindowsDpapiCalls final
 {
 public:
-    explicit WindowsDpapiCalls(const WindowsDpapiFunctions &functions) : m_functions(functions) {}
+    explicit WindowsDpapiCalls(const WindowsDpapiFunctions &functions)
+        : m_functions(functions)
+    {}
 
     std::optional<std::string> protect(std::string_view utf8Text) const noexcept;
     std::optional<std::string> unprotect(std::string_view base64Text) const noexcept;

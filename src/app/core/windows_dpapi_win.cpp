@@ -39,8 +39,8 @@ std::optional<WindowsDpapiFunctions> resolveSystemFunctions()
         resolve<WindowsDpapiFunctions::CryptProtectDataFunction>(crypt32, "CryptProtectData"),
         resolve<WindowsDpapiFunctions::CryptUnprotectDataFunction>(crypt32, "CryptUnprotectData"),
     };
-    if (functions.localAlloc == nullptr || functions.localFree == nullptr
-        || functions.cryptProtectData == nullptr || functions.cryptUnprotectData == nullptr)
+    if (functions.localAlloc == nullptr || functions.localFree == nullptr || functions.cryptProtectData == nullptr
+        || functions.cryptUnprotectData == nullptr)
         return std::nullopt;
     return functions;
 }

@@ -32,7 +32,7 @@ class Writer final
 public:
     explicit Writer(QByteArray &out)
         : m_out(out)
-    { }
+    {}
 
     template<typename T>
     void put(T value)
@@ -76,7 +76,7 @@ class Reader final
 public:
     explicit Reader(QByteArrayView bytes)
         : m_bytes(bytes)
-    { }
+    {}
 
     template<typename T>
     T take()

@@ -4,7 +4,8 @@
 
 #include <numeric>
 
-BriefFilter::BriefFilter(const DailyBrief &brief) : m_items(brief.items())
+BriefFilter::BriefFilter(const DailyBrief &brief)
+    : m_items(brief.items())
 {
     QList<QString> texts;
     texts.reserve(m_items.size());
@@ -27,8 +28,7 @@ BriefFilter::BriefFilter(const DailyBrief &brief) : m_items(brief.items())
 QString BriefFilter::searchText(const BriefItem &item)
 {
     const QString space(QLatin1Char(' '));
-    QString text = item.title() + space + item.summary() + space + item.displayTitle() + space
-        + item.displaySummary();
+    QString text = item.title() + space + item.summary() + space + item.displayTitle() + space + item.displaySummary();
     for (const QStringList *list : {&item.topics(), &item.keyPoints(), &item.sourceDomains()}) {
         for (const QString &part : *list) {
             text += space;

@@ -12,20 +12,53 @@ namespace {
 
 // Sorted like the keys of a JSON object (see JsonFields).
 enum ItemKey {
-    AdSuspicion, CanTranslate, Confidence, HasTranslation, Id, Impact, ImpactZh, IsImportant,
-    IsRead, KeyPoints, KeyPointsZh, PublishedAt, SourceLanguage, SourceLanguageName, Sources,
-    Summary, SummaryZh, Title, TitleZh, Topics, VerificationStatus, Weight, ItemKeyCount
+    AdSuspicion,
+    CanTranslate,
+    Confidence,
+    HasTranslation,
+    Id,
+    Impact,
+    ImpactZh,
+    IsImportant,
+    IsRead,
+    KeyPoints,
+    KeyPointsZh,
+    PublishedAt,
+    SourceLanguage,
+    SourceLanguageName,
+    Sources,
+    Summary,
+    SummaryZh,
+    Title,
+    TitleZh,
+    Topics,
+    VerificationStatus,
+    Weight,
+    ItemKeyCount
 };
 constexpr QLatin1StringView itemKeys[] = {
-    QLatin1StringView("ad_suspicion"), QLatin1StringView("can_translate"),
-    QLatin1StringView("confidence"), QLatin1StringView("has_translation"), QLatin1StringView("id"),
-    QLatin1StringView("impact"), QLatin1StringView("impact_zh"), QLatin1StringView("is_important"),
-    QLatin1StringView("is_read"), QLatin1StringView("key_points"), QLatin1StringView("key_points_zh"),
-    QLatin1StringView("published_at"), QLatin1StringView("source_language"),
-    QLatin1StringView("source_language_name"), QLatin1StringView("sources"),
-    QLatin1StringView("summary"), QLatin1StringView("summary_zh"), QLatin1StringView("title"),
-    QLatin1StringView("title_zh"), QLatin1StringView("topics"),
-    QLatin1StringView("verification_status"), QLatin1StringView("weight"),
+    QLatin1StringView("ad_suspicion"),
+    QLatin1StringView("can_translate"),
+    QLatin1StringView("confidence"),
+    QLatin1StringView("has_translation"),
+    QLatin1StringView("id"),
+    QLatin1StringView("impact"),
+    QLatin1StringView("impact_zh"),
+    QLatin1StringView("is_important"),
+    QLatin1StringView("is_read"),
+    QLatin1StringView("key_points"),
+    QLatin1StringView("key_points_zh"),
+    QLatin1StringView("published_at"),
+    QLatin1StringView("source_language"),
+    QLatin1StringView("source_language_name"),
+    QLatin1StringView("sources"),
+    QLatin1StringView("summary"),
+    QLatin1StringView("summary_zh"),
+    QLatin1StringView("title"),
+    QLatin1StringView("title_zh"),
+    QLatin1StringView("topics"),
+    QLatin1StringView("verification_status"),
+    QLatin1StringView("weight"),
 };
 static_assert(std::size(itemKeys) == ItemKeyCount);
 
@@ -101,13 +134,13 @@ BriefItem BriefItem::fromJson(const QJsonObject &json)
     // A brief holds thousands of items of about twenty texts each: one block per item keeps
     // reading it out of the allocator.
     SharedTextBlock block;
-    for (QString *text : {&data->id, &data->title, &data->summary, &data->verificationStatus,
-                          &data->publishedDate, &data->sourceLanguage, &data->sourceLanguageName})
+    for (QString *text : {&data->id, &data->title, &data->summary, &data->verificationStatus, &data->publishedDate,
+                          &data->sourceLanguage, &data->sourceLanguageName})
         block.add(*text);
     for (std::optional<QString> *text : {&data->impact, &data->titleZh, &data->summaryZh, &data->impactZh})
         block.add(*text);
-    for (QStringList *texts : {&data->keyPoints, &data->sourceDomains, &data->sourceUrls, &data->topics,
-                               &data->keyPointsZh})
+    for (QStringList *texts :
+         {&data->keyPoints, &data->sourceDomains, &data->sourceUrls, &data->topics, &data->keyPointsZh})
         block.add(*texts);
     block.pack();
     return BriefItem(std::move(data));

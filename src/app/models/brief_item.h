@@ -113,7 +113,9 @@ private:
         bool operator==(const Data &) const = default;
     };
 
-    explicit BriefItem(std::shared_ptr<const Data> data) : d(std::move(data)) {}
+    explicit BriefItem(std::shared_ptr<const Data> data)
+        : d(std::move(data))
+    {}
 
     std::shared_ptr<const Data> d;
 };

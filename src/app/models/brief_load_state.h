@@ -9,10 +9,14 @@ enum class BriefLoadState { Idle, Loading, Ready, Failed };
 inline QString textForm(BriefLoadState state)
 {
     switch (state) {
-    case BriefLoadState::Idle: return QStringLiteral("BriefLoadState.idle");
-    case BriefLoadState::Loading: return QStringLiteral("BriefLoadState.loading");
-    case BriefLoadState::Ready: return QStringLiteral("BriefLoadState.ready");
-    case BriefLoadState::Failed: return QStringLiteral("BriefLoadState.failed");
+    case BriefLoadState::Idle:
+        return QStringLiteral("BriefLoadState.idle");
+    case BriefLoadState::Loading:
+        return QStringLiteral("BriefLoadState.loading");
+    case BriefLoadState::Ready:
+        return QStringLiteral("BriefLoadState.ready");
+    case BriefLoadState::Failed:
+        return QStringLiteral("BriefLoadState.failed");
     }
     return {};
 }

@@ -11,7 +11,7 @@ namespace {
 
 enum BriefKey { BriefDate, Sections, Stats, Personalized, Disclaimer, BriefKeyCount };
 constexpr QLatin1StringView briefKeys[] = {
-    QLatin1StringView("brief_date"), QLatin1StringView("sections"), QLatin1StringView("stats"),
+    QLatin1StringView("brief_date"),   QLatin1StringView("sections"),   QLatin1StringView("stats"),
     QLatin1StringView("personalized"), QLatin1StringView("disclaimer"),
 };
 static_assert(std::size(briefKeys) == BriefKeyCount);
@@ -22,7 +22,9 @@ static_assert(std::size(sectionKeys) == SectionKeyCount);
 
 enum StatsKey { ItemCount, VerifiedCount, SourceCount, StatsKeyCount };
 constexpr QLatin1StringView statsKeys[] = {
-    QLatin1StringView("item_count"), QLatin1StringView("verified_count"), QLatin1StringView("source_count"),
+    QLatin1StringView("item_count"),
+    QLatin1StringView("verified_count"),
+    QLatin1StringView("source_count"),
 };
 static_assert(std::size(statsKeys) == StatsKeyCount);
 
@@ -66,8 +68,7 @@ QJsonObject DailyBrief::toJson() const
         {QLatin1String("brief_date"), m_briefDate},
         {QLatin1String("sections"), QJsonArray{QJsonObject{{QLatin1String("items"), items}}}},
         {QLatin1String("stats"),
-         QJsonObject{{QLatin1String("item_count"), m_itemCount},
-                     {QLatin1String("verified_count"), m_verifiedCount}}},
+         QJsonObject{{QLatin1String("item_count"), m_itemCount}, {QLatin1String("verified_count"), m_verifiedCount}}},
         {QLatin1String("personalized"), m_personalized},
         {QLatin1String("disclaimer"), m_disclaimer},
     };

@@ -10,22 +10,31 @@ namespace {
 QString typeName(QJsonValue::Type type)
 {
     switch (type) {
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Bool: return QStringLiteral("a boolean");
-    case QJsonValue::Double: return QStringLiteral("a number");
-    case QJsonValue::String: return QStringLiteral("a string");
-    case QJsonValue::Array: return QStringLiteral("an array");
-    case QJsonValue::Object: return QStringLiteral("an object");
-    case QJsonValue::Undefined: break;
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("a boolean");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a string");
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
     }
     return QStringLiteral("undefined");
 }
 
 } // namespace
 
-JsonFields::JsonFields(const QJsonObject &object, const char *record,
-                       std::span<const QLatin1StringView> keys)
-    : m_object(object), m_record(record), m_keys(keys), m_positions(qsizetype(keys.size()), -1)
+JsonFields::JsonFields(const QJsonObject &object, const char *record, std::span<const QLatin1StringView> keys)
+    : m_object(object)
+    , m_record(record)
+    , m_keys(keys)
+    , m_positions(qsizetype(keys.size()), -1)
 {
     // The object keeps its keys sorted; with the table sorted alike, each key is found at the
     // table position after the previous hit, so the search starts there.
@@ -146,29 +155,95 @@ QList<QJsonObject> JsonFields::objectsOf(Key key) const
     return result;
 }
 
-QString JsonFields::text(const char *key, const QString &fallback) const { return textOf(key, fallback); }
-std::optional<QString> JsonFields::optionalText(const char *key) const { return optionalTextOf(key); }
-bool JsonFields::boolean(const char *key, bool fallback) const { return booleanOf(key).value_or(fallback); }
-std::optional<bool> JsonFields::optionalBoolean(const char *key) const { return booleanOf(key); }
-qint64 JsonFields::integer(const char *key, qint64 fallback) const { return integerOf(key).value_or(fallback); }
-std::optional<qint64> JsonFields::optionalInteger(const char *key) const { return integerOf(key); }
-double JsonFields::number(const char *key, double fallback) const { return numberOf(key, fallback); }
-QJsonObject JsonFields::object(const char *key) const { return objectOf(key); }
-QJsonArray JsonFields::array(const char *key) const { return arrayOf(key); }
-QList<QJsonObject> JsonFields::objects(const char *key) const { return objectsOf(key); }
-QStringList JsonFields::strings(const char *key) const { return stringList(m_object.value(QLatin1StringView(key))); }
-void JsonFields::expectText(const char *key) const { present(key, QJsonValue::String); }
-void JsonFields::expectNumber(const char *key) const { present(key, QJsonValue::Double); }
-void JsonFields::expectBoolean(const char *key) const { present(key, QJsonValue::Bool); }
+QString JsonFields::text(const char *key, const QString &fallback) const
+{
+    return textOf(key, fallback);
+}
+std::optional<QString> JsonFields::optionalText(const char *key) const
+{
+    return optionalTextOf(key);
+}
+bool JsonFields::boolean(const char *key, bool fallback) const
+{
+    return booleanOf(key).value_or(fallback);
+}
+std::optional<bool> JsonFields::optionalBoolean(const char *key) const
+{
+    return booleanOf(key);
+}
+qint64 JsonFields::integer(const char *key, qint64 fallback) const
+{
+    return integerOf(key).value_or(fallback);
+}
+std::optional<qint64> JsonFields::optionalInteger(const char *key) const
+{
+    return integerOf(key);
+}
+double JsonFields::number(const char *key, double fallback) const
+{
+    return numberOf(key, fallback);
+}
+QJsonObject JsonFields::object(const char *key) const
+{
+    return objectOf(key);
+}
+QJsonArray JsonFields::array(const char *key) const
+{
+    return arrayOf(key);
+}
+QList<QJsonObject> JsonFields::objects(const char *key) const
+{
+    return objectsOf(key);
+}
+QStringList JsonFields::strings(const char *key) const
+{
+    return stringList(m_object.value(QLatin1StringView(key)));
+}
+void JsonFields::expectText(const char *key) const
+{
+    present(key, QJsonValue::String);
+}
+void JsonFields::expectNumber(const char *key) const
+{
+    present(key, QJsonValue::Double);
+}
+void JsonFields::expectBoolean(const char *key) const
+{
+    present(key, QJsonValue::Bool);
+}
 
-QString JsonFields::text(int key, const QString &fallback) const { return textOf(key, fallback); }
-std::optional<QString> JsonFields::optionalText(int key) const { return optionalTextOf(key); }
-bool JsonFields::boolean(int key, bool fallback) const { return booleanOf(key).value_or(fallback); }
-qint64 JsonFields::integer(int key, qint64 fallback) const { return integerOf(key).value_or(fallback); }
-double JsonFields::number(int key, double fallback) const { return numberOf(key, fallback); }
-QJsonObject JsonFields::object(int key) const { return objectOf(key); }
-QJsonArray JsonFields::array(int key) const { return arrayOf(key); }
-QList<QJsonObject> JsonFields::objects(int key) const { return objectsOf(key); }
+QString JsonFields::text(int key, const QString &fallback) const
+{
+    return textOf(key, fallback);
+}
+std::optional<QString> JsonFields::optionalText(int key) const
+{
+    return optionalTextOf(key);
+}
+bool JsonFields::boolean(int key, bool fallback) const
+{
+    return booleanOf(key).value_or(fallback);
+}
+qint64 JsonFields::integer(int key, qint64 fallback) const
+{
+    return integerOf(key).value_or(fallback);
+}
+double JsonFields::number(int key, double fallback) const
+{
+    return numberOf(key, fallback);
+}
+QJsonObject JsonFields::object(int key) const
+{
+    return objectOf(key);
+}
+QJsonArray JsonFields::array(int key) const
+{
+    return arrayOf(key);
+}
+QList<QJsonObject> JsonFields::objects(int key) const
+{
+    return objectsOf(key);
+}
 QStringList JsonFields::strings(int key) const
 {
     const qsizetype position = m_positions.at(key);
@@ -177,7 +252,10 @@ QStringList JsonFields::strings(int key) const
     const QJsonValueConstRef value = *(m_object.constBegin() + position);
     return value.isArray() ? stringList(value.toArray()) : QStringList();
 }
-void JsonFields::expect(int key, QJsonValue::Type type) const { present(key, type); }
+void JsonFields::expect(int key, QJsonValue::Type type) const
+{
+    present(key, type);
+}
 
 QStringList JsonFields::stringList(const QJsonValue &value)
 {

@@ -27,7 +27,10 @@ public:
     // `record` names the record in error descriptions; it and `keys` must outlive the reader
     // (a string literal and a static table). A table in the order the object keeps its keys
     // (sorted) is matched fastest.
-    JsonFields(const QJsonObject &object, const char *record) : m_object(object), m_record(record) {}
+    JsonFields(const QJsonObject &object, const char *record)
+        : m_object(object)
+        , m_record(record)
+    {}
     JsonFields(const QJsonObject &object, const char *record, std::span<const QLatin1StringView> keys);
 
     // By name.
@@ -74,14 +77,22 @@ private:
     std::optional<QJsonValueConstRef> present(int key, QJsonValue::Type expected) const;
     [[noreturn]] void fail(QLatin1StringView key, QJsonValue::Type expected, QJsonValue::Type actual) const;
 
-    template<typename Key> QString textOf(Key key, const QString &fallback) const;
-    template<typename Key> std::optional<QString> optionalTextOf(Key key) const;
-    template<typename Key> std::optional<bool> booleanOf(Key key) const;
-    template<typename Key> std::optional<qint64> integerOf(Key key) const;
-    template<typename Key> double numberOf(Key key, double fallback) const;
-    template<typename Key> QJsonObject objectOf(Key key) const;
-    template<typename Key> QJsonArray arrayOf(Key key) const;
-    template<typename Key> QList<QJsonObject> objectsOf(Key key) const;
+    template<typename Key>
+    QString textOf(Key key, const QString &fallback) const;
+    template<typename Key>
+    std::optional<QString> optionalTextOf(Key key) const;
+    template<typename Key>
+    std::optional<bool> booleanOf(Key key) const;
+    template<typename Key>
+    std::optional<qint64> integerOf(Key key) const;
+    template<typename Key>
+    double numberOf(Key key, double fallback) const;
+    template<typename Key>
+    QJsonObject objectOf(Key key) const;
+    template<typename Key>
+    QJsonArray arrayOf(Key key) const;
+    template<typename Key>
+    QList<QJsonObject> objectsOf(Key key) const;
 
     QJsonObject m_object;
     const char *m_record;

@@ -18,12 +18,9 @@ SearchHit SearchHit::fromJson(const QJsonObject &json)
 QJsonObject SearchHit::toJson() const
 {
     return QJsonObject{
-        {QLatin1String("id"), m_id},
-        {QLatin1String("title"), m_title},
-        {QLatin1String("summary"), m_summary},
-        {QLatin1String("source_name"), m_sourceName},
-        {QLatin1String("url"), m_url},
-        {QLatin1String("published_at"), m_publishedAt},
+        {QLatin1String("id"), m_id},           {QLatin1String("title"), m_title},
+        {QLatin1String("summary"), m_summary}, {QLatin1String("source_name"), m_sourceName},
+        {QLatin1String("url"), m_url},         {QLatin1String("published_at"), m_publishedAt},
     };
 }
 

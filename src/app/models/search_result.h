@@ -24,7 +24,10 @@ public:
 
     SearchResult() = default;
     SearchResult(QList<SearchHit> hits, qint64 total, bool truncated)
-        : m_hits(std::move(hits)), m_total(total), m_truncated(truncated) {}
+        : m_hits(std::move(hits))
+        , m_total(total)
+        , m_truncated(truncated)
+    {}
 
     // Reads the `data` of a search answer requested at `requestedOffset`. Throws
     // FormatException when a key holds a value of the wrong JSON type.

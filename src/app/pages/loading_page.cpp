@@ -5,7 +5,9 @@
 
 #include <QVBoxLayout>
 
-LoadingPage::LoadingPage(QWidget *parent) : QWidget(parent) {}
+LoadingPage::LoadingPage(QWidget *parent)
+    : QWidget(parent)
+{}
 
 void LoadingPage::start(const Views &views, QWidget *content, std::function<QCoro::Task<void>()> load)
 {

@@ -10,7 +10,7 @@ class ChildProcess final
 {
 public:
     enum class Mode {
-        Normal,   // an ordinary child of this process
+        Normal, // an ordinary child of this process
         Detached, // no standard streams from this process; outlives it
     };
 

@@ -62,11 +62,26 @@ bool isUcsChar(char32_t c)
     return (c & 0xFFFF) <= 0xFFFD; // the last two code points of each plane are non-characters
 }
 
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isUnreserved(char c) { return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
-bool isSubDelim(char c) { return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos; }
+bool isAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isHexDigit(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool isUnreserved(char c)
+{
+    return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+bool isSubDelim(char c)
+{
+    return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
+}
 
 // True when every character of part is unreserved, a sub-delimiter, one of extra, a
 // well-formed percent escape or an internationalised character.
@@ -146,7 +161,8 @@ bool isIpv6(std::string_view text)
     }
     while (pos < text.size()) {
         const std::size_t end = text.find(':', pos);
-        const std::string_view group = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        const std::string_view group = text.substr(pos,
+                                                   end == std::string_view::npos ? std::string_view::npos : end - pos);
         if (end == std::string_view::npos && group.find('.') != std::string_view::npos) {
             if (!isIpv4(group))
                 return false;

@@ -14,18 +14,18 @@ void replaceAll(std::string &text, std::string_view placeholder, std::string_vie
 
 } // namespace
 
-const std::string_view NotificationScript::scriptTemplate =
-    "$ErrorActionPreference = 'Stop'\n"
-    "Add-Type -AssemblyName System.Windows.Forms\n"
-    "Add-Type -AssemblyName System.Drawing\n"
-    "$title = [Text.Encoding]::UTF8.GetString([Convert]::FromBase64String('__TITLE__'))\n"
-    "$body = [Text.Encoding]::UTF8.GetString([Convert]::FromBase64String('__BODY__'))\n"
-    "$n = New-Object System.Windows.Forms.NotifyIcon\n"
-    "$n.Icon = [System.Drawing.SystemIcons]::Information\n"
-    "$n.Visible = $true\n"
-    "$n.ShowBalloonTip(5000, $title, $body, [System.Windows.Forms.ToolTipIcon]::Info)\n"
-    "Start-Sleep -Seconds 6\n"
-    "$n.Dispose()\n";
+const std::string_view NotificationScript::scriptTemplate
+    = "$ErrorActionPreference = 'Stop'\n"
+      "Add-Type -AssemblyName System.Windows.Forms\n"
+      "Add-Type -AssemblyName System.Drawing\n"
+      "$title = [Text.Encoding]::UTF8.GetString([Convert]::FromBase64String('__TITLE__'))\n"
+      "$body = [Text.Encoding]::UTF8.GetString([Convert]::FromBase64String('__BODY__'))\n"
+      "$n = New-Object System.Windows.Forms.NotifyIcon\n"
+      "$n.Icon = [System.Drawing.SystemIcons]::Information\n"
+      "$n.Visible = $true\n"
+      "$n.ShowBalloonTip(5000, $title, $body, [System.Windows.Forms.ToolTipIcon]::Info)\n"
+      "Start-Sleep -Seconds 6\n"
+      "$n.Dispose()\n";
 
 std::string NotificationScript::build(std::string_view title, std::string_view body)
 {

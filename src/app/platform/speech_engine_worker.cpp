@@ -51,7 +51,7 @@ Speaker::Gender genderOf(QVoice::Gender gender)
 
 SpeechEngineWorker::SpeechEngineWorker(QObject *parent)
     : QObject(parent)
-{ }
+{}
 
 SpeechEngineWorker::~SpeechEngineWorker()
 {

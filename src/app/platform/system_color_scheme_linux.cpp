@@ -57,7 +57,7 @@ class PortalWatcher final : public QObject
 public:
     explicit PortalWatcher(SystemColorScheme::Listener listener)
         : listener(std::move(listener))
-    { }
+    {}
 
     void start()
     {
@@ -132,7 +132,7 @@ struct SystemColorScheme::State
 {
     explicit State(Listener listener)
         : watcher(std::move(listener))
-    { }
+    {}
 
     system_color_scheme::PortalWatcher watcher;
 };
@@ -150,6 +150,6 @@ bool SystemColorScheme::prefersDark() const
     return m_state->watcher.dark;
 }
 
-void SystemColorScheme::systemSettingChanged() { }
+void SystemColorScheme::systemSettingChanged() {}
 
 #include "system_color_scheme_linux.moc"

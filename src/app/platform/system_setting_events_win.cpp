@@ -21,8 +21,7 @@ class SettingFilter final : public QAbstractNativeEventFilter
 public:
     explicit SettingFilter(std::function<void()> windowColorsChanged)
         : m_windowColorsChanged(std::move(windowColorsChanged))
-    {
-    }
+    {}
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {

@@ -5,7 +5,7 @@
 namespace {
 
 // user32 from the system folder only, resolved on first use and kept for the process.
-template <typename Function>
+template<typename Function>
 Function user32Function(const char *name)
 {
     static const HMODULE user32 = LoadLibraryExW(L"user32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);

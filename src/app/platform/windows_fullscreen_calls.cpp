@@ -31,9 +31,10 @@ class HeapBuffer final
 {
 public:
     HeapBuffer(const WindowsFullscreenFunctions &functions, std::size_t bytes)
-        : m_functions(functions), m_heap(functions.getProcessHeap()), m_memory(functions.heapAlloc(m_heap, 0, bytes))
-    {
-    }
+        : m_functions(functions)
+        , m_heap(functions.getProcessHeap())
+        , m_memory(functions.heapAlloc(m_heap, 0, bytes))
+    {}
     HeapBuffer(const HeapBuffer &) = delete;
     HeapBuffer &operator=(const HeapBuffer &) = delete;
     ~HeapBuffer()

@@ -32,7 +32,9 @@ struct WindowsFullscreenFunctions
 class WindowsFullscreenCalls final
 {
 public:
-    explicit WindowsFullscreenCalls(const WindowsFullscreenFunctions &functions) : m_functions(functions) {}
+    explicit WindowsFullscreenCalls(const WindowsFullscreenFunctions &functions)
+        : m_functions(functions)
+    {}
 
     // The system's own functions (Windows build only). Each is resolved by name from its
     // library on its first call and kept for the process; one that cannot be resolved throws.

@@ -33,7 +33,7 @@ HMODULE kernel32()
     return module;
 }
 
-template <typename Function>
+template<typename Function>
 Function resolve(HMODULE module, const char *name)
 {
     const FARPROC address = GetProcAddress(module, name);
@@ -43,8 +43,7 @@ Function resolve(HMODULE module, const char *name)
 }
 
 // Thunks that resolve their function on their first call and keep it.
-#define TIDEWELL_RESOLVED(library, name) \
-    static const auto function = resolve<decltype(&::name)>(library(), #name)
+#define TIDEWELL_RESOLVED(library, name) static const auto function = resolve<decltype(&::name)>(library(), #name)
 
 void *WINAPI getForegroundWindow()
 {
@@ -108,9 +107,9 @@ int WINAPI heapFree(void *heap, std::uint32_t flags, void *memory)
 
 WindowsFullscreenFunctions WindowsFullscreenCalls::systemFunctions()
 {
-    return {getForegroundWindow, getWindowLongPtrW, setWindowLongPtrW, getWindowRect, monitorFromWindow,
-            getMonitorInfoW,     getSystemMetrics,  setWindowPos,      getProcessHeap, heapAlloc,
-            heapFree};
+    return {getForegroundWindow, getWindowLongPtrW, setWindowLongPtrW, getWindowRect,
+            monitorFromWindow,   getMonitorInfoW,   getSystemMetrics,  setWindowPos,
+            getProcessHeap,      heapAlloc,         heapFree};
 }
 
 bool WindowsFullscreen::toggle()

@@ -15,10 +15,9 @@ void WindowsNotify::show(Done done)
 bool WindowsNotify::show(std::string_view program)
 {
     try {
-        return ChildProcess::start(program,
-                                   NotificationScript::powerShellArguments(NotificationScript::title,
-                                                                           NotificationScript::text),
-                                   ChildProcess::Mode::Detached);
+        return ChildProcess::start(
+            program, NotificationScript::powerShellArguments(NotificationScript::title, NotificationScript::text),
+            ChildProcess::Mode::Detached);
     } catch (...) {
         return false;
     }

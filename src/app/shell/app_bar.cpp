@@ -47,7 +47,8 @@ void describe(QToolButton *button, const QString &text)
 
 } // namespace
 
-AppBar::AppBar(QWidget *parent) : QWidget(parent)
+AppBar::AppBar(QWidget *parent)
+    : QWidget(parent)
 {
     setFixedHeight(kToolbarHeight + kAccentLineHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -106,7 +106,8 @@ ReadAloudPlayer *createReadAloud(BackendApi &api)
 {
     auto *player = new ReadAloudPlayer(
         Speaker::system(), [&api] { return knownPreferences(api); }, [&api] { return loadPreferences(api); });
-    QObject::connect(player, &ReadAloudPlayer::speedSet, player, [&api](double speed) { detached(keepSpeed(api, speed)); });
+    QObject::connect(player, &ReadAloudPlayer::speedSet, player,
+                     [&api](double speed) { detached(keepSpeed(api, speed)); });
     return player;
 }
 
@@ -159,8 +160,8 @@ QWidget *createApplicationRoot(const QStringList &arguments)
     instance->bringForward(*app);
     instance.release()->setParent(app);
     auto *home = new HomeFrame(
-        state->api(), [state] { return state->load(); },
-        [state](const QString &itemId) { state->markRead(itemId); }, [state] { return state->onAccountChanged(); });
+        state->api(), [state] { return state->load(); }, [state](const QString &itemId) { state->markRead(itemId); },
+        [state] { return state->onAccountChanged(); });
     home->setTutorial([home, dataDirectory = options.dataDirectory] {
         return showWelcomeDialog(home, OnboardingPrefs(dataDirectory));
     });

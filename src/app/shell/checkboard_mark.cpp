@@ -19,7 +19,8 @@ constexpr std::array<const char *, kCells> kPattern = {"X.X.", ".X..", "X..X", "
 
 } // namespace
 
-CheckboardMark::CheckboardMark(QWidget *parent) : QWidget(parent)
+CheckboardMark::CheckboardMark(QWidget *parent)
+    : QWidget(parent)
 {
     setFixedSize(kSize, kSize);
 }
@@ -35,7 +36,8 @@ void CheckboardMark::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
 
     // The border is drawn on the half-pixel so that it covers exactly the outermost pixels.
-    const QRectF tile = QRectF(0, 0, kSize, kSize).adjusted(kBorder / 2.0, kBorder / 2.0, -kBorder / 2.0, -kBorder / 2.0);
+    const QRectF tile
+        = QRectF(0, 0, kSize, kSize).adjusted(kBorder / 2.0, kBorder / 2.0, -kBorder / 2.0, -kBorder / 2.0);
     painter.setPen(QPen(ink(Ink::Border), kBorder));
     painter.setBrush(ink(Ink::Card));
     painter.drawRoundedRect(tile, kRadius - kBorder / 2.0, kRadius - kBorder / 2.0);

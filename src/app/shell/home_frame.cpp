@@ -53,12 +53,12 @@ QWidget *makeDivider(QWidget *parent)
 } // namespace
 
 HomeFrame::HomeFrame(BackendApi &api, AsyncAction onRefresh, std::function<void(const QString &itemId)> onMarkRead,
-                   AsyncAction onAccountChanged, QWidget *parent)
-    : QWidget(parent),
-      m_api(api),
-      m_onRefresh(std::move(onRefresh)),
-      m_onMarkRead(std::move(onMarkRead)),
-      m_onAccountChanged(std::move(onAccountChanged))
+                     AsyncAction onAccountChanged, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api)
+    , m_onRefresh(std::move(onRefresh))
+    , m_onMarkRead(std::move(onMarkRead))
+    , m_onAccountChanged(std::move(onAccountChanged))
 {
     WidgetLook::fill(*this, Ink::Page);
 
@@ -151,8 +151,10 @@ QWidget *HomeFrame::buildPage(int index)
             m_briefPage->setReadAloud(*m_readAloud);
         return m_briefPage;
     }
-    case kTopicsIndex: return new TopicPage(m_api, this);
-    default: return new SettingsPage(m_api, m_onAccountChanged, SettingsPage::Desktop{m_showTutorial, {}, {}}, this);
+    case kTopicsIndex:
+        return new TopicPage(m_api, this);
+    default:
+        return new SettingsPage(m_api, m_onAccountChanged, SettingsPage::Desktop{m_showTutorial, {}, {}}, this);
     }
 }
 

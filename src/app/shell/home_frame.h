@@ -35,7 +35,7 @@ public:
     static constexpr int kMaxPageWidth = 1120;
 
     HomeFrame(BackendApi &api, AsyncAction onRefresh, std::function<void(const QString &itemId)> onMarkRead,
-             AsyncAction onAccountChanged, QWidget *parent = nullptr);
+              AsyncAction onAccountChanged, QWidget *parent = nullptr);
     ~HomeFrame() override;
 
     // Today's brief as the root holds it (`stored` while it is the local store's copy); handed
@@ -77,7 +77,7 @@ private:
     AsyncAction m_onRefresh;
     std::function<void(const QString &)> m_onMarkRead;
     AsyncAction m_onAccountChanged; // for the preferences page
-    AsyncAction m_showTutorial;     // for the preferences page
+    AsyncAction m_showTutorial; // for the preferences page
 
     std::optional<DailyBrief> m_brief;
     BriefLoadState m_loadState = BriefLoadState::Idle;

@@ -11,7 +11,9 @@
 
 #include <array>
 
-HomeShortcuts::HomeShortcuts(HomeFrame &home) : QObject(&home), m_home(home)
+HomeShortcuts::HomeShortcuts(HomeFrame &home)
+    : QObject(&home)
+    , m_home(home)
 {
     const std::array<int, 3> digits = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
     for (int index = 0; index < int(digits.size()); ++index)

@@ -11,7 +11,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-NavRail::NavRail(const QString &name, const QString &tagline, QWidget *parent) : QWidget(parent)
+NavRail::NavRail(const QString &name, const QString &tagline, QWidget *parent)
+    : QWidget(parent)
 {
     setFixedWidth(kWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);

@@ -18,7 +18,9 @@ constexpr qreal kRadius = 12;
 
 } // namespace
 
-NavRailItem::NavRailItem(const QString &label, IconShape icon, QWidget *parent) : QAbstractButton(parent), m_icon(icon)
+NavRailItem::NavRailItem(const QString &label, IconShape icon, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
 {
     NavRailItemAccessible::installFactory();
     setText(label);
@@ -105,7 +107,8 @@ void NavRailItem::focusInEvent(QFocusEvent *event)
 {
     // The ring marks keyboard focus only; a mouse press needs no such hint.
     const Qt::FocusReason reason = event->reason();
-    m_showFocusRing = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    m_showFocusRing = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                      || reason == Qt::ShortcutFocusReason;
     QAbstractButton::focusInEvent(event);
 }
 

@@ -8,7 +8,9 @@ void NavRailItemAccessible::installFactory()
     installAccessibleFactory<NavRailItem, NavRailItemAccessible>();
 }
 
-NavRailItemAccessible::NavRailItemAccessible(NavRailItem *item) : QAccessibleWidget(item, QAccessible::PageTab) {}
+NavRailItemAccessible::NavRailItemAccessible(NavRailItem *item)
+    : QAccessibleWidget(item, QAccessible::PageTab)
+{}
 
 NavRailItem *NavRailItemAccessible::item() const
 {

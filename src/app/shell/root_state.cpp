@@ -16,7 +16,12 @@ namespace {
 class LoadInFlight final
 {
 public:
-    LoadInFlight(QObject *owner, int &count) : m_owner(owner), m_count(count) { ++m_count; }
+    LoadInFlight(QObject *owner, int &count)
+        : m_owner(owner)
+        , m_count(count)
+    {
+        ++m_count;
+    }
     ~LoadInFlight()
     {
         if (m_owner)

@@ -88,7 +88,8 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(const QString &dataDirecto
 }
 
 SingleInstance::SingleInstance(std::function<void()> comeForward)
-    : m_server(new QLocalServer(this)), m_comeForward(std::move(comeForward))
+    : m_server(new QLocalServer(this))
+    , m_comeForward(std::move(comeForward))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, [this] {

@@ -25,8 +25,7 @@ public:
     // The start of a program on `dataDirectory`: when one runs there already, it is asked to
     // come forward and none is given; else this start listens for later ones (a socket left by
     // a program that has ended is taken over). `comeForward` runs for each later start.
-    static std::unique_ptr<SingleInstance> claim(const QString &dataDirectory,
-                                                 std::function<void()> comeForward = {});
+    static std::unique_ptr<SingleInstance> claim(const QString &dataDirectory, std::function<void()> comeForward = {});
 
     // True when a program already runs on `dataDirectory`; it has been asked to come forward.
     static bool handOverToRunning(const QString &dataDirectory);

@@ -2,7 +2,9 @@
 
 #include <QVBoxLayout>
 
-TidewellApp::TidewellApp(RootState::Options options, QWidget *parent) : QWidget(parent), m_state(std::move(options))
+TidewellApp::TidewellApp(RootState::Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_state(std::move(options))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -13,9 +13,11 @@
 struct ChipLook final
 {
     ChipLook(QString text, Ink textInk, Ink outlineInk, QString description = {})
-        : text(std::move(text)), textInk(textInk), outlineInk(outlineInk), description(std::move(description))
-    {
-    }
+        : text(std::move(text))
+        , textInk(textInk)
+        , outlineInk(outlineInk)
+        , description(std::move(description))
+    {}
 
     QString text;
     Ink textInk;

@@ -32,7 +32,7 @@ QStringList fontFamilies()
     // after the same model as YaHei, and its one small TrueType file is a fraction of the memory
     // that the two weights of Noto Sans CJK take once a page of Chinese is on screen (bold is
     // synthesised from the regular face). Noto Sans CJK covers what it lacks.
-    return {QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Segoe UI"),
+    return {QStringLiteral("Microsoft YaHei UI"),  QStringLiteral("Microsoft YaHei"),  QStringLiteral("Segoe UI"),
             QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK")};
 }
 

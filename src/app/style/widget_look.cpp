@@ -15,7 +15,9 @@ namespace {
 class LookFollower final : public QObject
 {
 public:
-    explicit LookFollower(QWidget &widget) : QObject(&widget), m_widget(widget)
+    explicit LookFollower(QWidget &widget)
+        : QObject(&widget)
+        , m_widget(widget)
     {
         connect(&Appearance::current(), &Appearance::lookChanged, this, &LookFollower::applyAll);
     }

@@ -36,5 +36,7 @@ template<QAccessible::Role R>
 class AccessibleWithRole final : public QAccessibleWidget
 {
 public:
-    explicit AccessibleWithRole(QWidget *widget) : QAccessibleWidget(widget, R) {}
+    explicit AccessibleWithRole(QWidget *widget)
+        : QAccessibleWidget(widget, R)
+    {}
 };

@@ -8,10 +8,10 @@
 #include <cmath>
 
 BriefCardContent::BriefCardContent(const BriefItem &item)
-    : title(item.displayTitle()),
-      summary(item.displaySummary()),
-      keyPoints(item.displayKeyPoints()),
-      sourcesLine(BriefCardTexts::sourcesPrefix + item.sourceDomains().join(BriefCardTexts::sourcesSeparator))
+    : title(item.displayTitle())
+    , summary(item.displaySummary())
+    , keyPoints(item.displayKeyPoints())
+    , sourcesLine(BriefCardTexts::sourcesPrefix + item.sourceDomains().join(BriefCardTexts::sourcesSeparator))
 {
     if (item.isRead())
         readMark = BriefCardTexts::readMark;

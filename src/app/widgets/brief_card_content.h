@@ -13,14 +13,14 @@ struct BriefCardContent final
 {
     explicit BriefCardContent(const BriefItem &item);
 
-    QString title;            // displayTitle, bold
-    QString readMark;         // "已读" when the backend reports the item read
-    QString translationNote;  // only for machine-translated items
-    QList<ChipLook> badges;   // important, verification, confidence, source language
-    QString summary;          // displaySummary
-    QStringList keyPoints;    // displayKeyPoints, one bulleted line each
-    QString impactLine;       // "影响分析：" + the impact as received (not the Chinese one)
-    QString sourcesLine;      // "信源：" + domains joined with " / ", always present
+    QString title; // displayTitle, bold
+    QString readMark; // "已读" when the backend reports the item read
+    QString translationNote; // only for machine-translated items
+    QList<ChipLook> badges; // important, verification, confidence, source language
+    QString summary; // displaySummary
+    QStringList keyPoints; // displayKeyPoints, one bulleted line each
+    QString impactLine; // "影响分析：" + the impact as received (not the Chinese one)
+    QString sourcesLine; // "信源：" + domains joined with " / ", always present
 
     // The card's texts in reading order, one per line, for screen readers; the read state is
     // said either way ("已读" or "未读").

@@ -30,7 +30,8 @@ inline const QString sourceLanguagePrefix = QStringLiteral("原文：");
 
 // What the badges mean: their tooltips, and what screen readers add after their labels.
 inline const QString importantMeaning = QStringLiteral("重要：这条消息影响面大，建议优先阅读。");
-inline const QString verifiedMeaning = QStringLiteral("已核实·多信源：多个相互独立的信源都报道了这件事，内容已交叉核对。");
+inline const QString verifiedMeaning = QStringLiteral(
+    "已核实·多信源：多个相互独立的信源都报道了这件事，内容已交叉核对。");
 inline const QString singleSourceMeaning = QStringLiteral("单信源·待复核：目前只有一个信源报道，还没有其他来源印证。");
 inline const QString suspiciousMeaning = QStringLiteral("存疑：信源之间说法矛盾或来源不可靠，请谨慎看待。");
 inline const QString pendingMeaning = QStringLiteral("待确认：核实还没有结果，暂时无法判断真伪。");

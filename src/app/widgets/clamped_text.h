@@ -33,8 +33,8 @@ public:
     void draw(QPainter &painter, const QPointF &topLeft) const;
 
 private:
-    std::unique_ptr<QTextLayout> m_layout;   // every shown line but an elided last one
-    int m_fullLines = 0;                      // lines of m_layout that are shown
+    std::unique_ptr<QTextLayout> m_layout; // every shown line but an elided last one
+    int m_fullLines = 0; // lines of m_layout that are shown
     std::unique_ptr<QTextLayout> m_lastLine; // the elided last line, or none
     int m_height = 0;
 };

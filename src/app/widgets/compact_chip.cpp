@@ -12,9 +12,13 @@
 #include <QPainter>
 #include <QtMath>
 
-CompactChip::CompactChip(const QString &text, QWidget *parent) : CompactChip(plainLook(text), parent) {}
+CompactChip::CompactChip(const QString &text, QWidget *parent)
+    : CompactChip(plainLook(text), parent)
+{}
 
-CompactChip::CompactChip(ChipLook look, QWidget *parent) : QWidget(parent), m_look(std::move(look))
+CompactChip::CompactChip(ChipLook look, QWidget *parent)
+    : QWidget(parent)
+    , m_look(std::move(look))
 {
     // A chip is a short piece of text, not a container: screen readers read it as one.
     installAccessibleFactory<CompactChip, AccessibleWithRole<QAccessible::StaticText>>();

@@ -8,8 +8,9 @@
 
 ConfirmDialog::ConfirmDialog(const QString &title, const QString &question, const QString &confirmLabel,
                              QWidget *parent, const QString &declineLabel)
-    : QDialog(parent), m_question(WidgetLook::label(question, {.color = Ink::Body, .wrap = true}, this)),
-      m_frame(*this, m_question)
+    : QDialog(parent)
+    , m_question(WidgetLook::label(question, {.color = Ink::Body, .wrap = true}, this))
+    , m_frame(*this, m_question)
 {
     setObjectName(QStringLiteral("confirmDialog"));
     m_question->setObjectName(QStringLiteral("confirmQuestion"));

@@ -14,8 +14,8 @@ class ConfirmDialog final : public QDialog
     Q_OBJECT
 
 public:
-    ConfirmDialog(const QString &title, const QString &question, const QString &confirmLabel,
-                  QWidget *parent = nullptr, const QString &declineLabel = QStringLiteral("取消"));
+    ConfirmDialog(const QString &title, const QString &question, const QString &confirmLabel, QWidget *parent = nullptr,
+                  const QString &declineLabel = QStringLiteral("取消"));
 
 private:
     QLabel *m_question;

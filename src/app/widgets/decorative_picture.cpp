@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
-DecorativePicture::DecorativePicture(int size, QWidget *parent) : QWidget(parent), m_size(size)
+DecorativePicture::DecorativePicture(int size, QWidget *parent)
+    : QWidget(parent)
+    , m_size(size)
 {
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -33,7 +35,8 @@ QSize DecorativePicture::sizeHint() const
 void DecorativePicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect box = QRect(QPoint(0, 0), QSize(m_size, m_size)).translated((width() - m_size) / 2, (height() - m_size) / 2);
+    const QRect box
+        = QRect(QPoint(0, 0), QSize(m_size, m_size)).translated((width() - m_size) / 2, (height() - m_size) / 2);
     if (!m_emoji.isEmpty())
         painter.drawText(box, Qt::AlignCenter, m_emoji);
     else if (!m_icon.isNull())

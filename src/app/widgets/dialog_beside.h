@@ -26,5 +26,5 @@ QCoro::Task<bool> acceptedBeside(D *dialog)
 {
     QPointer<D> open(dialog);
     const bool finished = co_await closedBeside(dialog);
-    co_return finished && open && open->result() == QDialog::Accepted;
+    co_return finished &&open && open->result() == QDialog::Accepted;
 }

@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 DialogFrame::DialogFrame(QDialog &dialog, QWidget *content)
-    : m_dialog(dialog), m_title(new QLabel(&dialog)), m_actions(new QHBoxLayout)
+    : m_dialog(dialog)
+    , m_title(new QLabel(&dialog))
+    , m_actions(new QHBoxLayout)
 {
     WidgetLook::fill(dialog, Ink::Dialog);
 

@@ -25,7 +25,9 @@ void DismissBarrier::open(QDialog *dialog)
     dialog->activateWindow();
 }
 
-DismissBarrier::DismissBarrier(QWidget *window, QDialog *dialog) : QWidget(window), m_dialog(dialog)
+DismissBarrier::DismissBarrier(QWidget *window, QDialog *dialog)
+    : QWidget(window)
+    , m_dialog(dialog)
 {
     setObjectName(QStringLiteral("dismissBarrier"));
     setGeometry(window->rect());

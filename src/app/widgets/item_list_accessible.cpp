@@ -21,7 +21,9 @@ void ItemListAccessible::install(QAbstractItemView *view)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
 }
 
-ItemListAccessible::ItemListAccessible(QAbstractItemView *view) : QAccessibleWidget(view, QAccessible::List) {}
+ItemListAccessible::ItemListAccessible(QAbstractItemView *view)
+    : QAccessibleWidget(view, QAccessible::List)
+{}
 
 ItemListAccessible::~ItemListAccessible()
 {

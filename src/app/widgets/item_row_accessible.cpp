@@ -5,9 +5,10 @@
 #include <QAbstractItemView>
 #include <QWindow>
 
-ItemRowAccessible::ItemRowAccessible(QAbstractItemView *view, const QModelIndex &index) : m_view(view), m_index(index)
-{
-}
+ItemRowAccessible::ItemRowAccessible(QAbstractItemView *view, const QModelIndex &index)
+    : m_view(view)
+    , m_index(index)
+{}
 
 bool ItemRowAccessible::isValid() const
 {

@@ -8,7 +8,9 @@
 
 LoadStateViews::LoadStateViews(const QString &namePrefix, const QString &failedHeading, const QString &retryLabel,
                                QWidget *content, QWidget *parent)
-    : QStackedWidget(parent), m_failure(new PlaceholderView), m_content(content)
+    : QStackedWidget(parent)
+    , m_failure(new PlaceholderView)
+    , m_content(content)
 {
     auto *loading = new QWidget;
     auto *centre = new QVBoxLayout(loading);

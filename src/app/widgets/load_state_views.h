@@ -12,8 +12,8 @@ class LoadStateViews final : public QStackedWidget
     Q_OBJECT
 
 public:
-    LoadStateViews(const QString &namePrefix, const QString &failedHeading, const QString &retryLabel,
-                   QWidget *content, QWidget *parent = nullptr);
+    LoadStateViews(const QString &namePrefix, const QString &failedHeading, const QString &retryLabel, QWidget *content,
+                   QWidget *parent = nullptr);
 
     void showLoading();
     void showFailure(const QString &message);

@@ -21,7 +21,9 @@ constexpr char kBarName[] = "tidewellMessageBar";
 
 } // namespace
 
-MessageBar::MessageBar(QWidget *window) : QFrame(window), m_label(new QLabel(this))
+MessageBar::MessageBar(QWidget *window)
+    : QFrame(window)
+    , m_label(new QLabel(this))
 {
     // An alert: screen readers announce its text when it changes.
     installAccessibleFactory<MessageBar, AccessibleWithRole<QAccessible::AlertMessage>>();
@@ -50,8 +52,7 @@ MessageBar *MessageBar::of(QWidget *anyWidgetInWindow)
 {
     if (!anyWidgetInWindow)
         return nullptr;
-    return anyWidgetInWindow->window()->findChild<MessageBar *>(QLatin1String(kBarName),
-                                                                 Qt::FindDirectChildrenOnly);
+    return anyWidgetInWindow->window()->findChild<MessageBar *>(QLatin1String(kBarName), Qt::FindDirectChildrenOnly);
 }
 
 MessageBar *MessageBar::show(QWidget *anyWidgetInWindow, const QString &text, std::chrono::milliseconds duration)

@@ -384,37 +384,68 @@ QPainterPath speed()
 QPainterPath pathOf(IconShape shape, bool filled)
 {
     switch (shape) {
-    case IconShape::Article: return article(filled);
-    case IconShape::Tune: return tune(filled);
-    case IconShape::Person: return person(filled);
-    case IconShape::Fullscreen: return corners(false);
-    case IconShape::FullscreenExit: return corners(true);
-    case IconShape::Refresh: return refresh();
-    case IconShape::Search: return search();
-    case IconShape::SearchOff: return withSlash(search());
-    case IconShape::Cloud: return strokeOf(cloudOutline());
-    case IconShape::CloudOff: return withSlash(strokeOf(cloudOutline()));
-    case IconShape::Close: return close();
-    case IconShape::History: return history();
-    case IconShape::HistoryOff: return withSlash(history());
-    case IconShape::Today: return today();
-    case IconShape::ChevronRight: return chevronRight();
-    case IconShape::OpenInNew: return openInNew();
-    case IconShape::Add: return add();
-    case IconShape::Delete: return bin();
-    case IconShape::FactCheck: return factCheck();
-    case IconShape::Hierarchy: return hierarchy();
-    case IconShape::VerifiedUser: return verifiedUser();
-    case IconShape::Lock: return lock();
-    case IconShape::Clock: return clock();
-    case IconShape::Globe: return globe();
-    case IconShape::Speaker: return speaker();
-    case IconShape::Speed: return speed();
-    case IconShape::Play: return MediaIconPaths::play();
-    case IconShape::Pause: return MediaIconPaths::pause();
-    case IconShape::Stop: return MediaIconPaths::stop();
-    case IconShape::SkipPrevious: return MediaIconPaths::skipPrevious();
-    case IconShape::SkipNext: return MediaIconPaths::skipNext();
+    case IconShape::Article:
+        return article(filled);
+    case IconShape::Tune:
+        return tune(filled);
+    case IconShape::Person:
+        return person(filled);
+    case IconShape::Fullscreen:
+        return corners(false);
+    case IconShape::FullscreenExit:
+        return corners(true);
+    case IconShape::Refresh:
+        return refresh();
+    case IconShape::Search:
+        return search();
+    case IconShape::SearchOff:
+        return withSlash(search());
+    case IconShape::Cloud:
+        return strokeOf(cloudOutline());
+    case IconShape::CloudOff:
+        return withSlash(strokeOf(cloudOutline()));
+    case IconShape::Close:
+        return close();
+    case IconShape::History:
+        return history();
+    case IconShape::HistoryOff:
+        return withSlash(history());
+    case IconShape::Today:
+        return today();
+    case IconShape::ChevronRight:
+        return chevronRight();
+    case IconShape::OpenInNew:
+        return openInNew();
+    case IconShape::Add:
+        return add();
+    case IconShape::Delete:
+        return bin();
+    case IconShape::FactCheck:
+        return factCheck();
+    case IconShape::Hierarchy:
+        return hierarchy();
+    case IconShape::VerifiedUser:
+        return verifiedUser();
+    case IconShape::Lock:
+        return lock();
+    case IconShape::Clock:
+        return clock();
+    case IconShape::Globe:
+        return globe();
+    case IconShape::Speaker:
+        return speaker();
+    case IconShape::Speed:
+        return speed();
+    case IconShape::Play:
+        return MediaIconPaths::play();
+    case IconShape::Pause:
+        return MediaIconPaths::pause();
+    case IconShape::Stop:
+        return MediaIconPaths::stop();
+    case IconShape::SkipPrevious:
+        return MediaIconPaths::skipPrevious();
+    case IconShape::SkipNext:
+        return MediaIconPaths::skipNext();
     }
     return {};
 }
@@ -424,9 +455,11 @@ class PaintedIconEngine final : public QIconEngine
 public:
     // Without `disabled`, the disabled picture is `color` faded.
     PaintedIconEngine(IconShape shape, Ink color, std::optional<Ink> disabled, bool filled)
-        : m_shape(shape), m_color(color), m_disabled(disabled), m_filled(filled)
-    {
-    }
+        : m_shape(shape)
+        , m_color(color)
+        , m_disabled(disabled)
+        , m_filled(filled)
+    {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {

@@ -53,8 +53,7 @@ class PaintedIcon final
 public:
     // Paints `shape` into the square `box`; `filled` gives the solid variant that marks a
     // selected destination.
-    static void paint(QPainter &painter, IconShape shape, const QRectF &box, const QColor &color,
-                      bool filled = false);
+    static void paint(QPainter &painter, IconShape shape, const QRectF &box, const QColor &color, bool filled = false);
 
     // A QIcon that paints `shape` on demand in the palette's `color`, whatever the look in force
     // when it is painted; `disabled` is used for the disabled mode.

@@ -16,8 +16,11 @@ constexpr int kPictureSize = 56;
 } // namespace
 
 PlaceholderView::PlaceholderView(QWidget *parent)
-    : QWidget(parent), m_picture(new DecorativePicture(kPictureSize, this)), m_heading(new QLabel(this)), m_message(new QLabel(this)),
-      m_buttons(new QHBoxLayout)
+    : QWidget(parent)
+    , m_picture(new DecorativePicture(kPictureSize, this))
+    , m_heading(new QLabel(this))
+    , m_message(new QLabel(this))
+    , m_buttons(new QHBoxLayout)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <numbers>
 
-ProgressRing::ProgressRing(int diameter, QWidget *parent) : QWidget(parent), m_diameter(diameter)
+ProgressRing::ProgressRing(int diameter, QWidget *parent)
+    : QWidget(parent)
+    , m_diameter(diameter)
 {
     setFixedSize(diameter, diameter);
     setAttribute(Qt::WA_TranslucentBackground);

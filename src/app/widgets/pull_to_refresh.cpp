@@ -13,15 +13,17 @@
 namespace {
 
 constexpr int kRingDiameter = 40;
-constexpr int kRestOffset = 16;        // gap between the top edge and the ring while refreshing
-constexpr qreal kDragFactor = 0.5;     // pull per pixel of mouse drag
-constexpr qreal kWheelNotchPull = 40;  // pull per wheel notch (120 eighths of a degree)
+constexpr int kRestOffset = 16; // gap between the top edge and the ring while refreshing
+constexpr qreal kDragFactor = 0.5; // pull per pixel of mouse drag
+constexpr qreal kWheelNotchPull = 40; // pull per wheel notch (120 eighths of a degree)
 constexpr int kWheelRestMs = 300;
 
 } // namespace
 
 PullToRefresh::PullToRefresh(QAbstractScrollArea *area)
-    : QObject(area), m_area(area), m_indicator(new ProgressRing(kRingDiameter, area))
+    : QObject(area)
+    , m_area(area)
+    , m_indicator(new ProgressRing(kRingDiameter, area))
 {
     m_indicator->setDisc(true);
     m_indicator->hide();
@@ -80,7 +82,7 @@ bool PullToRefresh::wheel(QEvent *event)
         return false;
     const auto *wheelEvent = static_cast<QWheelEvent *>(event);
     const qreal delta = !wheelEvent->pixelDelta().isNull() ? wheelEvent->pixelDelta().y()
-                                                          : wheelEvent->angleDelta().y() * kWheelNotchPull / 120;
+                                                           : wheelEvent->angleDelta().y() * kWheelNotchPull / 120;
     if (m_pull > 0) {
         setPull(m_pull + delta);
     } else if (delta > 0 && atTop() && !(m_lastScroll.isValid() && m_lastScroll.elapsed() < kWheelRestMs)) {
@@ -166,6 +168,7 @@ void PullToRefresh::placeIndicator()
     const QRect viewport = m_area->viewport()->geometry();
     const int offset = m_refreshing ? kRestOffset
                                     : int(std::min<qreal>(m_pull, kTriggerDistance) * (kRestOffset + kRingDiameter)
-                                          / kTriggerDistance) - kRingDiameter;
+                                          / kTriggerDistance)
+                                          - kRingDiameter;
     m_indicator->move(viewport.center().x() - kRingDiameter / 2, viewport.top() + offset);
 }

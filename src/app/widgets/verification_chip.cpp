@@ -3,13 +3,14 @@
 #include "style/ink.h"
 #include "widgets/brief_card_texts.h"
 
-VerificationChip::VerificationChip(const QString &status, QWidget *parent) : CompactChip(lookFor(status), parent) {}
+VerificationChip::VerificationChip(const QString &status, QWidget *parent)
+    : CompactChip(lookFor(status), parent)
+{}
 
 ChipLook VerificationChip::lookFor(const QString &status)
 {
     if (status == QLatin1StringView("verified"))
-        return ChipLook(BriefCardTexts::verified, Ink::Verified, Ink::Verified,
-                        BriefCardTexts::verifiedMeaning);
+        return ChipLook(BriefCardTexts::verified, Ink::Verified, Ink::Verified, BriefCardTexts::verifiedMeaning);
     if (status == QLatin1StringView("single_source"))
         return ChipLook(BriefCardTexts::singleSource, Ink::SingleSource, Ink::SingleSource,
                         BriefCardTexts::singleSourceMeaning);

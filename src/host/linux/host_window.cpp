@@ -3,7 +3,9 @@
 #include <iostream>
 #include <utility>
 
-HostWindow::HostWindow(const engine::EngineProject &project) : m_project(project) {}
+HostWindow::HostWindow(const engine::EngineProject &project)
+    : m_project(project)
+{}
 
 HostWindow::~HostWindow()
 {

@@ -33,8 +33,8 @@ std::string ToUtf8(const wchar_t *utf16)
     if (utf16 == nullptr)
         return {};
     const int input_length = static_cast<int>(wcsnlen(utf16, kMaxLength));
-    const int target_length =
-        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16, input_length, nullptr, 0, nullptr, nullptr);
+    const int target_length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16, input_length, nullptr, 0,
+                                                  nullptr, nullptr);
     if (target_length == 0)
         return {};
     std::string utf8(static_cast<std::size_t>(target_length), '\0');

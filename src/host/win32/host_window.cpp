@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-HostWindow::HostWindow(const engine::EngineProject &project) : project_(project) {}
+HostWindow::HostWindow(const engine::EngineProject &project)
+    : project_(project)
+{}
 
 HostWindow::~HostWindow()
 {
@@ -20,8 +22,8 @@ bool HostWindow::OnCreated()
     // size is in physical pixels.
     view_controller_.reset(engine::CreateViewController(frame.right - frame.left, frame.bottom - frame.top,
                                                         engine::CreateEngine(project_)));
-    if (engine::ViewControllerEngine(view_controller_.get()) == nullptr ||
-        !engine::ViewControllerHasView(view_controller_.get())) {
+    if (engine::ViewControllerEngine(view_controller_.get()) == nullptr
+        || !engine::ViewControllerHasView(view_controller_.get())) {
         std::fputs("Failed to create view controller.\n", stderr);
         std::fflush(stderr);
         return false;

@@ -86,7 +86,8 @@ void ArticleDetailDialogTest::translatedItemShowsChineseTextThenTheOriginal()
 {
     const ArticleDetailDialog dialog(translatedItem());
     QCOMPARE(dialog.windowTitle(), u"芯片短缺缓解"_s);
-    QCOMPARE(chips(dialog), (QStringList{u"重要"_s, u"已核实·多信源"_s, u"置信度 88%"_s, u"2024-05-01"_s, u"原文：英文"_s}));
+    QCOMPARE(chips(dialog),
+             (QStringList{u"重要"_s, u"已核实·多信源"_s, u"置信度 88%"_s, u"2024-05-01"_s, u"原文：英文"_s}));
     QCOMPARE(texts(dialog, u"translatedNote"_s), QStringList{u"以下为机器翻译，原文保留在卡片中"_s});
     QCOMPARE(texts(dialog, u"summary"_s), QStringList{u"晶圆厂扩产。"_s});
     QCOMPARE(texts(dialog, u"keyPoint"_s), QStringList{u"台积电产量上升"_s});
@@ -103,7 +104,8 @@ void ArticleDetailDialogTest::translatedItemShowsChineseTextThenTheOriginal()
         QCOMPARE(text->colour(), ink(Ink::Secondary));
 
     QCOMPARE(texts(dialog, u"notice"_s),
-             QStringList{u"内容由程序聚合公开信息并由 AI / 规则辅助提炼，可能存在误差；不构成投资建议，请以原始来源为准。"_s});
+             QStringList{
+                 u"内容由程序聚合公开信息并由 AI / 规则辅助提炼，可能存在误差；不构成投资建议，请以原始来源为准。"_s});
 }
 
 void ArticleDetailDialogTest::untranslatedItemShowsNoOriginalBlock()
@@ -120,9 +122,8 @@ void ArticleDetailDialogTest::untranslatedItemShowsNoOriginalBlock()
 
 void ArticleDetailDialogTest::keyPointsAndImpactFallBackToTheSourceLanguage()
 {
-    const BriefItem noChinese = BriefItem().copyWith({.keyPoints = QStringList{u"TSMC output up"_s},
-                                                      .impact = u"Prices fall"_s,
-                                                      .hasTranslation = true});
+    const BriefItem noChinese = BriefItem().copyWith(
+        {.keyPoints = QStringList{u"TSMC output up"_s}, .impact = u"Prices fall"_s, .hasTranslation = true});
     const ArticleDetailDialog dialog(noChinese);
     QCOMPARE(texts(dialog, u"keyPoint"_s), QStringList{u"TSMC output up"_s});
     // The impact shows under "影响" and again as received in the original block.

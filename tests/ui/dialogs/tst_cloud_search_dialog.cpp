@@ -23,8 +23,11 @@ namespace {
 
 QJsonObject hit(const QString &id, const QString &title = {})
 {
-    return {{"id", id}, {"title", title.isEmpty() ? QString(u"文章 "_s + id) : title}, {"summary", "摘要"},
-            {"source_name", "示例财经"}, {"url", QString(u"https://news.example/"_s + id)},
+    return {{"id", id},
+            {"title", title.isEmpty() ? QString(u"文章 "_s + id) : title},
+            {"summary", "摘要"},
+            {"source_name", "示例财经"},
+            {"url", QString(u"https://news.example/"_s + id)},
             {"published_at", "2026-12-01T08:00:00Z"}};
 }
 
@@ -142,11 +145,13 @@ private slots:
 
     void aFailedFurtherPageKeepsTheListAndOffersTheSameOffset()
     {
-        backend->server.on("GET", "/search",
-                   ScriptedResponse::ok(QJsonObject{{"hits", hits(0, 20)}, {"total", 45}, {"truncated", true}}));
+        backend->server.on(
+            "GET", "/search",
+            ScriptedResponse::ok(QJsonObject{{"hits", hits(0, 20)}, {"total", 45}, {"truncated", true}}));
         backend->server.on("GET", "/search", ScriptedResponse::with(ScriptedResponse::Action::Hold));
-        backend->server.on("GET", "/search",
-                   ScriptedResponse::ok(QJsonObject{{"hits", hits(20, 20)}, {"total", 45}, {"truncated", true}}));
+        backend->server.on(
+            "GET", "/search",
+            ScriptedResponse::ok(QJsonObject{{"hits", hits(20, 20)}, {"total", 45}, {"truncated", true}}));
         CloudSearchDialog *dialog = open();
         QVERIFY(dialog);
 
@@ -220,8 +225,8 @@ private slots:
         QTest::newRow("everything") << hit("a", u"电池新品"_s) << u"电池新品"_s << u"示例财经 · 2026-12-01\n摘要"_s;
         QTest::newRow("no title") << QJsonObject{{"summary", "只有摘要"}, {"published_at", "2026-1-2"}}
                                   << u"（无标题）"_s << u"2026-1-2\n只有摘要"_s;
-        QTest::newRow("no source and no date") << QJsonObject{{"title", "标题"}, {"summary", "只有摘要"}} << u"标题"_s
-                                               << u"只有摘要"_s;
+        QTest::newRow("no source and no date")
+            << QJsonObject{{"title", "标题"}, {"summary", "只有摘要"}} << u"标题"_s << u"只有摘要"_s;
     }
 
     void hitTilesShowTitleAndDetail()
@@ -237,8 +242,8 @@ private slots:
     void aLongDetailIsCutAfterTwoLines()
     {
         const QString summary = QString(u"很长的摘要"_s).repeated(80);
-        const QStringList lines =
-            SearchHitTile::shownDetailLines(u"示例财经 · 2026-12-01\n"_s + summary, QApplication::font(), 600);
+        const QStringList lines = SearchHitTile::shownDetailLines(u"示例财经 · 2026-12-01\n"_s + summary,
+                                                                  QApplication::font(), 600);
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(0), u"示例财经 · 2026-12-01"_s);
         QVERIFY(lines.at(1).startsWith(u"很长的摘要"_s));
@@ -282,7 +287,8 @@ private slots:
     void aReplyAfterClosingIsDropped()
     {
         backend->server.on("GET", "/search", ScriptedResponse::with(ScriptedResponse::Action::Hold));
-        auto *dialog = new CloudSearchDialog(backend->api, u"电池"_s, window.get(), [](const QString &) { return true; });
+        auto *dialog = new CloudSearchDialog(backend->api, u"电池"_s, window.get(),
+                                             [](const QString &) { return true; });
         dialog->reject();
         QSignalSpy redrawn(dialog, &CloudSearchDialog::redrawn);
         QCoro::Task<void> loading = dialog->loadFirstPage();

@@ -30,9 +30,15 @@ QJsonObject topItem(const QString &title, bool important = false)
 
 QJsonObject summary(const QJsonArray &days, int windowDays = 30, const QString &method = u"rule-based"_s)
 {
-    return {{"start_date", "2026-11-17"}, {"end_date", "2026-12-16"}, {"window_days", windowDays},
-            {"headline", "固态电池与 AI 芯片是本月主线"}, {"key_points", QJsonArray{"电池产能扩张", "芯片出口收紧"}},
-            {"method", method}, {"days", days}, {"active_days", days.size()}, {"item_count", 40}};
+    return {{"start_date", "2026-11-17"},
+            {"end_date", "2026-12-16"},
+            {"window_days", windowDays},
+            {"headline", "固态电池与 AI 芯片是本月主线"},
+            {"key_points", QJsonArray{"电池产能扩张", "芯片出口收紧"}},
+            {"method", method},
+            {"days", days},
+            {"active_days", days.size()},
+            {"item_count", 40}};
 }
 
 const QJsonArray threeDays{
@@ -172,8 +178,10 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<std::optional<QString>>("choice");
         QTest::newRow("click a day") << u"click"_s << int(QDialog::Accepted) << std::optional<QString>(u"2026-12-10"_s);
-        QTest::newRow("Enter on a day") << u"enter"_s << int(QDialog::Accepted) << std::optional<QString>(u"2026-12-10"_s);
-        QTest::newRow("a day without a date") << u"undated"_s << int(QDialog::Accepted) << std::optional<QString>(u""_s);
+        QTest::newRow("Enter on a day") << u"enter"_s << int(QDialog::Accepted)
+                                        << std::optional<QString>(u"2026-12-10"_s);
+        QTest::newRow("a day without a date")
+            << u"undated"_s << int(QDialog::Accepted) << std::optional<QString>(u""_s);
         QTest::newRow("回到今天") << u"today"_s << int(QDialog::Accepted) << std::optional<QString>(u""_s);
         QTest::newRow("关闭") << u"close"_s << int(QDialog::Rejected) << std::optional<QString>();
         QTest::newRow("Esc") << u"escape"_s << int(QDialog::Rejected) << std::optional<QString>();

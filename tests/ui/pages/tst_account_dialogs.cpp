@@ -83,13 +83,13 @@ private slots:
         QTest::newRow("no password") << false << u"a@b.cn"_s << u""_s << std::optional(u"请输入密码"_s);
         QTest::newRow("sign-in takes any password") << false << u"a@b.cn"_s << u"1"_s << none;
         QTest::newRow("register: short") << true << u"a@b.cn"_s << u"1"_s << std::optional(u"密码至少 8 位"_s);
-        QTest::newRow("register: letters only") << true << u"a@b.cn"_s << u"abcdefgh"_s
-                                                << std::optional(u"密码需同时包含字母和数字"_s);
-        QTest::newRow("register: digits only") << true << u"a@b.cn"_s << u"12345678"_s
-                                               << std::optional(u"密码需同时包含字母和数字"_s);
+        QTest::newRow("register: letters only")
+            << true << u"a@b.cn"_s << u"abcdefgh"_s << std::optional(u"密码需同时包含字母和数字"_s);
+        QTest::newRow("register: digits only")
+            << true << u"a@b.cn"_s << u"12345678"_s << std::optional(u"密码需同时包含字母和数字"_s);
         QTest::newRow("register: fine") << true << u"a@b.cn"_s << u"abcd1234"_s << none;
-        QTest::newRow("register: seven letters and digits") << true << u"a@b.cn"_s << u"abc1234"_s
-                                                              << std::optional(u"密码至少 8 位"_s);
+        QTest::newRow("register: seven letters and digits")
+            << true << u"a@b.cn"_s << u"abc1234"_s << std::optional(u"密码至少 8 位"_s);
     }
 
     void signInChecksInOrder()
@@ -179,16 +179,16 @@ private slots:
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<std::optional<QString>>("message");
-        QTest::newRow("no current password first") << QString() << u"x"_s << u"y"_s
-                                                   << std::optional(u"请输入当前密码"_s);
-        QTest::newRow("seven characters") << u"old"_s << u"abc1234"_s << u"other"_s
-                                          << std::optional(u"新密码至少 8 位"_s);
+        QTest::newRow("no current password first")
+            << QString() << u"x"_s << u"y"_s << std::optional(u"请输入当前密码"_s);
+        QTest::newRow("seven characters")
+            << u"old"_s << u"abc1234"_s << u"other"_s << std::optional(u"新密码至少 8 位"_s);
         QTest::newRow("no digit") << u"old"_s << u"abcdefgh"_s << u"abcdefgh"_s
                                   << std::optional(u"新密码需同时包含字母和数字"_s);
-        QTest::newRow("same as the current one") << u"abcd1234"_s << u"abcd1234"_s << u"abcd1234"_s
-                                                 << std::optional(u"新密码不能与当前密码相同"_s);
-        QTest::newRow("confirmation differs") << u"old"_s << u"abcd1234"_s << u"abcd12345"_s
-                                              << std::optional(u"两次输入的新密码不一致"_s);
+        QTest::newRow("same as the current one")
+            << u"abcd1234"_s << u"abcd1234"_s << u"abcd1234"_s << std::optional(u"新密码不能与当前密码相同"_s);
+        QTest::newRow("confirmation differs")
+            << u"old"_s << u"abcd1234"_s << u"abcd12345"_s << std::optional(u"两次输入的新密码不一致"_s);
         QTest::newRow("spaces count") << u"abcd1234"_s << u"abcd1234 "_s << u"abcd1234 "_s << std::optional<QString>();
     }
 
@@ -249,9 +249,9 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, how);
         const bool signIn = kind != u"change password";
-        const QString path = kind == u"sign-in" ? u"/auth/login"_s
-                           : kind == u"registration" ? u"/auth/register"_s
-                                                     : u"/auth/me/password"_s;
+        const QString path = kind == u"sign-in"        ? u"/auth/login"_s
+                             : kind == u"registration" ? u"/auth/register"_s
+                                                       : u"/auth/me/password"_s;
         backend->server.on("POST", path, ScriptedResponse::with(ScriptedResponse::Action::Hold));
         CredentialDialog *dialog = nullptr;
         if (signIn) {
@@ -290,9 +290,10 @@ private slots:
         QCOMPARE(finished.size(), 0);
 
         // The answer still arrives where it belongs, and only then does the dialog close.
-        const ScriptedResponse answer = kind == u"sign-in"    ? ScriptedResponse::ok(session(u"a@b.cn"_s))
-                                      : kind == u"registration" ? ScriptedResponse::ok(session(u"a@b.cn"_s), 201)
-                                                                : ScriptedResponse::ok(QJsonObject{{"changed", true}});
+        const ScriptedResponse answer = kind == u"sign-in" ? ScriptedResponse::ok(session(u"a@b.cn"_s))
+                                        : kind == u"registration"
+                                            ? ScriptedResponse::ok(session(u"a@b.cn"_s), 201)
+                                            : ScriptedResponse::ok(QJsonObject{{"changed", true}});
         QVERIFY(backend->server.answerHeld(0, answer));
         QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.constFirst().constFirst().toInt(), int(QDialog::Accepted));

@@ -99,10 +99,10 @@ void BriefCardLayoutTest::partsStayInsideTheColumnWithoutOverlap()
                        layout.cardHeight() - 2 * BriefCardLayout::padding);
     const QList<QRect> rects = partRects(layout);
     for (const QRect &rect : rects)
-        QVERIFY2(column.contains(rect), qPrintable(u"%1,%2 %3x%4 outside the column"_s.arg(rect.x())
-                                                      .arg(rect.y())
-                                                      .arg(rect.width())
-                                                      .arg(rect.height())));
+        QVERIFY2(
+            column.contains(rect),
+            qPrintable(
+                u"%1,%2 %3x%4 outside the column"_s.arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
     for (qsizetype i = 0; i < rects.size(); ++i)
         for (qsizetype j = i + 1; j < rects.size(); ++j)
             QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(u"parts %1 and %2 overlap"_s.arg(i).arg(j)));
@@ -156,7 +156,8 @@ void BriefCardLayoutTest::chipsWrapWithSixPixelsBetweenThem()
     QStringList order;
     for (const auto &chip : narrow.chips())
         order.append(chip.look.text);
-    QCOMPARE(order, (QStringList{u"重要"_s, u"已核实·多信源"_s, u"置信度 90%"_s, u"原文：English (United States of America)"_s}));
+    QCOMPARE(order, (QStringList{u"重要"_s, u"已核实·多信源"_s, u"置信度 90%"_s,
+                                 u"原文：English (United States of America)"_s}));
 
     // One row when there is room: equal tops, 6 pixels apart.
     for (qsizetype i = 1; i < wide.chips().size(); ++i) {

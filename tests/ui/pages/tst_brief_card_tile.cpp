@@ -18,7 +18,10 @@ namespace {
 class ItemModel final : public QAbstractListModel
 {
 public:
-    explicit ItemModel(QList<BriefItem> items, int extraRows = 0) : m_items(std::move(items)), m_extraRows(extraRows) {}
+    explicit ItemModel(QList<BriefItem> items, int extraRows = 0)
+        : m_items(std::move(items))
+        , m_extraRows(extraRows)
+    {}
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
@@ -103,12 +106,12 @@ void BriefCardTileTest::paintsWhiteRoundedCardWithLightBorder()
 {
     const auto [image, layout] = paintCard(sampleItem(), QStyle::State_Enabled);
     const int middle = layout.cardHeight() / 2;
-    QCOMPARE(image.pixelColor(0, middle), ink(Ink::Border));                  // left border
-    QCOMPARE(image.pixelColor(479, middle), ink(Ink::Border));                // right border
-    QCOMPARE(image.pixelColor(240, 0), ink(Ink::Border));                     // top border
+    QCOMPARE(image.pixelColor(0, middle), ink(Ink::Border)); // left border
+    QCOMPARE(image.pixelColor(479, middle), ink(Ink::Border)); // right border
+    QCOMPARE(image.pixelColor(240, 0), ink(Ink::Border)); // top border
     QCOMPARE(image.pixelColor(240, layout.cardHeight() - 1), ink(Ink::Border)); // bottom border
-    QCOMPARE(image.pixelColor(5, middle), ink(Ink::Card));          // inside, left of the text
-    QCOMPARE(image.pixelColor(0, 0), ink(Ink::Page));               // the rounded corner is left out
+    QCOMPARE(image.pixelColor(5, middle), ink(Ink::Card)); // inside, left of the text
+    QCOMPARE(image.pixelColor(0, 0), ink(Ink::Page)); // the rounded corner is left out
     // The gap below the card belongs to the page.
     QCOMPARE(image.pixelColor(240, layout.cardHeight() + BriefCardLayout::rowGap / 2), ink(Ink::Page));
 }

@@ -42,9 +42,8 @@ void BriefHeaderTest::showsBackendCountsChipAndDisclaimer_data()
     QTest::addColumn<bool>("chip");
     QTest::addColumn<QString>("disclaimer");
 
-    QTest::newRow("personalised with disclaimer")
-        << brief(u"2024-05-01"_s, 12, 7, true, u"仅供参考"_s) << u"2024-05-01 · 12 条 · 已核实 7"_s << true
-        << u"仅供参考"_s;
+    QTest::newRow("personalised with disclaimer") << brief(u"2024-05-01"_s, 12, 7, true, u"仅供参考"_s)
+                                                  << u"2024-05-01 · 12 条 · 已核实 7"_s << true << u"仅供参考"_s;
     QTest::newRow("empty date starts with the separator")
         << brief(QString(), 3, 0, false, QString()) << u" · 3 条 · 已核实 0"_s << false << QString();
 }

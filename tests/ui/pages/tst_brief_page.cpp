@@ -63,7 +63,8 @@ DailyBrief todayBrief()
                   item("a2", "芯片出口", "管制收紧，AI 芯片需求上升",
                        {{"key_points_zh", QJsonArray{"锂电"}}, {"is_read", true}}),
                   item("a3", "Battery plant", "Solid-state cells",
-                       {{"sources", QJsonArray{QJsonObject{{"domain", "energy.example"}, {"url", "https://energy.example/1"}}}}}),
+                       {{"sources",
+                         QJsonArray{QJsonObject{{"domain", "energy.example"}, {"url", "https://energy.example/1"}}}}}),
                   item("", "无编号条目", "没有 id 的条目")});
 }
 
@@ -71,7 +72,8 @@ QList<QJsonObject> manyItems(int count)
 {
     QList<QJsonObject> items;
     for (int i = 0; i < count; ++i)
-        items.append(item(QStringLiteral("m%1").arg(i), QStringLiteral("条目 %1").arg(i), QStringLiteral("摘要 %1").arg(i)));
+        items.append(
+            item(QStringLiteral("m%1").arg(i), QStringLiteral("条目 %1").arg(i), QStringLiteral("摘要 %1").arg(i)));
     return items;
 }
 
@@ -182,7 +184,10 @@ private:
             ids.append(model()->index(row).data(BriefItemRole).value<const BriefItem *>()->id());
         return ids;
     }
-    QString leadText() const { return model()->index(BriefListModel::kLeadRow).data(Qt::AccessibleTextRole).toString(); }
+    QString leadText() const
+    {
+        return model()->index(BriefListModel::kLeadRow).data(Qt::AccessibleTextRole).toString();
+    }
     QWidget *leadWidget() const { return list()->indexWidget(model()->index(BriefListModel::kLeadRow)); }
     PullToRefresh *pull() const { return list()->findChild<PullToRefresh *>(); }
     ProgressRing *pullIndicator() const { return pull()->indicator(); }
@@ -205,10 +210,7 @@ private:
 
     // Answers the held request for `date` as the server knows the day; false when there is
     // none (its connection has gone).
-    bool answerHeldDay(const QString &date)
-    {
-        return backend->server.answerHeld(0, pastDays.value(date));
-    }
+    bool answerHeldDay(const QString &date) { return backend->server.answerHeld(0, pastDays.value(date)); }
 
     void showPage(const std::optional<DailyBrief> &today, BriefLoadState state = BriefLoadState::Ready,
                   const QString &error = QString())
@@ -375,7 +377,8 @@ private slots:
 
     void aPastDayIsShownUntilBackToToday()
     {
-        pastDays.insert("2026-12-01", ScriptedResponse::ok(briefJson("2026-12-01", {item("p1", "旧闻", "过去的一天")})));
+        pastDays.insert("2026-12-01",
+                        ScriptedResponse::ok(briefJson("2026-12-01", {item("p1", "旧闻", "过去的一天")})));
         showPage(todayBrief());
         typeInto(field(), QStringLiteral("旧"));
 
@@ -594,8 +597,8 @@ private slots:
         QTest::addColumn<std::optional<QString>>("choice");
         QTest::addColumn<std::optional<QString>>("viewed");
         QTest::newRow("a day") << std::optional<QString>("2026-12-01") << std::optional<QString>("2026-12-01");
-        QTest::newRow("the day already viewed, again") << std::optional<QString>("2026-12-07")
-                                                       << std::optional<QString>("2026-12-07");
+        QTest::newRow("the day already viewed, again")
+            << std::optional<QString>("2026-12-07") << std::optional<QString>("2026-12-07");
         QTest::newRow("today") << std::optional<QString>("") << std::optional<QString>();
         QTest::newRow("closed without a choice") << std::optional<QString>() << std::optional<QString>("2026-12-07");
     }
@@ -636,9 +639,9 @@ private slots:
 
     void theHistoryButtonOpensTheHistoryAndTheChosenDayLoads()
     {
-        historyAnswer = ScriptedResponse::ok(QJsonObject{
-            {"days", QJsonArray{QJsonObject{{"date", "2026-12-01"}, {"item_count", 1}},
-                                QJsonObject{{"date", "2026-12-02"}, {"item_count", 0}}}}});
+        historyAnswer = ScriptedResponse::ok(
+            QJsonObject{{"days", QJsonArray{QJsonObject{{"date", "2026-12-01"}, {"item_count", 1}},
+                                            QJsonObject{{"date", "2026-12-02"}, {"item_count", 0}}}}});
         pastDays.insert("2026-12-01", ScriptedResponse::ok(briefJson("2026-12-01", {item("p1", "一", "")})));
         BriefPage plain(backend->api, nullptr, [](const QString &) {});
         plain.setToday(todayBrief(), BriefLoadState::Ready, QString());

@@ -42,7 +42,7 @@ struct Rig
     void finishCard()
     {
         const int index = player->currentIndex();
-        while (player->isActive() && player->currentIndex() == index && speaker->finishCurrent()) { }
+        while (player->isActive() && player->currentIndex() == index && speaker->finishCurrent()) {}
     }
 
     FakeSpeaker *speaker = nullptr;

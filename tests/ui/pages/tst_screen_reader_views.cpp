@@ -101,8 +101,7 @@ void ScreenReaderViewsTest::detailsNameEveryTextAndExplainTheBadges()
     int texts = 0;
     for (QAccessibleInterface *node : shownTree(&dialog)) {
         const QString name = node->text(QAccessible::Name);
-        if (node->role() == QAccessible::StaticText && node->object()
-            && node->object()->inherits("CompactChip")) {
+        if (node->role() == QAccessible::StaticText && node->object() && node->object()->inherits("CompactChip")) {
             badges.append(name);
             QVERIFY2(!node->text(QAccessible::Description).isEmpty(), qPrintable(name));
         }
@@ -112,7 +111,9 @@ void ScreenReaderViewsTest::detailsNameEveryTextAndExplainTheBadges()
             QCOMPARE(name, node->textInterface()->text(0, node->textInterface()->characterCount()));
         }
         if (node->state().focusable)
-            QVERIFY2(!name.isEmpty(), qPrintable(u"a focusable object has no name: "_s + (node->object() ? node->object()->metaObject()->className() : "row")));
+            QVERIFY2(!name.isEmpty(),
+                     qPrintable(u"a focusable object has no name: "_s
+                                + (node->object() ? node->object()->metaObject()->className() : "row")));
     }
     QCOMPARE(badges, (QStringList{u"重要"_s, u"存疑"_s, u"置信度 30%"_s}));
     QVERIFY(texts >= 4); // title, summary, key point, source, notice

@@ -31,7 +31,7 @@ namespace {
 QJsonObject me(const QJsonObject &changes = {})
 {
     QJsonObject profile{{"email", "me@example.com"}, {"push_time", "09:05"}, {"timezone", "Asia/Tokyo"},
-                        {"tts_voice", "中文男声"}, {"tts_speed", 1.5}, {"auth_provider", "password"}};
+                        {"tts_voice", "中文男声"},   {"tts_speed", 1.5},     {"auth_provider", "password"}};
     for (auto it = changes.begin(); it != changes.end(); ++it)
         profile.insert(it.key(), it.value());
     return profile;
@@ -79,12 +79,14 @@ private:
     // Opens the page and waits for its preferences; false when they did not come.
     bool open()
     {
-        page = std::make_unique<SettingsPage>(backend->api, [this] { return accountChanged(); },
-                                              SettingsPage::Desktop{{}, [this](WindowsNotify::Done done) { done(notificationAnswer); },
-                                                                    [this](const QString &url) {
-                                                                        opened.append(url);
-                                                                        return true;
-                                                                    }});
+        page = std::make_unique<SettingsPage>(
+            backend->api, [this] { return accountChanged(); },
+            SettingsPage::Desktop{{},
+                                  [this](WindowsNotify::Done done) { done(notificationAnswer); },
+                                  [this](const QString &url) {
+                                      opened.append(url);
+                                      return true;
+                                  }});
         page->resize(900, 800);
         page->show();
         QSignalSpy redrawn(page.get(), &SettingsPage::redrawn);
@@ -211,7 +213,8 @@ private slots:
         // While the second save runs, the first answer has not taken the waiting changes off screen.
         QCOMPARE(find<SettingsChoice>(u"timezoneChoice"_s)->value(), u"Europe/London"_s);
         QVERIFY(server().answerHeld(
-            0, ScriptedResponse::ok(me({{"tts_voice", "英文女声"}, {"push_time", "06:30"}, {"timezone", "Europe/London"}}))));
+            0, ScriptedResponse::ok(
+                   me({{"tts_voice", "英文女声"}, {"push_time", "06:30"}, {"timezone", "Europe/London"}}))));
         QSignalSpy answered(page->findChild<PreferenceSaver *>(), &PreferenceSaver::answered);
         QVERIFY(answered.wait());
         QVERIFY(!page->findChild<PreferenceSaver *>()->isSaving());
@@ -257,7 +260,8 @@ private slots:
         QVERIFY(savesHeld(1));
         // Another account's preferences arrive (after a sign-in, say) before the old save answers.
         server().forget("GET", "/auth/me");
-        server().on("GET", "/auth/me", ScriptedResponse::ok(me({{"email", "other@example.com"}, {"tts_voice", "英文男声"}})));
+        server().on("GET", "/auth/me",
+                    ScriptedResponse::ok(me({{"email", "other@example.com"}, {"tts_voice", "英文男声"}})));
         await(page->load());
         QCOMPARE(page->settings()->ttsVoice(), u"英文男声"_s);
         QSignalSpy answered(page->findChild<PreferenceSaver *>(), &PreferenceSaver::answered);
@@ -277,9 +281,9 @@ private slots:
         server().on("PUT", "/auth/me/settings", ScriptedResponse::with(ScriptedResponse::Action::Hold));
         server().on("GET", "/ping", ScriptedResponse::ok(QJsonValue()));
         qsizetype mostAtOnce = 0;
-        const QMetaObject::Connection counting =
-            connect(&server(), &TestHttpServer::requestReceived, this,
-                    [&] { mostAtOnce = std::max(mostAtOnce, server().heldCount()); });
+        const QMetaObject::Connection counting = connect(&server(), &TestHttpServer::requestReceived, this, [&] {
+            mostAtOnce = std::max(mostAtOnce, server().heldCount());
+        });
         const auto stopCounting = qScopeGuard([&] { disconnect(counting); });
         page->save({.ttsVoice = u"英文女声"_s});
         QVERIFY(savesHeld(1));
@@ -382,9 +386,9 @@ private slots:
         QTest::addColumn<QList<ScriptedResponse>>("answers");
         QTest::addColumn<int>("requests");
         QTest::addColumn<QString>("error");
-        QTest::newRow("the retry works")
-            << QList<ScriptedResponse>{ScriptedResponse::error(401, 4010, u"登录已过期"_s), ScriptedResponse::ok(me())}
-            << 2 << QString();
+        QTest::newRow("the retry works") << QList<ScriptedResponse>{ScriptedResponse::error(401, 4010, u"登录已过期"_s),
+                                                                    ScriptedResponse::ok(me())}
+                                         << 2 << QString();
         QTest::newRow("twice refused: the message only")
             << QList<ScriptedResponse>{ScriptedResponse::error(401, 4010, u"登录已过期"_s)} << 2 << u"登录已过期"_s;
         QTest::newRow("another failure: no retry")
@@ -437,9 +441,10 @@ private slots:
 
     void signingOutAsksFirst()
     {
-        server().on("POST", "/auth/login", ScriptedResponse::ok(QJsonObject{
-                                               {"access_token", "email-token"},
-                                               {"user", QJsonObject{{"id", "u1"}, {"email", "me@example.com"}}}}));
+        server().on(
+            "POST", "/auth/login",
+            ScriptedResponse::ok(QJsonObject{{"access_token", "email-token"},
+                                             {"user", QJsonObject{{"id", "u1"}, {"email", "me@example.com"}}}}));
         server().on("POST", "/auth/logout", ScriptedResponse::ok(QJsonValue()));
         QVERIFY(!await(backend->api.login(u"me@example.com"_s, u"secret"_s)));
         QVERIFY(open());
@@ -480,9 +485,10 @@ private slots:
     void leavingThePageWhileTheAccountChangesTouchesNothing()
     {
         QFETCH(bool, signIn);
-        server().on("POST", "/auth/login", ScriptedResponse::ok(QJsonObject{
-                                               {"access_token", "email-token"},
-                                               {"user", QJsonObject{{"id", "u1"}, {"email", "me@example.com"}}}}));
+        server().on(
+            "POST", "/auth/login",
+            ScriptedResponse::ok(QJsonObject{{"access_token", "email-token"},
+                                             {"user", QJsonObject{{"id", "u1"}, {"email", "me@example.com"}}}}));
         server().on("POST", "/auth/logout", ScriptedResponse::ok(QJsonValue()));
         if (!signIn)
             QVERIFY(!await(backend->api.login(u"me@example.com"_s, u"secret"_s)));
@@ -520,9 +526,9 @@ private slots:
     {
         server().forget("GET", "/auth/me");
         server().on("GET", "/auth/me", ScriptedResponse::ok(me({{"auth_provider", "huawei"}})));
-        server().on("POST", "/auth/login", ScriptedResponse::ok(QJsonObject{
-                                               {"access_token", "email-token"},
-                                               {"user", QJsonObject{{"id", "u1"}, {"email", ""}}}}));
+        server().on("POST", "/auth/login",
+                    ScriptedResponse::ok(QJsonObject{{"access_token", "email-token"},
+                                                     {"user", QJsonObject{{"id", "u1"}, {"email", ""}}}}));
         QVERIFY(!await(backend->api.login(QString(), u"secret"_s)));
         QVERIFY(open());
         // No e-mail in the session: the profile's.
@@ -538,15 +544,17 @@ private slots:
         QTest::addColumn<ScriptedResponse>("manifest");
         QTest::addColumn<QString>("dialogText"); // empty: no dialog
         QTest::addColumn<QString>("text");
-        const auto manifest = [](const QJsonObject &json) { return ScriptedResponse::raw(200, QJsonDocument(json).toJson()); };
+        const auto manifest = [](const QJsonObject &json) {
+            return ScriptedResponse::raw(200, QJsonDocument(json).toJson());
+        };
         const QString newer = VersionsBeside::newer();
         QTest::newRow("newer, with notes")
             << manifest({{"version", newer}, {"url", newerDownload()}, {"notes", "更快的启动"}})
             << u"更快的启动\n\n是否打开下载页面？\n下载地址：news.example"_s << QString();
-        QTest::newRow("newer, without notes")
-            << manifest({{"version", newer}, {"url", newerDownload()}})
-            << u"是否打开下载页面？\n下载地址：news.example"_s << QString();
-        QTest::newRow("the same") << manifest({{"version", VersionsBeside::running()}, {"url", "https://news.example/t.exe"}})
+        QTest::newRow("newer, without notes") << manifest({{"version", newer}, {"url", newerDownload()}})
+                                              << u"是否打开下载页面？\n下载地址：news.example"_s << QString();
+        QTest::newRow("the same") << manifest(
+            {{"version", VersionsBeside::running()}, {"url", "https://news.example/t.exe"}})
                                   << QString() << u"已是最新版本"_s;
         QTest::newRow("no manifest") << ScriptedResponse::raw(404, "missing") << QString()
                                      << u"更新清单不可用（HTTP 404）"_s;

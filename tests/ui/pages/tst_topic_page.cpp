@@ -28,8 +28,12 @@ namespace {
 QJsonObject topic(const QString &id, const QString &name, const QJsonValue &keywords = QJsonArray{},
                   bool preset = false, bool enabled = true, const QJsonValue &description = QJsonValue())
 {
-    return {{"id", id}, {"name", name}, {"keywords", keywords}, {"is_preset", preset},
-            {"enabled", enabled}, {"description", description}};
+    return {{"id", id},
+            {"name", name},
+            {"keywords", keywords},
+            {"is_preset", preset},
+            {"enabled", enabled},
+            {"description", description}};
 }
 
 QJsonObject preset(const QString &key, const QString &name)
@@ -43,11 +47,10 @@ const QJsonArray someTopics{
     topic("t3", "固态电池", "不是数组", false, false),
 };
 
-const QJsonObject somePresets{
-    {"presets", QJsonArray{preset("semiconductor", "半导体"), preset("ai", "人工智能"), preset("ev", "新能源汽车"),
-                           preset("chips", "半导体")}},
-    {"subscribed_keys", QJsonArray{"semiconductor", "ai"}},
-    {"max_topics", 30.9}};
+const QJsonObject somePresets{{"presets", QJsonArray{preset("semiconductor", "半导体"), preset("ai", "人工智能"),
+                                                     preset("ev", "新能源汽车"), preset("chips", "半导体")}},
+                              {"subscribed_keys", QJsonArray{"semiconductor", "ai"}},
+                              {"max_topics", 30.9}};
 
 QJsonObject bodyOf(const RecordedRequest &request)
 {
@@ -230,8 +233,8 @@ private slots:
         QTest::addColumn<bool>("arrived"); // the topic is in the lists loaded after the request
         QTest::addColumn<int>("loads");
         QTest::addColumn<QString>("text");
-        QTest::newRow("subscribed") << ScriptedResponse::ok(topic("t9", "新能源汽车", QJsonArray{}, true)) << true
-                                    << 2 << u"已订阅「新能源汽车」"_s;
+        QTest::newRow("subscribed") << ScriptedResponse::ok(topic("t9", "新能源汽车", QJsonArray{}, true)) << true << 2
+                                    << u"已订阅「新能源汽车」"_s;
         QTest::newRow("over the limit") << ScriptedResponse::error(400, 4001, u"订阅数已达上限"_s) << false << 1
                                         << u"订阅失败：ApiException(400/4001): 订阅数已达上限"_s;
         // The connection closes once the request is read: the reloaded list tells what happened.
@@ -296,13 +299,13 @@ private slots:
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<ScriptedResponse>("answer");
         QTest::addColumn<QString>("reloadedName"); // a topic the lists have after the request
-        QTest::addColumn<QJsonObject>("sent");     // empty: nothing sent
+        QTest::addColumn<QJsonObject>("sent"); // empty: nothing sent
         QTest::addColumn<QString>("text");
         const ScriptedResponse added = ScriptedResponse::ok(topic("t9", "固态电池"));
         const QJsonObject sent{{"name", "固态电池"}, {"keywords", QJsonArray{"半固态", "硫化物"}}};
         QTest::newRow("added") << u"  固态电池 "_s << true << added << u"固态电池"_s << sent << u"已添加「固态电池」"_s;
-        QTest::newRow("a name of spaces") << u"   "_s << true << added << QString() << QJsonObject{}
-                                          << u"主题名不能为空"_s;
+        QTest::newRow("a name of spaces")
+            << u"   "_s << true << added << QString() << QJsonObject{} << u"主题名不能为空"_s;
         QTest::newRow("cancelled") << u"固态电池"_s << false << added << QString() << QJsonObject{} << QString();
         // The connection closes once the request is read: a new topic of the name in the
         // reloaded list decides.
@@ -315,7 +318,8 @@ private slots:
             << u"钠电池"_s << true << dropped << u"钠电池 2"_s << sentNew << lost;
         QTest::newRow("answer lost, topic missing") << u"钠电池"_s << true << dropped << QString() << sentNew << lost;
         // The backend refuses a second topic of a name: the one shown before is not this one.
-        QTest::newRow("answer lost, name shown before") << u"固态电池"_s << true << dropped << QString() << sent << lost;
+        QTest::newRow("answer lost, name shown before")
+            << u"固态电池"_s << true << dropped << QString() << sent << lost;
     }
 
     void addingACustomTopic()
@@ -354,8 +358,8 @@ private slots:
         if (!sent.isEmpty()) {
             QCOMPARE(bodyOf(posts.constFirst()), sent);
             // In this order: the name first.
-            QCOMPARE(posts.constFirst().body, R"({"name":")" + sent.value("name").toString().toUtf8()
-                                                  + R"(","keywords":["半固态","硫化物"]})");
+            QCOMPARE(posts.constFirst().body,
+                     R"({"name":")" + sent.value("name").toString().toUtf8() + R"(","keywords":["半固态","硫化物"]})");
             QCOMPARE(posts.size(), 1);
             QCOMPARE(server().requestsTo("GET", "/topics").size(), 2);
             QCOMPARE(cards().size(), reloadedName.isEmpty() ? 3 : 4);

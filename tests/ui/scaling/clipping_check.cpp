@@ -139,7 +139,8 @@ void checkButton(const QAbstractButton *button, QStringList &faults)
 void checkField(const QWidget *field, QStringList &faults)
 {
     const QSize hint = field->minimumSizeHint();
-    if (hint.height() > field->height() || (qobject_cast<const QAbstractSpinBox *>(field) && hint.width() > field->width()))
+    if (hint.height() > field->height()
+        || (qobject_cast<const QAbstractSpinBox *>(field) && hint.width() > field->width()))
         faults << describe(field) + needs(hint, field->size());
 }
 
@@ -174,7 +175,8 @@ void checkItemView(const QAbstractItemView *view, QStringList &faults)
         option.rect = rect;
         const int needed = view->itemDelegateForIndex(index)->sizeHint(option, index).height();
         if (needed > rect.height())
-            faults << describe(view) + QStringLiteral(" row %1 needs height %2, has %3").arg(row).arg(needed).arg(rect.height());
+            faults << describe(view)
+                          + QStringLiteral(" row %1 needs height %2, has %3").arg(row).arg(needed).arg(rect.height());
     }
 }
 
@@ -222,7 +224,8 @@ QStringList clippedBriefCards(QListView *list)
         const QRect rowRect = list->visualRect(index);
         const BriefCardLayout layout(BriefCardContent(*item), rowRect.width(), fonts);
         if (layout.cardHeight() > rowRect.height())
-            faults << card + QStringLiteral(" needs height %1, row has %2").arg(layout.cardHeight()).arg(rowRect.height());
+            faults
+                << card + QStringLiteral(" needs height %1, row has %2").arg(layout.cardHeight()).arg(rowRect.height());
         const QRect column(layout.contentLeft(), 0, layout.contentWidth(), layout.cardHeight());
 
         for (const BriefCardLayout::TextBlock &block : layout.texts()) {
@@ -233,16 +236,18 @@ QStringList clippedBriefCards(QListView *list)
                 const QTextLine line = block.text->lineAt(i);
                 height = line.y() + line.height();
                 if (line.naturalTextWidth() > block.rect.width())
-                    faults << card + QStringLiteral(" line \"%1\" needs width %2, has %3")
-                                         .arg(block.text->text().mid(line.textStart(), line.textLength()).left(16))
-                                         .arg(line.naturalTextWidth())
-                                         .arg(block.rect.width());
+                    faults << card
+                                  + QStringLiteral(" line \"%1\" needs width %2, has %3")
+                                        .arg(block.text->text().mid(line.textStart(), line.textLength()).left(16))
+                                        .arg(line.naturalTextWidth())
+                                        .arg(block.rect.width());
             }
             if (qCeil(height) > block.rect.height())
-                faults << card + QStringLiteral(" text \"%1\" needs height %2, has %3")
-                                     .arg(block.text->text().left(16))
-                                     .arg(height)
-                                     .arg(block.rect.height());
+                faults << card
+                              + QStringLiteral(" text \"%1\" needs height %2, has %3")
+                                    .arg(block.text->text().left(16))
+                                    .arg(height)
+                                    .arg(block.rect.height());
         }
 
         for (const BriefCardLayout::ChipBox &chip : layout.chips()) {

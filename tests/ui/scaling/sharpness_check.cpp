@@ -28,9 +28,10 @@ QStringList blurryPictures(QWidget *root)
         if (const auto *label = qobject_cast<const QLabel *>(widget)) {
             const QPixmap picture = label->pixmap();
             if (!picture.isNull() && !qFuzzyCompare(picture.devicePixelRatio(), ratio))
-                faults << describe(label) + QStringLiteral(" shows a pixmap of ratio %1 at %2")
-                                                 .arg(picture.devicePixelRatio())
-                                                 .arg(ratio);
+                faults << describe(label)
+                              + QStringLiteral(" shows a pixmap of ratio %1 at %2")
+                                    .arg(picture.devicePixelRatio())
+                                    .arg(ratio);
         } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
             if (button->icon().isNull())
                 continue;
@@ -38,9 +39,8 @@ QStringList blurryPictures(QWidget *root)
             // resampled when drawn (an upscaled bitmap, or a softened oversized one).
             const QPixmap picture = button->icon().pixmap(button->iconSize(), ratio);
             if (!qFuzzyCompare(picture.devicePixelRatio(), ratio))
-                faults << describe(button) + QStringLiteral(" icon has ratio %1 at %2")
-                                                  .arg(picture.devicePixelRatio())
-                                                  .arg(ratio);
+                faults << describe(button)
+                              + QStringLiteral(" icon has ratio %1 at %2").arg(picture.devicePixelRatio()).arg(ratio);
         }
     }
     return faults;

@@ -42,12 +42,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString longTitle = u"欧盟与多国就新一代固态电池供应链签署长期合作框架协议，覆盖正极材料、电解质、回收利用与跨境标准互认等多个环节，"
-                          u"预计未来五年带动数千亿元投资"_s;
+const QString longTitle
+    = u"欧盟与多国就新一代固态电池供应链签署长期合作框架协议，覆盖正极材料、电解质、回收利用与跨境标准互认等多个环节，"
+      u"预计未来五年带动数千亿元投资"_s;
 
 QJsonObject source(const QString &domain)
 {
-    return {{"domain", domain}, {"url", QString(u"https://"_s + domain + u"/news/2026/12/16/a-rather-long-article-path"_s)}};
+    return {{"domain", domain},
+            {"url", QString(u"https://"_s + domain + u"/news/2026/12/16/a-rather-long-article-path"_s)}};
 }
 
 // Cards with long titles and every badge: important, each verification status, confidence,
@@ -55,26 +57,46 @@ QJsonObject source(const QString &domain)
 DailyBrief sampleBrief()
 {
     const QJsonArray items{
-        QJsonObject{{"id", "a1"}, {"title", "EU signs long-term solid-state battery pact"}, {"title_zh", QString(longTitle + u"，并设立联合技术委员会"_s)},
-                    {"summary", "English summary"}, {"summary_zh", QString(longTitle + u"。摘要继续说明协议的范围与时间表。"_s)},
+        QJsonObject{{"id", "a1"},
+                    {"title", "EU signs long-term solid-state battery pact"},
+                    {"title_zh", QString(longTitle + u"，并设立联合技术委员会"_s)},
+                    {"summary", "English summary"},
+                    {"summary_zh", QString(longTitle + u"。摘要继续说明协议的范围与时间表。"_s)},
                     {"key_points_zh", QJsonArray{u"正极与电解质材料的长期供货"_s, longTitle, u"回收标准互认"_s}},
                     {"impact", u"利好国内电池材料企业出海，短期内订单能见度提升，中长期看仍需关注欧盟本土化要求。"_s},
                     {"sources", QJsonArray{source("reuters.com"), source("ft.com"), source("bloomberg.com"),
                                            source("handelsblatt.com"), source("lesechos.fr")}},
-                    {"verification_status", "verified"}, {"confidence", 0.87}, {"is_important", true},
-                    {"is_read", true}, {"source_language", "en"}, {"source_language_name", "英语"},
+                    {"verification_status", "verified"},
+                    {"confidence", 0.87},
+                    {"is_important", true},
+                    {"is_read", true},
+                    {"source_language", "en"},
+                    {"source_language_name", "英语"},
                     {"has_translation", true}},
         QJsonObject{{"id", "a2"},
                     {"title", QString(u"Semiconductor-export-controls:"_s + u"SolidStateGigafactory"_s.repeated(12))},
                     {"summary", "A single unbroken word must wrap anywhere rather than run past the card."},
-                    {"verification_status", "single_source"}, {"confidence", 0.5}, {"source_language", "en"},
-                    {"source_language_name", "英语"}, {"sources", QJsonArray{source("example.com")}}},
-        QJsonObject{{"id", "a3"}, {"title", u"传闻：某车企将于下月发布全固态电池量产车型"_s},
-                    {"summary", u"仅有匿名信源。"_s}, {"verification_status", "suspicious"}, {"confidence", 0.2},
-                    {"is_important", true}, {"source_language", "zh"}},
-        QJsonObject{{"id", "a4"}, {"title", u"储能招标价格继续下行"_s}, {"summary", u"多地集采均价创新低。"_s},
-                    {"verification_status", "pending"}, {"confidence", 0.64}, {"source_language", "ja"},
-                    {"source_language_name", "日语"}, {"has_translation", true}, {"title_zh", u"储能招标价格继续下行"_s}},
+                    {"verification_status", "single_source"},
+                    {"confidence", 0.5},
+                    {"source_language", "en"},
+                    {"source_language_name", "英语"},
+                    {"sources", QJsonArray{source("example.com")}}},
+        QJsonObject{{"id", "a3"},
+                    {"title", u"传闻：某车企将于下月发布全固态电池量产车型"_s},
+                    {"summary", u"仅有匿名信源。"_s},
+                    {"verification_status", "suspicious"},
+                    {"confidence", 0.2},
+                    {"is_important", true},
+                    {"source_language", "zh"}},
+        QJsonObject{{"id", "a4"},
+                    {"title", u"储能招标价格继续下行"_s},
+                    {"summary", u"多地集采均价创新低。"_s},
+                    {"verification_status", "pending"},
+                    {"confidence", 0.64},
+                    {"source_language", "ja"},
+                    {"source_language_name", "日语"},
+                    {"has_translation", true},
+                    {"title_zh", u"储能招标价格继续下行"_s}},
     };
     return DailyBrief::fromJson(QJsonObject{
         {"brief_date", "2026-12-16"},
@@ -93,7 +115,11 @@ BriefItem detailItem()
 QJsonObject topic(const QString &id, const QString &name, const QJsonArray &keywords, bool preset,
                   const QJsonValue &description = QJsonValue())
 {
-    return {{"id", id}, {"name", name}, {"keywords", keywords}, {"is_preset", preset}, {"enabled", true},
+    return {{"id", id},
+            {"name", name},
+            {"keywords", keywords},
+            {"is_preset", preset},
+            {"enabled", true},
             {"description", description}};
 }
 
@@ -109,16 +135,18 @@ QJsonObject preset(const QString &key, const QString &name)
     return {{"key", key}, {"name", name}, {"keywords", QJsonArray{u"词"_s}}};
 }
 
-const QJsonObject presets{
-    {"presets", QJsonArray{preset("semiconductor", u"半导体"_s), preset("ai", u"人工智能"_s),
-                           preset("ev", u"新能源汽车"_s), preset("pv", u"光伏"_s),
-                           preset("biotech", u"生物医药与创新药"_s), preset("robot", u"人形机器人"_s),
-                           preset("lowalt", u"低空经济"_s)}},
-    {"subscribed_keys", QJsonArray{"semiconductor"}},
-    {"max_topics", 30}};
+const QJsonObject presets{{"presets", QJsonArray{preset("semiconductor", u"半导体"_s), preset("ai", u"人工智能"_s),
+                                                 preset("ev", u"新能源汽车"_s), preset("pv", u"光伏"_s),
+                                                 preset("biotech", u"生物医药与创新药"_s),
+                                                 preset("robot", u"人形机器人"_s), preset("lowalt", u"低空经济"_s)}},
+                          {"subscribed_keys", QJsonArray{"semiconductor"}},
+                          {"max_topics", 30}};
 
-const QJsonObject me{{"email", "someone.with.a.long.address@example-enterprise.com"}, {"push_time", "09:05"},
-                     {"timezone", "Asia/Shanghai"}, {"tts_voice", u"中文女声"_s}, {"tts_speed", 1.25},
+const QJsonObject me{{"email", "someone.with.a.long.address@example-enterprise.com"},
+                     {"push_time", "09:05"},
+                     {"timezone", "Asia/Shanghai"},
+                     {"tts_voice", u"中文女声"_s},
+                     {"tts_speed", 1.25},
                      {"auth_provider", "password"}};
 
 QJsonObject historyDay(const QString &date, int items, int important, const QJsonArray &top)
@@ -132,9 +160,14 @@ QJsonObject topItem(const QString &title, bool important)
 }
 
 const QJsonObject history{
-    {"start_date", "2026-11-17"}, {"end_date", "2026-12-16"}, {"window_days", 30},
-    {"headline", longTitle}, {"key_points", QJsonArray{u"电池产能扩张"_s, longTitle, u"芯片出口收紧"_s}},
-    {"method", "llm"}, {"active_days", 3}, {"item_count", 40},
+    {"start_date", "2026-11-17"},
+    {"end_date", "2026-12-16"},
+    {"window_days", 30},
+    {"headline", longTitle},
+    {"key_points", QJsonArray{u"电池产能扩张"_s, longTitle, u"芯片出口收紧"_s}},
+    {"method", "llm"},
+    {"active_days", 3},
+    {"item_count", 40},
     {"days", QJsonArray{historyDay("2026-12-16", 128, 12, {topItem(longTitle, true), topItem(u"芯片出口"_s, false)}),
                         historyDay("2026-12-10", 8, 1, {topItem(u"储能招标价格继续下行"_s, false)}),
                         historyDay("2026-11-30", 0, 0, {})}}};
@@ -184,10 +217,12 @@ private:
         // A change of text size reaches the layouts of a screen over a few turns of the event
         // loop; what is still wrong once they have settled is a fault.
         QStringList faults;
-        QTest::qWaitFor([&] {
-            faults = clippedWidgets(screen) + blurryPictures(screen);
-            return faults.isEmpty();
-        }, 2000);
+        QTest::qWaitFor(
+            [&] {
+                faults = clippedWidgets(screen) + blurryPictures(screen);
+                return faults.isEmpty();
+            },
+            2000);
         const QPixmap shot = screen->grab();
         QCOMPARE(shot.devicePixelRatio(), scale());
         QCOMPARE(shot.size(), screen->size() * scale());
@@ -264,13 +299,13 @@ private slots:
         server.on("GET", u"/topics/presets"_s, ScriptedResponse::ok(presets));
         server.on("GET", u"/auth/me"_s, ScriptedResponse::ok(me));
         server.on("GET", u"/daily-brief/history"_s, ScriptedResponse::ok(history));
-        server.on("GET", u"/search"_s, ScriptedResponse::ok(QJsonObject{{"hits", searchHits()}, {"total", 45}, {"truncated", true}}));
+        server.on("GET", u"/search"_s,
+                  ScriptedResponse::ok(QJsonObject{{"hits", searchHits()}, {"total", 45}, {"truncated", true}}));
 
         // The window opens at 1360 x 860 logical pixels (2040 x 1290 device pixels at 150 %); on a
         // smaller screen the user has it maximised.
         home = std::make_unique<HomeFrame>(
-            backend->api, []() -> QCoro::Task<void> { co_return; },
-            [](const QString &) {}, nullptr);
+            backend->api, []() -> QCoro::Task<void> { co_return; }, [](const QString &) {}, nullptr);
         home->resize(QSize(1360, 860).boundedTo(screen->availableGeometry().size()));
         home->setState(sampleBrief(), BriefLoadState::Ready, QString());
         home->show();
@@ -378,13 +413,17 @@ private slots:
         inspectDialog(registration, u"register"_s);
     }
 
-    void changePasswordDialog() { inspectDialog(new ChangePasswordDialog(backend->api, home.get()), u"change_password"_s); }
+    void changePasswordDialog()
+    {
+        inspectDialog(new ChangePasswordDialog(backend->api, home.get()), u"change_password"_s);
+    }
 
     void customTopicDialog() { inspectDialog(new CustomTopicDialog(home.get()), u"custom_topic"_s); }
 
     void confirmDialog()
     {
-        inspectDialog(new ConfirmDialog(u"删除主题"_s, u"确定删除「固态电池与下一代储能技术路线追踪（含钠离子、锂硫、液流）」吗？"_s,
+        inspectDialog(new ConfirmDialog(u"删除主题"_s,
+                                        u"确定删除「固态电池与下一代储能技术路线追踪（含钠离子、锂硫、液流）」吗？"_s,
                                         u"删除"_s, home.get()),
                       u"confirm"_s);
     }

@@ -88,21 +88,30 @@ BriefItem detailItem()
 QJsonObject historyJson()
 {
     const auto day = [](const QString &date, int count) {
-        return QJsonObject{{"date", date}, {"item_count", count}, {"important_count", 1},
+        return QJsonObject{{"date", date},
+                           {"item_count", count},
+                           {"important_count", 1},
                            {"top_items", QJsonArray{QJsonObject{{"id", date}, {"title", "头条"}}}}};
     };
-    return {{"start_date", "2026-11-17"}, {"end_date", "2026-12-16"}, {"window_days", 30},
-            {"headline", "固态电池是本月主线"}, {"key_points", QJsonArray{"电池产能扩张"}},
+    return {{"start_date", "2026-11-17"},
+            {"end_date", "2026-12-16"},
+            {"window_days", 30},
+            {"headline", "固态电池是本月主线"},
+            {"key_points", QJsonArray{"电池产能扩张"}},
             {"days", QJsonArray{day("2026-12-16", 12), day("2026-12-15", 8), day("2026-12-14", 3)}},
-            {"active_days", 3}, {"item_count", 23}};
+            {"active_days", 3},
+            {"item_count", 23}};
 }
 
 QJsonObject searchJson()
 {
     QJsonArray hits;
     for (int i = 0; i < 4; ++i)
-        hits.append(QJsonObject{{"id", u"h%1"_s.arg(i)}, {"title", u"文章 %1"_s.arg(i)}, {"summary", "摘要"},
-                                {"source_name", "示例财经"}, {"url", u"https://news.example/%1"_s.arg(i)},
+        hits.append(QJsonObject{{"id", u"h%1"_s.arg(i)},
+                                {"title", u"文章 %1"_s.arg(i)},
+                                {"summary", "摘要"},
+                                {"source_name", "示例财经"},
+                                {"url", u"https://news.example/%1"_s.arg(i)},
                                 {"published_at", "2026-12-01T08:00:00Z"}});
     return {{"hits", hits}, {"total", 30}, {"truncated", true}};
 }
@@ -161,19 +170,24 @@ private:
     {
         backend->server.on("GET", "/auth/me", ScriptedResponse::ok(QJsonObject{{"email", "me@example.com"}}));
         backend->server.on("GET", "/topics",
-                           ScriptedResponse::ok(QJsonArray{
-                               QJsonObject{{"id", "t1"}, {"name", "半导体"}, {"keywords", QJsonArray{"芯片"}},
-                                           {"is_preset", true}, {"enabled", true}},
-                               QJsonObject{{"id", "t2"}, {"name", "固态电池"}, {"keywords", QJsonArray{"电池"}},
-                                           {"is_preset", false}, {"enabled", false}}}));
+                           ScriptedResponse::ok(QJsonArray{QJsonObject{{"id", "t1"},
+                                                                       {"name", "半导体"},
+                                                                       {"keywords", QJsonArray{"芯片"}},
+                                                                       {"is_preset", true},
+                                                                       {"enabled", true}},
+                                                           QJsonObject{{"id", "t2"},
+                                                                       {"name", "固态电池"},
+                                                                       {"keywords", QJsonArray{"电池"}},
+                                                                       {"is_preset", false},
+                                                                       {"enabled", false}}}));
         backend->server.on("GET", "/topics/presets",
                            ScriptedResponse::ok(QJsonObject{
                                {"presets", QJsonArray{QJsonObject{{"key", "semiconductor"}, {"name", "半导体"}},
                                                       QJsonObject{{"key", "ev"}, {"name", "新能源汽车"}}}},
                                {"subscribed_keys", QJsonArray{"semiconductor"}}}));
-        backend->server.on("GET", "/daily-brief",
-                           ScriptedResponse::error(404, 404, u"没有这天"_s));
-        home = std::make_unique<HomeFrame>(backend->api, [this] { return noRefresh(); }, [](const QString &) {}, nullptr);
+        backend->server.on("GET", "/daily-brief", ScriptedResponse::error(404, 404, u"没有这天"_s));
+        home = std::make_unique<HomeFrame>(
+            backend->api, [this] { return noRefresh(); }, [](const QString &) {}, nullptr);
         home->setState(DailyBrief::fromJson(briefJson()), BriefLoadState::Ready, QString());
         home->resize(1280, 900);
         home->setSelectedIndex(destination);
@@ -198,20 +212,33 @@ private:
             backend->server.on("GET", "/search", ScriptedResponse::ok(searchJson()));
             dialog = new CloudSearchDialog(backend->api, u"电池"_s, parent);
             break;
-        case Screen::DetailDialog: dialog = new ArticleDetailDialog(detailItem(), parent); break;
-        case Screen::CustomTopicDialog: dialog = new CustomTopicDialog(parent); break;
+        case Screen::DetailDialog:
+            dialog = new ArticleDetailDialog(detailItem(), parent);
+            break;
+        case Screen::CustomTopicDialog:
+            dialog = new CustomTopicDialog(parent);
+            break;
         case Screen::ConfirmDialog:
             dialog = new ::ConfirmDialog(u"删除主题"_s, u"确定删除「固态电池」吗？"_s, u"删除"_s, parent);
             break;
-        case Screen::AuthDialog: dialog = new AuthDialog(backend->api, parent); break;
-        case Screen::ChangePasswordDialog: dialog = new ChangePasswordDialog(backend->api, parent); break;
-        case Screen::TimePickerDialog: dialog = new TimePickerDialog(QTime(8, 30), parent); break;
-        case Screen::ShortcutsDialog: dialog = new KeyboardShortcutsDialog(parent); break;
+        case Screen::AuthDialog:
+            dialog = new AuthDialog(backend->api, parent);
+            break;
+        case Screen::ChangePasswordDialog:
+            dialog = new ChangePasswordDialog(backend->api, parent);
+            break;
+        case Screen::TimePickerDialog:
+            dialog = new TimePickerDialog(QTime(8, 30), parent);
+            break;
+        case Screen::ShortcutsDialog:
+            dialog = new KeyboardShortcutsDialog(parent);
+            break;
         case Screen::WelcomeDialog:
             // The tutorial opens through its own function, which also records it as seen.
             detached(showWelcomeDialog(parent, OnboardingPrefs(dataDir.path())));
             return parent->findChild<WelcomeDialog *>();
-        default: return nullptr;
+        default:
+            return nullptr;
         }
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         DismissBarrier::open(dialog);
@@ -282,14 +309,14 @@ private:
             if (i == 0)
                 continue;
             const int previousRegion = regionOf(stops[i - 1]);
-            QVERIFY2(region >= previousRegion,
-                     qPrintable(describe(stops[i]) + u" comes after "_s + describe(stops[i - 1]) + u", a later part"_s));
+            QVERIFY2(region >= previousRegion, qPrintable(describe(stops[i]) + u" comes after "_s
+                                                          + describe(stops[i - 1]) + u", a later part"_s));
             if (region == previousRegion) {
                 const QRect a = placeIn(stops[i - 1], regions[region]);
                 const QRect b = placeIn(stops[i], regions[region]);
-                QVERIFY2(follows(a, b), qPrintable(describe(stops[i - 1]) + u" at "_s + QVariant(a).toString()
-                                                   + u" before "_s + describe(stops[i]) + u" at "_s
-                                                   + QVariant(b).toString()));
+                QVERIFY2(follows(a, b),
+                         qPrintable(describe(stops[i - 1]) + u" at "_s + QVariant(a).toString() + u" before "_s
+                                    + describe(stops[i]) + u" at "_s + QVariant(b).toString()));
             }
         }
     }
@@ -340,9 +367,9 @@ private slots:
         case Screen::BriefPastDayFailed:
         case Screen::Topics:
         case Screen::Settings: {
-            openHome(screen == Screen::Topics ? HomeFrame::kTopicsIndex
+            openHome(screen == Screen::Topics     ? HomeFrame::kTopicsIndex
                      : screen == Screen::Settings ? HomeFrame::kSettingsIndex
-                                               : HomeFrame::kBriefIndex);
+                                                  : HomeFrame::kBriefIndex);
             if (screen == Screen::BriefFiltering) {
                 auto *field = home->currentPage()->findChild<QLineEdit *>(u"filterField"_s);
                 field->setText(u"芯片"_s);

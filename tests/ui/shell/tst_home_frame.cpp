@@ -29,7 +29,9 @@ enum class Trigger { Button, F11, AltReturn, AltKeypadEnter, HeldF11, F11InPage 
 // here looks at.
 struct Fixture
 {
-    Fixture() : home(backend.api, [this] { return countRefresh(); }, [](const QString &) {}, nullptr)
+    Fixture()
+        : home(
+            backend.api, [this] { return countRefresh(); }, [](const QString &) {}, nullptr)
     {
         home.resize(1360, 860);
     }
@@ -227,10 +229,16 @@ void HomeFrameTest::fullscreenTogglesAndRestoresTheWindow()
     const auto press = [&] {
         QWidget *focused = QApplication::focusWidget();
         switch (trigger) {
-        case Trigger::Button: QTest::mouseClick(button, Qt::LeftButton); break;
+        case Trigger::Button:
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
         case Trigger::F11:
-        case Trigger::F11InPage: QTest::keyClick(focused, Qt::Key_F11); break;
-        case Trigger::AltReturn: QTest::keyClick(focused, Qt::Key_Return, Qt::AltModifier); break;
+        case Trigger::F11InPage:
+            QTest::keyClick(focused, Qt::Key_F11);
+            break;
+        case Trigger::AltReturn:
+            QTest::keyClick(focused, Qt::Key_Return, Qt::AltModifier);
+            break;
         case Trigger::AltKeypadEnter:
             QTest::keyClick(focused, Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
             break;
@@ -264,8 +272,8 @@ void HomeFrameTest::shortcutsDoNothingInsideADialog_data()
     QTest::addColumn<bool>("modal");
 
     QTest::newRow("F11, modeless dialog") << int(Qt::Key_F11) << Qt::KeyboardModifiers() << false;
-    QTest::newRow("Alt+Return, modeless dialog") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier)
-                                                 << false;
+    QTest::newRow("Alt+Return, modeless dialog")
+        << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::AltModifier) << false;
     QTest::newRow("F11, modal dialog") << int(Qt::Key_F11) << Qt::KeyboardModifiers() << true;
 }
 

@@ -132,9 +132,15 @@ private:
     void start(Start where)
     {
         switch (where) {
-        case Start::Frame: home->setFocus(); break;
-        case Start::List: QVERIFY(brief()->focusList()); break;
-        case Start::Filter: field()->setFocus(); break;
+        case Start::Frame:
+            home->setFocus();
+            break;
+        case Start::List:
+            QVERIFY(brief()->focusList());
+            break;
+        case Start::Filter:
+            field()->setFocus();
+            break;
         case Start::FilledFilter:
             field()->setText(u"芯片"_s);
             field()->setFocus();
@@ -152,8 +158,7 @@ private slots:
         backend->server.on("GET", "/topics", ScriptedResponse::ok(QJsonArray{}));
         backend->server.on("GET", "/topics/presets", ScriptedResponse::ok(QJsonObject{}));
         home = std::make_unique<HomeFrame>(
-            backend->api, [this] { return refresh(); }, [this](const QString &id) { markedRead.append(id); },
-            nullptr);
+            backend->api, [this] { return refresh(); }, [this](const QString &id) { markedRead.append(id); }, nullptr);
         home->setState(longBrief(kItems), BriefLoadState::Ready, QString());
         home->resize(1200, 800);
         home->show();
@@ -185,14 +190,14 @@ private slots:
         const auto none = Qt::KeyboardModifiers();
         const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
         // destination, fullscreen, from, key, modifiers -> destination, refreshes, focus, filter, fullscreen
-        QTest::newRow("Ctrl+2 from the list: 订阅") << 0 << false << Start::List << int(Qt::Key_2) << ctrl << 1 << 0
-                                                   << FocusAfter::Any << QString() << false;
-        QTest::newRow("Ctrl+3 from the filter: 我的") << 0 << false << Start::Filter << int(Qt::Key_3) << ctrl << 2 << 0
-                                                     << FocusAfter::Any << QString() << false;
-        QTest::newRow("Ctrl+1 on 订阅: 日报") << 1 << false << Start::Frame << int(Qt::Key_1) << ctrl << 0 << 0
-                                             << FocusAfter::Any << QString() << false;
-        QTest::newRow("F5 in the list refreshes") << 0 << false << Start::List << int(Qt::Key_F5) << none << 0 << 1
-                                                  << FocusAfter::List << QString() << false;
+        QTest::newRow("Ctrl+2 from the list: 订阅")
+            << 0 << false << Start::List << int(Qt::Key_2) << ctrl << 1 << 0 << FocusAfter::Any << QString() << false;
+        QTest::newRow("Ctrl+3 from the filter: 我的")
+            << 0 << false << Start::Filter << int(Qt::Key_3) << ctrl << 2 << 0 << FocusAfter::Any << QString() << false;
+        QTest::newRow("Ctrl+1 on 订阅: 日报")
+            << 1 << false << Start::Frame << int(Qt::Key_1) << ctrl << 0 << 0 << FocusAfter::Any << QString() << false;
+        QTest::newRow("F5 in the list refreshes")
+            << 0 << false << Start::List << int(Qt::Key_F5) << none << 0 << 1 << FocusAfter::List << QString() << false;
         QTest::newRow("Ctrl+R in the filter refreshes") << 0 << false << Start::FilledFilter << int(Qt::Key_R) << ctrl
                                                         << 0 << 1 << FocusAfter::Filter << u"芯片"_s << false;
         QTest::newRow("F5 on 订阅 does nothing") << 1 << false << Start::Frame << int(Qt::Key_F5) << none << 1 << 0
@@ -204,17 +209,18 @@ private slots:
             << false;
         QTest::newRow("/ in the filter is typed") << 0 << false << Start::Filter << int(Qt::Key_Slash) << none << 0 << 0
                                                   << FocusAfter::Filter << u"/"_s << false;
-        QTest::newRow("Ctrl+F on 我的 does nothing") << 2 << false << Start::Frame << int(Qt::Key_F) << ctrl << 2 << 0
-                                                    << FocusAfter::Same << QString() << false;
-        QTest::newRow("Esc in a filled filter empties it") << 0 << false << Start::FilledFilter << int(Qt::Key_Escape)
-                                                           << none << 0 << 0 << FocusAfter::Filter << QString() << false;
-        QTest::newRow("Esc in an empty filter goes to the list") << 0 << false << Start::Filter << int(Qt::Key_Escape)
-                                                                 << none << 0 << 0 << FocusAfter::List << QString()
-                                                                 << false;
+        QTest::newRow("Ctrl+F on 我的 does nothing")
+            << 2 << false << Start::Frame << int(Qt::Key_F) << ctrl << 2 << 0 << FocusAfter::Same << QString() << false;
+        QTest::newRow("Esc in a filled filter empties it")
+            << 0 << false << Start::FilledFilter << int(Qt::Key_Escape) << none << 0 << 0 << FocusAfter::Filter
+            << QString() << false;
+        QTest::newRow("Esc in an empty filter goes to the list")
+            << 0 << false << Start::Filter << int(Qt::Key_Escape) << none << 0 << 0 << FocusAfter::List << QString()
+            << false;
         QTest::newRow("Esc in fullscreen leaves it") << 0 << true << Start::List << int(Qt::Key_Escape) << none << 0
                                                      << 0 << FocusAfter::List << QString() << false;
         QTest::newRow("Esc in fullscreen on 订阅 leaves it") << 1 << true << Start::Frame << int(Qt::Key_Escape) << none
-                                                              << 1 << 0 << FocusAfter::Same << QString() << false;
+                                                             << 1 << 0 << FocusAfter::Same << QString() << false;
         QTest::newRow("Esc in a filled filter in fullscreen empties the filter only")
             << 0 << true << Start::FilledFilter << int(Qt::Key_Escape) << none << 0 << 0 << FocusAfter::Filter
             << QString() << true;
@@ -247,10 +253,17 @@ private slots:
         QCOMPARE(refreshes, refreshesAfter);
         QCOMPARE(home->isFullscreen(), fullscreenAfter);
         switch (focusAfter) {
-        case FocusAfter::Any: break;
-        case FocusAfter::Same: QCOMPARE(QApplication::focusWidget(), before); break;
-        case FocusAfter::Filter: QCOMPARE(QApplication::focusWidget(), field()); break;
-        case FocusAfter::List: QCOMPARE(QApplication::focusWidget(), list()); break;
+        case FocusAfter::Any:
+            break;
+        case FocusAfter::Same:
+            QCOMPARE(QApplication::focusWidget(), before);
+            break;
+        case FocusAfter::Filter:
+            QCOMPARE(QApplication::focusWidget(), field());
+            break;
+        case FocusAfter::List:
+            QCOMPARE(QApplication::focusWidget(), list());
+            break;
         }
         if (home->briefPage()) {
             QCOMPARE(field()->text(), filterAfter);
@@ -266,9 +279,11 @@ private slots:
 
         for (bool behind : {false, true}) {
             const char *where = behind ? "frame activated behind the dialog" : "keyboard in the dialog";
-            QTest::addRow("Ctrl+2, %s", where) << int(Qt::Key_2) << Qt::KeyboardModifiers(Qt::ControlModifier) << behind;
+            QTest::addRow("Ctrl+2, %s", where)
+                << int(Qt::Key_2) << Qt::KeyboardModifiers(Qt::ControlModifier) << behind;
             QTest::addRow("F5, %s", where) << int(Qt::Key_F5) << Qt::KeyboardModifiers() << behind;
-            QTest::addRow("Ctrl+F, %s", where) << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ControlModifier) << behind;
+            QTest::addRow("Ctrl+F, %s", where)
+                << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ControlModifier) << behind;
             QTest::addRow("/, %s", where) << int(Qt::Key_Slash) << Qt::KeyboardModifiers() << behind;
         }
     }
@@ -372,7 +387,8 @@ private slots:
 
         const int moved = key == Qt::Key_PageDown ? bar->value() - before : before - bar->value();
         const int page = view->viewport()->height();
-        QVERIFY2(moved > page / 2 && moved < page * 3 / 2, qPrintable(u"moved %1 of a page of %2"_s.arg(moved).arg(page)));
+        QVERIFY2(moved > page / 2 && moved < page * 3 / 2,
+                 qPrintable(u"moved %1 of a page of %2"_s.arg(moved).arg(page)));
         QVERIFY(key == Qt::Key_PageDown ? current() > middle : current() < middle);
         QVERIFY(view->viewport()->rect().contains(view->visualRect(view->currentIndex()).center()));
     }
@@ -450,8 +466,8 @@ private slots:
         QJsonArray points;
         for (int i = 0; i < 120; ++i)
             points.append(u"要点 %1：产能、价格与出口的变化"_s.arg(i));
-        const BriefItem long_ = BriefItem::fromJson(QJsonObject{{"id", "long"}, {"title", "很长的条目"},
-                                                                {"summary", "摘要"}, {"key_points_zh", points}});
+        const BriefItem long_ = BriefItem::fromJson(
+            QJsonObject{{"id", "long"}, {"title", "很长的条目"}, {"summary", "摘要"}, {"key_points_zh", points}});
         auto *dialog = new ArticleDetailDialog(long_, home.get());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         DismissBarrier::open(dialog);
@@ -486,7 +502,7 @@ private slots:
 
     void composingInTheFilterChangesTheListOnlyOnCommit_data()
     {
-        QTest::addColumn<QString>("typed");  // in the field, selected, before composing
+        QTest::addColumn<QString>("typed"); // in the field, selected, before composing
         QTest::addColumn<int>("rowsAfter"); // list rows once "片" is committed
 
         // Items 3, 10, 17, ... are titled "芯片出口 N": nine of sixty; plus the lead row.

@@ -128,10 +128,10 @@ private slots:
         QTest::addColumn<QByteArray>("briefAuthorization");
         QTest::newRow("token accepted") << ScriptedResponse::ok(QJsonObject{{"email", "reader@example.com"}})
                                         << QStringList{"/auth/me", "/daily-brief"} << QByteArray("Bearer stored-tok");
-        QTest::newRow("token rejected")
-            << ScriptedResponse::error(401, 1, QStringLiteral("令牌无效"))
-            << QStringList{"/auth/me", "/auth/device/migrate", "/auth/device", "/daily-brief"}
-            << QByteArray("Bearer device-tok");
+        QTest::newRow("token rejected") << ScriptedResponse::error(401, 1, QStringLiteral("令牌无效"))
+                                        << QStringList{"/auth/me", "/auth/device/migrate", "/auth/device",
+                                                       "/daily-brief"}
+                                        << QByteArray("Bearer device-tok");
     }
 
     void storedSessionIsCheckedBeforeTheBriefIsFetched()
@@ -141,8 +141,8 @@ private slots:
         QFETCH(QByteArray, briefAuthorization);
         server->on("GET", "/auth/me", ScriptedResponse::with(Action::Hold));
         FileAuthSessionStore store(home->filePath(QStringLiteral("Tidewell")));
-        await(store.save(AuthSession(QStringLiteral("stored-tok"), QStringLiteral("u-1"),
-                                     QStringLiteral("reader@example.com"))));
+        await(store.save(
+            AuthSession(QStringLiteral("stored-tok"), QStringLiteral("u-1"), QStringLiteral("reader@example.com"))));
 
         auto app = makeApp();
         // The check is answered once it is at the server: by then the start has asked for

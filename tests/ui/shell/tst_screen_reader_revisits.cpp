@@ -32,8 +32,8 @@ DailyBrief brief()
     QJsonArray items;
     for (int i = 0; i < 3; ++i)
         items.append(QJsonObject{{"id", u"b%1"_s.arg(i)}, {"title", u"条目 %1"_s.arg(i)}, {"summary", u"摘要"_s}});
-    return DailyBrief::fromJson(QJsonObject{{"brief_date", "2026-12-16"},
-                                            {"sections", QJsonArray{QJsonObject{{"items", items}}}}});
+    return DailyBrief::fromJson(
+        QJsonObject{{"brief_date", "2026-12-16"}, {"sections", QJsonArray{QJsonObject{{"items", items}}}}});
 }
 
 QCoro::Task<void> nothing()
@@ -107,12 +107,14 @@ private slots:
     void keptIdsAreGoneOrLiveWhilePagesAreRebuilt()
     {
         BackendOnTestServer backend;
-        backend.server.on("GET", "/topics", ScriptedResponse::ok(QJsonArray{topic("t1", "半导体"), topic("t2", "储能")}));
+        backend.server.on("GET", "/topics",
+                          ScriptedResponse::ok(QJsonArray{topic("t1", "半导体"), topic("t2", "储能")}));
         backend.server.on("GET", "/topics/presets",
                           ScriptedResponse::ok(QJsonObject{{"presets", QJsonArray{}}, {"max_topics", 20}}));
         backend.server.on("DELETE", "/topics/t1", ScriptedResponse::error(500, 5000, u"服务繁忙"_s));
         backend.server.on("DELETE", "/topics/t1", ScriptedResponse::ok(QJsonValue()));
-        HomeFrame home(backend.api, nothing, [](const QString &) {}, nothing);
+        HomeFrame home(
+            backend.api, nothing, [](const QString &) {}, nothing);
         home.resize(1200, 800);
         home.setState(brief(), BriefLoadState::Ready, QString());
         home.show();

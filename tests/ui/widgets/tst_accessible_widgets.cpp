@@ -74,10 +74,10 @@ void AccessibleWidgetsTest::badgesAreTextThatSaysWhatTheyMean_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("meaning");
 
-    const auto status = [](const char *text) {
-        return std::make_shared<VerificationChip>(QString::fromLatin1(text));
+    const auto status = [](const char *text) { return std::make_shared<VerificationChip>(QString::fromLatin1(text)); };
+    const auto confidence = [](double value) {
+        return std::make_shared<CompactChip>(BriefCardContent::confidenceLook(value));
     };
-    const auto confidence = [](double value) { return std::make_shared<CompactChip>(BriefCardContent::confidenceLook(value)); };
     QTest::newRow("important") << std::shared_ptr<CompactChip>(std::make_shared<ImportantChip>()) << u"重要"_s
                                << u"重要：这条消息影响面大，建议优先阅读。"_s;
     QTest::newRow("verified") << std::shared_ptr<CompactChip>(status("verified")) << u"已核实·多信源"_s
@@ -88,12 +88,15 @@ void AccessibleWidgetsTest::badgesAreTextThatSaysWhatTheyMean_data()
                                 << u"存疑：信源之间说法矛盾或来源不可靠，请谨慎看待。"_s;
     QTest::newRow("other text reads as pending") << std::shared_ptr<CompactChip>(status("Verified")) << u"待确认"_s
                                                  << u"待确认：核实还没有结果，暂时无法判断真伪。"_s;
-    QTest::newRow("high confidence from 80%") << std::shared_ptr<CompactChip>(confidence(0.795)) << u"置信度 80%"_s
-                                              << u"置信度：对这条消息准确程度的估计，越高越可信。当前为高置信度，多方信息一致。"_s;
-    QTest::newRow("medium confidence") << std::shared_ptr<CompactChip>(confidence(0.79)) << u"置信度 79%"_s
-                                       << u"置信度：对这条消息准确程度的估计，越高越可信。当前为中等置信度，部分细节有待印证。"_s;
-    QTest::newRow("low confidence below 50%") << std::shared_ptr<CompactChip>(confidence(0.494)) << u"置信度 49%"_s
-                                              << u"置信度：对这条消息准确程度的估计，越高越可信。当前为低置信度，请以原始来源为准。"_s;
+    QTest::newRow("high confidence from 80%")
+        << std::shared_ptr<CompactChip>(confidence(0.795)) << u"置信度 80%"_s
+        << u"置信度：对这条消息准确程度的估计，越高越可信。当前为高置信度，多方信息一致。"_s;
+    QTest::newRow("medium confidence")
+        << std::shared_ptr<CompactChip>(confidence(0.79)) << u"置信度 79%"_s
+        << u"置信度：对这条消息准确程度的估计，越高越可信。当前为中等置信度，部分细节有待印证。"_s;
+    QTest::newRow("low confidence below 50%")
+        << std::shared_ptr<CompactChip>(confidence(0.494)) << u"置信度 49%"_s
+        << u"置信度：对这条消息准确程度的估计，越高越可信。当前为低置信度，请以原始来源为准。"_s;
 }
 
 void AccessibleWidgetsTest::badgesAreTextThatSaysWhatTheyMean()

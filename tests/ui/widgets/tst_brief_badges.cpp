@@ -116,12 +116,15 @@ void BriefBadgesTest::cardBadgesComeInOrder_data()
     QTest::addColumn<QStringList>("labels");
 
     QTest::newRow("important, verified, foreign")
-        << BriefItem().copyWith({.verificationStatus = u"verified"_s, .confidence = 0.875, .isImportant = true,
-                                 .sourceLanguage = u"en"_s, .sourceLanguageName = u"英文"_s})
+        << BriefItem().copyWith({.verificationStatus = u"verified"_s,
+                                 .confidence = 0.875,
+                                 .isImportant = true,
+                                 .sourceLanguage = u"en"_s,
+                                 .sourceLanguageName = u"英文"_s})
         << QStringList{u"重要"_s, u"已核实·多信源"_s, u"置信度 88%"_s, u"原文：英文"_s};
     QTest::newRow("plain Chinese item") << BriefItem() << QStringList{u"待确认"_s, u"置信度 0%"_s};
-    QTest::newRow("capital ZH is foreign")
-        << BriefItem().copyWith({.sourceLanguage = u"ZH"_s}) << QStringList{u"待确认"_s, u"置信度 0%"_s, u"原文：中文"_s};
+    QTest::newRow("capital ZH is foreign") << BriefItem().copyWith({.sourceLanguage = u"ZH"_s})
+                                           << QStringList{u"待确认"_s, u"置信度 0%"_s, u"原文：中文"_s};
     QTest::newRow("language name absent")
         << BriefItem().copyWith({.verificationStatus = u"suspicious"_s, .sourceLanguage = u"en"_s})
         << QStringList{u"存疑"_s, u"置信度 0%"_s, u"原文：中文"_s};

@@ -70,9 +70,8 @@ void BriefCardContentTest::optionalPartsFollowTheirFlags_data()
     QTest::addColumn<QString>("sourcesLine");
 
     QTest::newRow("defaults") << BriefItem() << QString() << QString() << QString() << u"信源："_s;
-    QTest::newRow("read, translated")
-        << BriefItem().copyWith({.isRead = true, .hasTranslation = true}) << u"已读"_s << u"机器翻译 · 原文保留"_s
-        << QString() << u"信源："_s;
+    QTest::newRow("read, translated") << BriefItem().copyWith({.isRead = true, .hasTranslation = true}) << u"已读"_s
+                                      << u"机器翻译 · 原文保留"_s << QString() << u"信源："_s;
     QTest::newRow("empty impact shows no line")
         << BriefItem().copyWith({.impact = QString()}) << QString() << QString() << QString() << u"信源："_s;
     QTest::newRow("only a Chinese impact shows no line")

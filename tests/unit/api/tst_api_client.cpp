@@ -105,7 +105,9 @@ private slots:
     {
         QFETCH(bool, sameOrigin);
         TestHttpServer elsewhere;
-        elsewhere.setHandler([](const RecordedRequest &) { return ScriptedResponse::ok(QJsonObject{{"stolen", true}}); });
+        elsewhere.setHandler([](const RecordedRequest &) {
+            return ScriptedResponse::ok(QJsonObject{{"stolen", true}});
+        });
         const QString target = (sameOrigin ? server->baseUrl() : elsewhere.baseUrl()) + QStringLiteral("/moved");
         ScriptedResponse moved = ScriptedResponse::raw(307, QByteArray());
         moved.headers = {{"location", target.toUtf8()}};
@@ -189,11 +191,15 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
 
         QTest::newRow("object data") << 200 << QByteArray(R"({"code":0,"data":{"a":1}})") << QByteArray(R"({"a":1})");
-        QTest::newRow("array data is wrapped") << 200 << QByteArray(R"({"code":0,"data":[1,{"b":2}]})") << QByteArray(R"({"value":[1,{"b":2}]})");
-        QTest::newRow("string data is wrapped") << 200 << QByteArray(R"({"code":0,"data":"x"})") << QByteArray(R"({"value":"x"})");
+        QTest::newRow("array data is wrapped")
+            << 200 << QByteArray(R"({"code":0,"data":[1,{"b":2}]})") << QByteArray(R"({"value":[1,{"b":2}]})");
+        QTest::newRow("string data is wrapped")
+            << 200 << QByteArray(R"({"code":0,"data":"x"})") << QByteArray(R"({"value":"x"})");
         QTest::newRow("missing data is null") << 200 << QByteArray(R"({"code":0})") << QByteArray(R"({"value":null})");
-        QTest::newRow("null code counts as 0") << 200 << QByteArray(R"({"code":null,"data":true})") << QByteArray(R"({"value":true})");
-        QTest::newRow("fraction of code cut toward 0") << 200 << QByteArray(R"({"code":0.9,"data":{}})") << QByteArray("{}");
+        QTest::newRow("null code counts as 0")
+            << 200 << QByteArray(R"({"code":null,"data":true})") << QByteArray(R"({"value":true})");
+        QTest::newRow("fraction of code cut toward 0")
+            << 200 << QByteArray(R"({"code":0.9,"data":{}})") << QByteArray("{}");
         QTest::newRow("201 with empty body") << 201 << QByteArray() << QByteArray(R"({"value":null})");
         QTest::newRow("304 counts as success") << 304 << QByteArray() << QByteArray(R"({"value":null})");
     }
@@ -219,25 +225,29 @@ private slots:
         const QByteArray page = "<html>" + QByteArray(294, 'x');
         QTest::newRow("error code on 200") << 200 << QByteArray(R"({"code":5,"message":"不行"})") << "不行" << 5;
         QTest::newRow("empty body on 502") << 502 << QByteArray() << "响应为空" << -1;
-        QTest::newRow("html page cut at 120") << 502 << page
-            << QStringLiteral("响应不是 JSON（HTTP 502）：") + QString::fromLatin1(page.left(120)) + u'…' << -1;
+        QTest::newRow("html page cut at 120")
+            << 502 << page << QStringLiteral("响应不是 JSON（HTTP 502）：") + QString::fromLatin1(page.left(120)) + u'…'
+            << -1;
         QTest::newRow("short text not cut") << 500 << QByteArray("oops") << "响应不是 JSON（HTTP 500）：oops" << -1;
         QTest::newRow("top-level array") << 200 << QByteArray("[1,2]") << "响应格式异常（期望对象）" << -1;
         QTest::newRow("top-level number") << 400 << QByteArray("42") << "响应格式异常（期望对象）" << -1;
         QTest::newRow("top-level string") << 400 << QByteArray(R"("x")") << "响应格式异常（期望对象）" << -1;
         QTest::newRow("missing message") << 400 << QByteArray(R"({"code":7})") << "请求失败" << 7;
         QTest::newRow("status alone fails with code 0") << 404 << QByteArray(R"({"message":"没有"})") << "没有" << 0;
-        QTest::newRow("negative fraction cut toward 0") << 400 << QByteArray(R"({"code":-2.9,"message":"m"})") << "m" << -2;
-        QTest::newRow("field errors") << 422
-            << QByteArray(R"({"code":1,"message":"M","data":{"errors":[{"field":"name","reason":"R1"},{"field":"","reason":"R2"}]}})")
+        QTest::newRow("negative fraction cut toward 0")
+            << 400 << QByteArray(R"({"code":-2.9,"message":"m"})") << "m" << -2;
+        QTest::newRow("field errors")
+            << 422
+            << QByteArray(
+                   R"({"code":1,"message":"M","data":{"errors":[{"field":"name","reason":"R1"},{"field":"","reason":"R2"}]}})")
             << "M（name: R1；R2）" << 1;
-        QTest::newRow("empty and non-object errors skipped") << 422
-            << QByteArray(R"({"code":1,"message":"M","data":{"errors":[3,{"field":null},{"reason":"R"}]}})")
+        QTest::newRow("empty and non-object errors skipped")
+            << 422 << QByteArray(R"({"code":1,"message":"M","data":{"errors":[3,{"field":null},{"reason":"R"}]}})")
             << "M（R）" << 1;
-        QTest::newRow("no usable errors") << 422
-            << QByteArray(R"({"code":1,"message":"M","data":{"errors":[{}]}})") << "M" << 1;
-        QTest::newRow("errors not an array") << 422
-            << QByteArray(R"({"code":1,"message":"M","data":{"errors":"bad"}})") << "M" << 1;
+        QTest::newRow("no usable errors")
+            << 422 << QByteArray(R"({"code":1,"message":"M","data":{"errors":[{}]}})") << "M" << 1;
+        QTest::newRow("errors not an array")
+            << 422 << QByteArray(R"({"code":1,"message":"M","data":{"errors":"bad"}})") << "M" << 1;
     }
 
     void failedAnswersRaiseApiException()
@@ -261,7 +271,8 @@ private slots:
 
         QTest::newRow("message of wrong type") << ScriptedResponse::raw(400, R"({"code":1,"message":3})");
         QTest::newRow("code of wrong type") << ScriptedResponse::raw(200, R"({"code":"0","data":{}})");
-        QTest::newRow("reason of wrong type") << ScriptedResponse::raw(400, R"({"code":1,"data":{"errors":[{"field":"f","reason":1}]}})");
+        QTest::newRow("reason of wrong type")
+            << ScriptedResponse::raw(400, R"({"code":1,"data":{"errors":[{"field":"f","reason":1}]}})");
         QTest::newRow("invalid UTF-8") << ScriptedResponse::raw(200, "{\"code\":0,\"data\":\"\xff\xfe\"}");
         QTest::newRow("cut UTF-8 sequence") << ScriptedResponse::raw(200, "{\"code\":0,\"data\":\"\xe4\xb8\"}");
         ScriptedResponse cut = ScriptedResponse::ok(QJsonObject{{"a", "long enough"}});
@@ -297,10 +308,14 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("prefixOnly");
 
-        QTest::newRow("connection refused") << "refused" << "无法连接后端（%1）：" << true;
-        QTest::newRow("open times out") << "silent-tls" << "暂时没连上服务，过一会儿再试试" << false;
-        QTest::newRow("head times out") << "hang" << "网络有点慢，稍等一会儿再试一次" << false;
-        QTest::newRow("dropped before head") << "drop" << "连接中断：" << true;
+        QTest::newRow("connection refused") << "refused"
+                                            << "无法连接后端（%1）：" << true;
+        QTest::newRow("open times out") << "silent-tls"
+                                        << "暂时没连上服务，过一会儿再试试" << false;
+        QTest::newRow("head times out") << "hang"
+                                        << "网络有点慢，稍等一会儿再试一次" << false;
+        QTest::newRow("dropped before head") << "drop"
+                                             << "连接中断：" << true;
     }
 
     void unreachableBackendRaisesNetworkException()
@@ -360,9 +375,11 @@ private slots:
         server->on("POST", "/auth/login", ScriptedResponse::ok(QJsonObject{}));
 
         OrderedJsonObject body;
-        body.insert("zeta", "中文").insert("alpha", 1.5).insert("list", QJsonArray{1, "a"}).insert("none", QJsonValue());
-        await(client->request("POST", "/auth/login?next=%2Fa",
-                              RequestOptions().withBody(body).withoutAuth()));
+        body.insert("zeta", "中文")
+            .insert("alpha", 1.5)
+            .insert("list", QJsonArray{1, "a"})
+            .insert("none", QJsonValue());
+        await(client->request("POST", "/auth/login?next=%2Fa", RequestOptions().withBody(body).withoutAuth()));
 
         const RecordedRequest &sent = server->requests().last();
         QCOMPARE(sent.method, QByteArray("POST"));
@@ -399,7 +416,10 @@ private slots:
         QFETCH(std::optional<QString>, token);
         client->setToken(token);
         int callbacks = 0;
-        client->setOnUnauthorized([&]() -> QCoro::Task<void> { ++callbacks; co_return; });
+        client->setOnUnauthorized([&]() -> QCoro::Task<void> {
+            ++callbacks;
+            co_return;
+        });
 
         const auto error = awaitFailure<ApiException>(client->request("GET", "/x"));
         QVERIFY(error);
@@ -559,7 +579,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("count");
-        QTest::newRow("array of objects and others") << QByteArray(R"({"code":0,"data":[{"id":"a"},2,"x",{"id":"b"},null]})") << 2;
+        QTest::newRow("array of objects and others")
+            << QByteArray(R"({"code":0,"data":[{"id":"a"},2,"x",{"id":"b"},null]})") << 2;
         QTest::newRow("object data") << QByteArray(R"({"code":0,"data":{"value":[{"id":"a"}]}})") << 0;
         QTest::newRow("missing data") << QByteArray(R"({"code":0})") << 0;
     }
@@ -580,9 +601,12 @@ private slots:
     {
         QTest::addColumn<QString>("baseUrl");
         QTest::addColumn<QString>("origin");
-        QTest::newRow("with suffix") << "https://news.example/api/v1" << "https://news.example";
-        QTest::newRow("without suffix") << "https://news.example/v2" << "https://news.example/v2";
-        QTest::newRow("suffix with slash") << "https://news.example/api/v1/" << "https://news.example/api/v1/";
+        QTest::newRow("with suffix") << "https://news.example/api/v1"
+                                     << "https://news.example";
+        QTest::newRow("without suffix") << "https://news.example/v2"
+                                        << "https://news.example/v2";
+        QTest::newRow("suffix with slash") << "https://news.example/api/v1/"
+                                           << "https://news.example/api/v1/";
     }
 
     void originDropsTheApiSuffix()
@@ -600,8 +624,7 @@ private slots:
         const auto requestSlow = [&]() -> QCoro::Task<void> {
             try {
                 co_await client->request("GET", "/slow");
-            } catch (const TransportException &) {
-            }
+            } catch (const TransportException &) {}
             ended = true;
         };
         auto running = requestSlow();
@@ -730,7 +753,8 @@ private slots:
                                                 : ExtraCaCertificates::Outcome{{}, QString()});
             reading.finish();
             QTRY_VERIFY(outcome);
-            QCOMPARE(*outcome, ending == "error" ? QStringLiteral("settings: 证书文件中没有证书") : QStringLiteral("pong"));
+            QCOMPARE(*outcome,
+                     ending == "error" ? QStringLiteral("settings: 证书文件中没有证书") : QStringLiteral("pong"));
         }
         QCOMPARE(server->requests().size(), ending == "certificates" ? 1 : 0);
         if (ending == "dispose") {
@@ -751,10 +775,18 @@ private slots:
         QTest::addColumn<QString>("readable");
         QTest::addColumn<QString>("textForm");
 
-        QTest::newRow("api") << "api" << "失败了" << "ApiException(502/-1): 失败了";
-        QTest::newRow("network") << "network" << "连接中断：reset" << "NetworkException: 连接中断：reset";
-        QTest::newRow("other") << "other" << "TransportException: aborted" << "TransportException: aborted";
-        QTest::newRow("std") << "std" << "boom" << "boom";
+        QTest::newRow("api") << "api"
+                             << "失败了"
+                             << "ApiException(502/-1): 失败了";
+        QTest::newRow("network") << "network"
+                                 << "连接中断：reset"
+                                 << "NetworkException: 连接中断：reset";
+        QTest::newRow("other") << "other"
+                               << "TransportException: aborted"
+                               << "TransportException: aborted";
+        QTest::newRow("std") << "std"
+                             << "boom"
+                             << "boom";
     }
 
     void readableErrorsAreBareMessages()

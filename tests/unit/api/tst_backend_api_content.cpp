@@ -30,23 +30,20 @@ private:
     QByteArray lastTarget() const { return backend->server.requests().last().target; }
 
 private slots:
-    void init()
-    {
-        backend = std::make_unique<BackendOnTestServer>();
-    }
+    void init() { backend = std::make_unique<BackendOnTestServer>(); }
 
-    void cleanup()
-    {
-        backend.reset();
-    }
+    void cleanup() { backend.reset(); }
 
     void queryComponentsAreFormEncoded_data()
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("unreserved kept") << "2026-12-01_a.b~c" << "2026-12-01_a.b~c";
-        QTest::newRow("space as plus") << "新 能源" << "%E6%96%B0+%E8%83%BD%E6%BA%90";
-        QTest::newRow("reserved characters") << "a&b=c/d?e+f#%" << "a%26b%3Dc%2Fd%3Fe%2Bf%23%25";
+        QTest::newRow("unreserved kept") << "2026-12-01_a.b~c"
+                                         << "2026-12-01_a.b~c";
+        QTest::newRow("space as plus") << "新 能源"
+                                       << "%E6%96%B0+%E8%83%BD%E6%BA%90";
+        QTest::newRow("reserved characters") << "a&b=c/d?e+f#%"
+                                             << "a%26b%3Dc%2Fd%3Fe%2Bf%23%25";
     }
 
     void queryComponentsAreFormEncoded()
@@ -62,7 +59,8 @@ private slots:
         QTest::addColumn<QByteArray>("target");
         QTest::newRow("today") << "" << QByteArray("/api/v1/daily-brief");
         QTest::newRow("past day") << "2026-12-01" << QByteArray("/api/v1/daily-brief?date=2026-12-01");
-        QTest::newRow("opaque date text") << "12月1日 周二" << QByteArray("/api/v1/daily-brief?date=12%E6%9C%881%E6%97%A5+%E5%91%A8%E4%BA%8C");
+        QTest::newRow("opaque date text")
+            << "12月1日 周二" << QByteArray("/api/v1/daily-brief?date=12%E6%9C%881%E6%97%A5+%E5%91%A8%E4%BA%8C");
     }
 
     void fetchBriefAsksForTodayOrTheGivenDay()
@@ -72,7 +70,8 @@ private slots:
         backend->server.setHandler([](const RecordedRequest &) {
             return ScriptedResponse::ok(QJsonObject{
                 {"brief_date", "2026-12-01"},
-                {"sections", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "a"}, {"title", "标题"}}}}}}}});
+                {"sections",
+                 QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "a"}, {"title", "标题"}}}}}}}});
         });
 
         const DailyBrief brief = await(backend->api.fetchBrief(date));
@@ -85,11 +84,12 @@ private slots:
     // wait for it at once all the same.
     void closingTheClientEndsTheReadingOfABrief()
     {
-        backend->server.on("GET", "/daily-brief",
-                           ScriptedResponse::ok(QJsonObject{
-                               {"brief_date", "2026-12-01"},
-                               {"sections",
-                                QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "a"}, {"title", "标题"}}}}}}}}));
+        backend->server.on(
+            "GET", "/daily-brief",
+            ScriptedResponse::ok(QJsonObject{
+                {"brief_date", "2026-12-01"},
+                {"sections",
+                 QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"id", "a"}, {"title", "标题"}}}}}}}}));
         HeldThreadPool pool;
         // Shared with the coroutine, which may outlive a failed test.
         const auto outcome = std::make_shared<std::optional<QString>>();
@@ -114,8 +114,10 @@ private slots:
 
     void briefOfWrongShapeFailsTheFetch()
     {
-        backend->server.on("GET", "/daily-brief",
-                           ScriptedResponse::ok(QJsonObject{{"sections", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"title", 5}}}}}}}}));
+        backend->server.on(
+            "GET", "/daily-brief",
+            ScriptedResponse::ok(
+                QJsonObject{{"sections", QJsonArray{QJsonObject{{"items", QJsonArray{QJsonObject{{"title", 5}}}}}}}}));
         QVERIFY_THROWS_EXCEPTION(FormatException, await(backend->api.fetchBrief()));
     }
 
@@ -179,7 +181,8 @@ private slots:
         QCOMPARE(await(backend->api.createPresetTopic(QStringLiteral("semiconductor"))).id(), QStringLiteral("t9"));
         QCOMPARE(backend->server.requests().last().body, QByteArray(R"({"preset_key":"semiconductor"})"));
 
-        await(backend->api.createCustomTopic(QStringLiteral("电池"), {QStringLiteral("固态"), QStringLiteral("钠离子")}));
+        await(
+            backend->api.createCustomTopic(QStringLiteral("电池"), {QStringLiteral("固态"), QStringLiteral("钠离子")}));
         QCOMPARE(backend->server.requests().last().body, QByteArray(R"({"name":"电池","keywords":["固态","钠离子"]})"));
 
         await(backend->api.updateTopic(QStringLiteral("t9"), false));

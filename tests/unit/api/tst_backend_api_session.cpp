@@ -22,8 +22,8 @@ const DeviceAccountSettings kAccounts{QStringLiteral("device.test"), QStringLite
 
 ScriptedResponse signedIn(const QString &token, const QString &email = QStringLiteral("dev@device.test"))
 {
-    return ScriptedResponse::ok(QJsonObject{{"access_token", token},
-                                            {"user", QJsonObject{{"id", "u-1"}, {"email", email}}}});
+    return ScriptedResponse::ok(
+        QJsonObject{{"access_token", token}, {"user", QJsonObject{{"id", "u-1"}, {"email", email}}}});
 }
 
 QJsonObject bodyOf(const RecordedRequest &request)
@@ -54,10 +54,7 @@ private:
         client->setOnUnauthorized([this]() -> QCoro::Task<void> { co_await api->handleUnauthorized(); });
     }
 
-    std::optional<DeviceIdentity> storedIdentity() const
-    {
-        return await(FileDeviceIdentityStore(dataDir()).load());
-    }
+    std::optional<DeviceIdentity> storedIdentity() const { return await(FileDeviceIdentityStore(dataDir()).load()); }
 
     void storeIdentity(bool migrationPending)
     {
@@ -65,10 +62,7 @@ private:
             DeviceIdentity(QString(48, u'a'), QString(64, u'b'), migrationPending)));
     }
 
-    std::optional<AuthSession> storedSession() const
-    {
-        return await(FileAuthSessionStore(dataDir()).load());
-    }
+    std::optional<AuthSession> storedSession() const { return await(FileAuthSessionStore(dataDir()).load()); }
 
 private slots:
     void init()
@@ -117,11 +111,15 @@ private slots:
         QTest::addColumn<QString>("tokenAfter");
 
         QTest::newRow("migrated") << signedIn("legacy-moved") << "" << false << false << "legacy-moved";
-        QTest::newRow("refused 401") << ScriptedResponse::error(401, 1, "不是设备账号") << "" << true << false << "device-tok";
-        QTest::newRow("refused 404") << ScriptedResponse::error(404, 1, "无此账号") << "" << true << false << "device-tok";
+        QTest::newRow("refused 401") << ScriptedResponse::error(401, 1, "不是设备账号") << "" << true << false
+                                     << "device-tok";
+        QTest::newRow("refused 404") << ScriptedResponse::error(404, 1, "无此账号") << "" << true << false
+                                     << "device-tok";
         QTest::newRow("answer without token") << signedIn("") << "" << true << false << "device-tok";
-        QTest::newRow("server error 503") << ScriptedResponse::error(503, 1, "维护中") << "维护中" << false << true << "";
-        QTest::newRow("too many requests 429") << ScriptedResponse::error(429, 1, "太频繁") << "太频繁" << false << true << "";
+        QTest::newRow("server error 503")
+            << ScriptedResponse::error(503, 1, "维护中") << "维护中" << false << true << "";
+        QTest::newRow("too many requests 429")
+            << ScriptedResponse::error(429, 1, "太频繁") << "太频繁" << false << true << "";
     }
 
     void migrationOutcomeDecidesTheDeviceSignIn()
@@ -142,9 +140,9 @@ private slots:
 
         const RecordedRequest sent = server->requestsTo("POST", "/auth/device/migrate").first();
         QCOMPARE(sent.body, "{\"legacy_email\":\"legacy@device.test\",\"legacy_password\":\"Sharedpasswrd7\","
-                            "\"device_id\":\"" + storedIdentity()->deviceId().toUtf8()
-                            + "\",\"device_secret\":\"" + storedIdentity()->deviceSecret().toUtf8()
-                            + "\",\"display_name\":\"桌面用户\"}");
+                            "\"device_id\":\""
+                                + storedIdentity()->deviceId().toUtf8() + "\",\"device_secret\":\""
+                                + storedIdentity()->deviceSecret().toUtf8() + "\",\"display_name\":\"桌面用户\"}");
     }
 
     void settledIdentitySignsInAsDeviceOnly()
@@ -154,9 +152,8 @@ private slots:
 
         QCOMPARE(await(api->ensureSession()), std::nullopt);
         QCOMPARE(server->requests().size(), 1);
-        QCOMPARE(server->requests().first().body,
-                 "{\"device_id\":\"" + QByteArray(48, 'a') + "\",\"device_secret\":\"" + QByteArray(64, 'b')
-                     + "\",\"display_name\":\"桌面用户\"}");
+        QCOMPARE(server->requests().first().body, "{\"device_id\":\"" + QByteArray(48, 'a') + "\",\"device_secret\":\""
+                                                      + QByteArray(64, 'b') + "\",\"display_name\":\"桌面用户\"}");
         QCOMPARE(client->token(), QStringLiteral("device-tok"));
 
         QCOMPARE(await(api->ensureSession()), std::nullopt); // token in force: nothing sent
@@ -169,8 +166,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("no token") << signedIn("") << "登录失败：服务端未返回令牌";
         QTest::newRow("backend error") << ScriptedResponse::error(500, 9, "内部错误") << "内部错误";
-        QTest::newRow("head never comes") << ScriptedResponse::with(Action::HangBeforeHead)
-                                          << "网络有点慢，稍等一会儿再试一次";
+        QTest::newRow("head never comes")
+            << ScriptedResponse::with(Action::HangBeforeHead) << "网络有点慢，稍等一会儿再试一次";
     }
 
     void deviceSignInFailuresGiveMessages()
@@ -197,8 +194,8 @@ private slots:
 
     void legacyAddressOutsideTheDeviceDomainEndsTheAttempt()
     {
-        makeApi(server->baseUrl(), {QStringLiteral("device.test"), QStringLiteral("shared@mail.test"),
-                                    QStringLiteral("Sharedpasswrd7")});
+        makeApi(server->baseUrl(),
+                {QStringLiteral("device.test"), QStringLiteral("shared@mail.test"), QStringLiteral("Sharedpasswrd7")});
         try {
             await(api->ensureSession());
             QFAIL("expected an argument error");
@@ -225,7 +222,8 @@ private slots:
         QCOMPARE(merge.header("authorization"), QByteArray("Bearer mail-tok"));
         QCOMPARE(bodyOf(merge).value("device_secret").toString(), QString(64, u'b'));
 
-        const AuthSession expected(QStringLiteral("mail-tok"), QStringLiteral("u-1"), QStringLiteral("reader@example.com"));
+        const AuthSession expected(QStringLiteral("mail-tok"), QStringLiteral("u-1"),
+                                   QStringLiteral("reader@example.com"));
         QCOMPARE(api->session(), expected);
         QCOMPARE(storedSession(), expected);
         QFile file(dataDir() + "/auth_session.json");
@@ -238,7 +236,8 @@ private slots:
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("blank") << "   " << QByteArray(R"({"email":"a@b.c","password":"abcdefg1"})");
-        QTest::newRow("trimmed") << " 小王 " << QByteArray(R"({"email":"a@b.c","password":"abcdefg1","display_name":"小王"})");
+        QTest::newRow("trimmed") << " 小王 "
+                                 << QByteArray(R"({"email":"a@b.c","password":"abcdefg1","display_name":"小王"})");
     }
 
     void registerSendsDisplayNameOnlyWhenGiven()
@@ -295,11 +294,14 @@ private slots:
         QTest::addColumn<bool>("restored");
         QTest::addColumn<QString>("emailAfter"); // of the session in force and on disk; empty: none
 
-        QTest::newRow("accepted, e-mail refreshed") << ScriptedResponse::ok(QJsonObject{{"email", "new@b.c"}}) << true << "new@b.c";
-        QTest::newRow("accepted, empty e-mail keeps stored") << ScriptedResponse::ok(QJsonObject{}) << true << "old@b.c";
+        QTest::newRow("accepted, e-mail refreshed")
+            << ScriptedResponse::ok(QJsonObject{{"email", "new@b.c"}}) << true << "new@b.c";
+        QTest::newRow("accepted, empty e-mail keeps stored")
+            << ScriptedResponse::ok(QJsonObject{}) << true << "old@b.c";
         QTest::newRow("rejected 401") << ScriptedResponse::error(401, 1, "令牌过期") << false << "";
         QTest::newRow("backend 503: offline start") << ScriptedResponse::error(503, 1, "维护中") << true << "old@b.c";
-        QTest::newRow("connection dropped: offline start") << ScriptedResponse::with(Action::DropBeforeHead) << true << "old@b.c";
+        QTest::newRow("connection dropped: offline start")
+            << ScriptedResponse::with(Action::DropBeforeHead) << true << "old@b.c";
     }
 
     void restoreSessionFollowsTheBackendsAnswer()
@@ -311,7 +313,10 @@ private slots:
         const QDateTime writtenAt = QFileInfo(dataDir() + "/auth_session.json").lastModified();
         server->on("GET", "/auth/me", me);
         int callbacks = 0;
-        client->setOnUnauthorized([&]() -> QCoro::Task<void> { ++callbacks; co_return; });
+        client->setOnUnauthorized([&]() -> QCoro::Task<void> {
+            ++callbacks;
+            co_return;
+        });
 
         QCOMPARE(await(api->restoreSession()), restored);
         QCOMPARE(callbacks, 0);
@@ -476,7 +481,8 @@ private slots:
     void signInAnswerOfWrongShapeIsAGeneralError()
     {
         server->on("POST", "/auth/login", ScriptedResponse::ok(QJsonObject{{"access_token", "t"}, {"user", "me"}}));
-        QVERIFY_THROWS_EXCEPTION(FormatException, await(api->login(QStringLiteral("a@b.c"), QStringLiteral("abcdefg1"))));
+        QVERIFY_THROWS_EXCEPTION(FormatException,
+                                 await(api->login(QStringLiteral("a@b.c"), QStringLiteral("abcdefg1"))));
         QVERIFY(!client->hasToken());
     }
 };

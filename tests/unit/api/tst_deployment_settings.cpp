@@ -6,18 +6,17 @@
 
 namespace {
 
-const QByteArray testCaPem =
-    "-----BEGIN CERTIFICATE-----\n"
-    "MIIBjDCCATOgAwIBAgIUaneB+kuiGduT5TvOHx5AZMPD61QwCgYIKoZIzj0EAwIw\n"
-    "GzEZMBcGA1UEAwwQVGlkZXdlbGwgdGVzdCBDQTAgFw0yNjEyMTYxMTUwMTlaGA8y\n"
-    "MTI2MTEyMjExNTAxOVowGzEZMBcGA1UEAwwQVGlkZXdlbGwgdGVzdCBDQTBZMBMG\n"
-    "ByqGSM49AgEGCCqGSM49AwEHA0IABOlSVLMfU2DeeFeHbZURkozmEIwKZxKelals\n"
-    "/lQzI5lSS/oaw+Il/GqA6fR0U8BAS4t1Dp1VTITAJ4z/YbYjLLKjUzBRMB0GA1Ud\n"
-    "DgQWBBSNcyN5AegHi3d4lQuZrv/jqd2p4zAfBgNVHSMEGDAWgBSNcyN5AegHi3d4\n"
-    "lQuZrv/jqd2p4zAPBgNVHRMBAf8EBTADAQH/MAoGCCqGSM49BAMCA0cAMEQCIEtQ\n"
-    "7tlsD+rZNKUX0Yer0OB9+McL2OY8QuQLwXmfYrEzAiBaXz2k7HMO2fD7S+z0t0CP\n"
-    "QrJeDMcT7myzGDMbdoJ98g==\n"
-    "-----END CERTIFICATE-----\n";
+const QByteArray testCaPem = "-----BEGIN CERTIFICATE-----\n"
+                             "MIIBjDCCATOgAwIBAgIUaneB+kuiGduT5TvOHx5AZMPD61QwCgYIKoZIzj0EAwIw\n"
+                             "GzEZMBcGA1UEAwwQVGlkZXdlbGwgdGVzdCBDQTAgFw0yNjEyMTYxMTUwMTlaGA8y\n"
+                             "MTI2MTEyMjExNTAxOVowGzEZMBcGA1UEAwwQVGlkZXdlbGwgdGVzdCBDQTBZMBMG\n"
+                             "ByqGSM49AgEGCCqGSM49AwEHA0IABOlSVLMfU2DeeFeHbZURkozmEIwKZxKelals\n"
+                             "/lQzI5lSS/oaw+Il/GqA6fR0U8BAS4t1Dp1VTITAJ4z/YbYjLLKjUzBRMB0GA1Ud\n"
+                             "DgQWBBSNcyN5AegHi3d4lQuZrv/jqd2p4zAfBgNVHSMEGDAWgBSNcyN5AegHi3d4\n"
+                             "lQuZrv/jqd2p4zAPBgNVHRMBAf8EBTADAQH/MAoGCCqGSM49BAMCA0cAMEQCIEtQ\n"
+                             "7tlsD+rZNKUX0Yer0OB9+McL2OY8QuQLwXmfYrEzAiBaXz2k7HMO2fD7S+z0t0CP\n"
+                             "QrJeDMcT7myzGDMbdoJ98g==\n"
+                             "-----END CERTIFICATE-----\n";
 
 } // namespace
 
@@ -79,8 +78,9 @@ private slots:
 
     void theLegacyPasswordIsKeptAsTyped()
     {
-        const QString path = write("{\"backend_origin\":\" https://a.example \",\"device_account_domain\":\" device.test \","
-                                   "\"legacy_device_email\":\"shared@device.test\",\"legacy_device_password\":\" pass word \"}");
+        const QString path = write(
+            "{\"backend_origin\":\" https://a.example \",\"device_account_domain\":\" device.test \","
+            "\"legacy_device_email\":\"shared@device.test\",\"legacy_device_password\":\" pass word \"}");
         const DeploymentSettings settings = DeploymentSettings::load(path);
         QCOMPARE(settings.deviceAccountDomain, QStringLiteral("device.test"));
         QCOMPARE(settings.legacyDevicePassword, QStringLiteral(" pass word "));
@@ -93,7 +93,8 @@ private slots:
         QTest::newRow("missing file") << QByteArray() << "无法读取部署设置（";
         QTest::newRow("not JSON") << QByteArray("backend=x") << "部署设置无效（";
         QTest::newRow("missing key") << QByteArray("{\"backend_origin\":\"https://a.example\"}") << "部署设置无效（";
-        QTest::newRow("key of wrong type") << settingsWith("https://a.example", ",\"extra_ca_file\":3") << "部署设置无效（";
+        QTest::newRow("key of wrong type")
+            << settingsWith("https://a.example", ",\"extra_ca_file\":3") << "部署设置无效（";
     }
 
     void unusableFilesGiveAChineseMessage()

@@ -40,8 +40,8 @@ private slots:
         QTest::addColumn<ExchangeOutcome>("expected");
 
         QTest::newRow("answered") << facts(Phase::Body, Error::NoError) << ExchangeOutcome::Answered;
-        QTest::newRow("HTTP error with its head") << facts(Phase::Body, Error::ContentNotFoundError)
-                                                  << ExchangeOutcome::Answered;
+        QTest::newRow("HTTP error with its head")
+            << facts(Phase::Body, Error::ContentNotFoundError) << ExchangeOutcome::Answered;
         ExchangeFacts large = facts(Phase::Body, Error::OperationCanceledError);
         large.tooLarge = true;
         QTest::newRow("body past the limit") << large << ExchangeOutcome::TooLarge;
@@ -50,8 +50,8 @@ private slots:
         QTest::newRow("body stalled") << timedOut(Phase::Body) << ExchangeOutcome::BodyTimedOut;
         QTest::newRow("refused") << facts(Phase::Open, Error::ConnectionRefusedError) << ExchangeOutcome::Unreachable;
         QTest::newRow("no such host") << facts(Phase::Open, Error::HostNotFoundError) << ExchangeOutcome::Unreachable;
-        QTest::newRow("closed before the head") << facts(Phase::Head, Error::RemoteHostClosedError)
-                                                << ExchangeOutcome::Interrupted;
+        QTest::newRow("closed before the head")
+            << facts(Phase::Head, Error::RemoteHostClosedError) << ExchangeOutcome::Interrupted;
         QTest::newRow("closed before the head, sent once")
             << facts(Phase::Head, Error::RemoteHostClosedError, true) << ExchangeOutcome::OutcomeUnknown;
         QTest::newRow("Qt could not send the body again")
@@ -66,8 +66,8 @@ private slots:
                                      << ExchangeOutcome::TransportFailed;
         QTest::newRow("aborted") << facts(Phase::Head, Error::OperationCanceledError)
                                  << ExchangeOutcome::TransportFailed;
-        QTest::newRow("aborted after the head") << facts(Phase::Body, Error::OperationCanceledError)
-                                                << ExchangeOutcome::TransportFailed;
+        QTest::newRow("aborted after the head")
+            << facts(Phase::Body, Error::OperationCanceledError) << ExchangeOutcome::TransportFailed;
     }
 
     void classifiesEveryEnding()

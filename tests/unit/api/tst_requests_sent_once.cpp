@@ -80,18 +80,29 @@ private slots:
         QTest::addColumn<QString>("dropped"); // the path whose connection closes after the request
         QTest::addColumn<QString>("outcome");
 
-        QTest::newRow("sign-in") << "login" << "/auth/login" << kUnknown;
+        QTest::newRow("sign-in") << "login"
+                                 << "/auth/login" << kUnknown;
         // Whether the account was made, a sign-in with the same credentials tells.
-        QTest::newRow("registration, account not made") << "register" << "/auth/register" << kUnknown;
-        QTest::newRow("registration, account made") << "register, then signed in" << "/auth/register" << "ok";
-        QTest::newRow("password change")
-            << "password" << "/auth/me/password"
-            << "连接在请求发出后中断，密码可能已经修改成功；下次登录请使用新密码";
-        QTest::newRow("preset topic") << "preset" << "/topics" << "NetworkException: " + kUnknown;
-        QTest::newRow("custom topic") << "custom" << "/topics" << "NetworkException: " + kUnknown;
+        QTest::newRow("registration, account not made") << "register"
+                                                        << "/auth/register" << kUnknown;
+        QTest::newRow("registration, account made") << "register, then signed in"
+                                                    << "/auth/register"
+                                                    << "ok";
+        QTest::newRow("password change") << "password"
+                                         << "/auth/me/password"
+                                         << "连接在请求发出后中断，密码可能已经修改成功；下次登录请使用新密码";
+        QTest::newRow("preset topic") << "preset"
+                                      << "/topics"
+                                      << "NetworkException: " + kUnknown;
+        QTest::newRow("custom topic") << "custom"
+                                      << "/topics"
+                                      << "NetworkException: " + kUnknown;
         // Tried again at the next start.
-        QTest::newRow("legacy migration") << "migrate" << "/auth/device/migrate" << kUnknown;
-        QTest::newRow("merging the device's data") << "merge" << "/auth/device/merge" << "ok";
+        QTest::newRow("legacy migration") << "migrate"
+                                          << "/auth/device/migrate" << kUnknown;
+        QTest::newRow("merging the device's data") << "merge"
+                                                   << "/auth/device/merge"
+                                                   << "ok";
     }
 
     void aDroppedConnectionLeavesTheOutcomeUnknown()
@@ -136,7 +147,8 @@ private slots:
     {
         // The device sign-in: the same credentials again do no harm.
         server->on("POST", "/auth/device", ScriptedResponse::with(Action::DropBeforeHead));
-        const auto error = awaitFailure<NetworkException>(api->account().deviceLogin(QString(48, u'a'), QString(64, u'b')));
+        const auto error = awaitFailure<NetworkException>(
+            api->account().deviceLogin(QString(48, u'a'), QString(64, u'b')));
         QVERIFY(error);
         QVERIFY(error->message().startsWith(QStringLiteral("连接中断：")));
         QVERIFY(server->requestsTo("POST", "/auth/device").size() > 1);

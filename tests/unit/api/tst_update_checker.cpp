@@ -133,7 +133,8 @@ private slots:
         const QJsonObject json{{"version", version}, {"url", "https://example.com/t.exe"}};
 
         const QString outcome = described(UpdateManifest::read(QJsonDocument(json).toJson(), QStringLiteral("0.7.39")));
-        QCOMPARE(outcome, newer ? QStringLiteral("update | %1 | https://example.com/t.exe | ").arg(version) : kNoUpdate);
+        QCOMPARE(outcome,
+                 newer ? QStringLiteral("update | %1 | https://example.com/t.exe | ").arg(version) : kNoUpdate);
     }
 
     void answerDecidesTheOutcome_data()
@@ -141,20 +142,21 @@ private slots:
         QTest::addColumn<ScriptedResponse>("response");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("newer, other keys ignored")
-            << manifest(announcing(R"({"version":"%1","url":"https:\/\/example.com/t.exe","notes":"修复若干问题","size":5})"))
-            << updateTo("https://example.com/t.exe", "修复若干问题");
-        QTest::newRow("newer without notes") << manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u"})"))
-                                             << updateTo("https://d.example/u");
+        QTest::newRow("newer, other keys ignored") << manifest(
+            announcing(R"({"version":"%1","url":"https:\/\/example.com/t.exe","notes":"修复若干问题","size":5})"))
+                                                   << updateTo("https://example.com/t.exe", "修复若干问题");
+        QTest::newRow("newer without notes")
+            << manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u"})"))
+            << updateTo("https://d.example/u");
         QTest::newRow("newer with null notes")
             << manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u","notes":null})"))
             << updateTo("https://d.example/u");
-        QTest::newRow("same version")
-            << manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u","notes":"n"})", VersionsBeside::running()))
-            << kNoUpdate;
-        QTest::newRow("older, notes of a wrong type unread")
-            << manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u","notes":5})", VersionsBeside::older()))
-            << kNoUpdate;
+        QTest::newRow("same version") << manifest(
+            announcing(R"({"version":"%1","url":"https:\/\/d.example\/u","notes":"n"})", VersionsBeside::running()))
+                                      << kNoUpdate;
+        QTest::newRow("older, notes of a wrong type unread") << manifest(
+            announcing(R"({"version":"%1","url":"https:\/\/d.example\/u","notes":5})", VersionsBeside::older()))
+                                                             << kNoUpdate;
         QTest::newRow("newer, notes of a wrong type")
             << manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u","notes":["n"]})")) << kFailed;
 
@@ -178,21 +180,24 @@ private slots:
             << manifest(announcing(R"({"version":"%1","url":"https:\/t.exe"})")) << kMalformed;
         // Longer than any manifest: not read to its end.
         QTest::newRow("manifest past 64 KiB")
-            << manifest(QJsonDocument(QJsonObject{{"version", VersionsBeside::newer()}, {"url", "https://d.example/u"},
+            << manifest(QJsonDocument(QJsonObject{{"version", VersionsBeside::newer()},
+                                                  {"url", "https://d.example/u"},
                                                   {"notes", QString(70000, u'x')}})
                             .toJson())
             << kMalformed;
 
-        QTest::newRow("top-level array")
-            << manifest(announcing(R"([{"version":"%1","url":"https:\/\/d.example\/u"}])")) << kMalformed;
+        QTest::newRow("top-level array") << manifest(announcing(R"([{"version":"%1","url":"https:\/\/d.example\/u"}])"))
+                                         << kMalformed;
         QTest::newRow("top-level string") << manifest(announcing("\"%1\"")) << kMalformed;
         QTest::newRow("not JSON") << manifest("<html>moved</html>") << kMalformed;
         QTest::newRow("empty body") << manifest("") << kMalformed;
         // Bytes put together: text would not keep them as they are.
-        QTest::newRow("invalid UTF-8")
-            << manifest(announcing("{\"version\":\"%1\",\"url\":\"https://d.example/u\",\"notes\":\"") + "\xff\"}") << kMalformed;
-        QTest::newRow("byte order mark")
-            << manifest("\xEF\xBB\xBF" + announcing(R"({"version":"%1","url":"https:\/\/d.example/u"})")) << kMalformed;
+        QTest::newRow("invalid UTF-8") << manifest(
+            announcing("{\"version\":\"%1\",\"url\":\"https://d.example/u\",\"notes\":\"") + "\xff\"}")
+                                       << kMalformed;
+        QTest::newRow("byte order mark") << manifest("\xEF\xBB\xBF"
+                                                     + announcing(R"({"version":"%1","url":"https:\/\/d.example/u"})"))
+                                         << kMalformed;
 
         const QByteArray newer = announcing(R"({"version":"%1","url":"https:\/\/d.example\/u"})");
         QTest::newRow("404 with a valid manifest") << manifest(newer, 404) << "更新清单不可用（HTTP 404）";
@@ -210,8 +215,8 @@ private slots:
         ScriptedResponse cutBody = slowBody;
         cutBody.action = Action::DropMidBody;
         QTest::newRow("connection closed mid-body") << cutBody << kUnreachable;
-        QTest::newRow("connection closed before the head") << ScriptedResponse::with(Action::DropBeforeHead)
-                                                           << kUnreachable;
+        QTest::newRow("connection closed before the head")
+            << ScriptedResponse::with(Action::DropBeforeHead) << kUnreachable;
     }
 
     void answerDecidesTheOutcome()
@@ -222,19 +227,24 @@ private slots:
         // Short waits only where they are meant to run out; the connection limit stays long.
         const bool hangs = response.action == Action::HangBeforeHead || response.action == Action::HangMidBody;
 
-        QCOMPARE(outcomeOf(UpdateChecker::checkWindowsUpdate(server->origin(), QSslConfiguration::defaultConfiguration(), kLimit, hangs ? kShortLimit : kLimit)),
-                 expected);
+        QCOMPARE(
+            outcomeOf(UpdateChecker::checkWindowsUpdate(server->origin(), QSslConfiguration::defaultConfiguration(),
+                                                        kLimit, hangs ? kShortLimit : kLimit)),
+            expected);
     }
 
     void requestAsksForJsonOverHttp11AtTheManifestPath()
     {
-        server->onOrigin("GET", kManifestPath,
-                         manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u"})", VersionsBeside::running())));
+        server->onOrigin(
+            "GET", kManifestPath,
+            manifest(announcing(R"({"version":"%1","url":"https:\/\/d.example\/u"})", VersionsBeside::running())));
         // The check's HTTP client is made by the program's factory: this one notes what it is asked.
         struct Recording final : QNetworkAccessManager
         {
             QList<QNetworkRequest> *asked;
-            explicit Recording(QList<QNetworkRequest> *into) : asked(into) {}
+            explicit Recording(QList<QNetworkRequest> *into)
+                : asked(into)
+            {}
             QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
             {
                 asked->append(request);
@@ -294,7 +304,9 @@ private slots:
         constexpr auto longWait = 60s;
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(outcomeOf(UpdateChecker::checkWindowsUpdate(origin, QSslConfiguration::defaultConfiguration(), kShortLimit, longWait)), expected);
+        QCOMPARE(outcomeOf(UpdateChecker::checkWindowsUpdate(origin, QSslConfiguration::defaultConfiguration(),
+                                                             kShortLimit, longWait)),
+                 expected);
         QVERIFY(clock.elapsed() < std::chrono::milliseconds(longWait / 2).count());
     }
 
@@ -315,10 +327,13 @@ private slots:
         TestHttpServer elsewhere;
         elsewhere.onOrigin("GET", kManifestPath, manifest(newer));
         server->onOrigin("GET", QStringLiteral("/download/moved.json"), manifest(newer));
-        server->onOrigin("GET", kManifestPath,
-                         redirectTo(sameOrigin ? QStringLiteral("/download/moved.json") : elsewhere.origin() + kManifestPath));
+        server->onOrigin(
+            "GET", kManifestPath,
+            redirectTo(sameOrigin ? QStringLiteral("/download/moved.json") : elsewhere.origin() + kManifestPath));
 
-        QCOMPARE(outcomeOf(UpdateChecker::checkWindowsUpdate(server->origin(), QSslConfiguration::defaultConfiguration(), kLimit, kLimit)), expected);
+        QCOMPARE(outcomeOf(UpdateChecker::checkWindowsUpdate(
+                     server->origin(), QSslConfiguration::defaultConfiguration(), kLimit, kLimit)),
+                 expected);
         QVERIFY(elsewhere.requests().isEmpty());
     }
 
@@ -359,7 +374,8 @@ private slots:
         });
 
         const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(keepingServer.serverPort());
-        QCOMPARE(outcomeOf(UpdateChecker::checkWindowsUpdate(origin, QSslConfiguration::defaultConfiguration(), kLimit, answer.isEmpty() ? kShortLimit : kLimit)),
+        QCOMPARE(outcomeOf(UpdateChecker::checkWindowsUpdate(origin, QSslConfiguration::defaultConfiguration(), kLimit,
+                                                             answer.isEmpty() ? kShortLimit : kLimit)),
                  expected);
         QVERIFY(peer);
         QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);

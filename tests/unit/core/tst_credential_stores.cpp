@@ -126,17 +126,27 @@ private slots:
         // the home folder, WORK for the working directory (both a temporary folder).
         const QString none;
         const QString empty = QLatin1String("");
-        QTest::newRow("APPDATA") << "/r" << "/l" << "/x" << "/r/Tidewell";
-        QTest::newRow("LOCALAPPDATA without APPDATA") << none << "/l" << "/x" << "/l/Tidewell";
-        QTest::newRow("empty APPDATA counts as unset") << empty << "/l" << "/x" << "/l/Tidewell";
+        QTest::newRow("APPDATA") << "/r"
+                                 << "/l"
+                                 << "/x"
+                                 << "/r/Tidewell";
+        QTest::newRow("LOCALAPPDATA without APPDATA") << none << "/l"
+                                                      << "/x"
+                                                      << "/l/Tidewell";
+        QTest::newRow("empty APPDATA counts as unset") << empty << "/l"
+                                                       << "/x"
+                                                       << "/l/Tidewell";
 #ifdef Q_OS_WIN
         // Windows has no XDG folders: without either variable, the working directory.
         QTest::newRow("working directory") << none << none << none << "WORK/Tidewell";
         QTest::newRow("both empty") << empty << empty << none << "WORK/Tidewell";
-        QTest::newRow("XDG data home ignored") << none << none << "/x" << "WORK/Tidewell";
+        QTest::newRow("XDG data home ignored") << none << none << "/x"
+                                               << "WORK/Tidewell";
 #else
-        QTest::newRow("XDG data home") << empty << empty << "/x" << "/x/Tidewell";
-        QTest::newRow("relative XDG data home ignored") << none << none << "x" << "HOME/.local/share/Tidewell";
+        QTest::newRow("XDG data home") << empty << empty << "/x"
+                                       << "/x/Tidewell";
+        QTest::newRow("relative XDG data home ignored") << none << none << "x"
+                                                        << "HOME/.local/share/Tidewell";
         QTest::newRow("home folder") << none << none << none << "HOME/.local/share/Tidewell";
 #endif
     }
@@ -230,12 +240,13 @@ private slots:
         QCOMPARE(withSlashes(store.file()), m_dir->filePath(QStringLiteral("data/auth_session.json")));
         QCOMPARE(QCoro::waitFor(store.load()), std::nullopt);
 
-        const AuthSession session(QStringLiteral("token-0123456789"), QStringLiteral("u-42"), QStringLiteral("李雷@example.com"));
+        const AuthSession session(QStringLiteral("token-0123456789"), QStringLiteral("u-42"),
+                                  QStringLiteral("李雷@example.com"));
         QCoro::waitFor(store.save(session));
         const QByteArray content = readAll(store.file());
         QVERIFY2(!content.contains("token-0123456789"), content.constData());
-        QVERIFY(content.startsWith(QByteArray("{\"version\":2,\"user_id\":\"u-42\",\"email\":\"" + session.email().toUtf8()
-                                              + "\",\"token_cipher\":\"")));
+        QVERIFY(content.startsWith(QByteArray("{\"version\":2,\"user_id\":\"u-42\",\"email\":\""
+                                              + session.email().toUtf8() + "\",\"token_cipher\":\"")));
         QCOMPARE(QCoro::waitFor(store.load()), session);
 
         QCoro::waitFor(store.save(session.copyWith(QStringLiteral("han@example.com"))));
@@ -253,7 +264,8 @@ private slots:
         QTest::addColumn<std::optional<AuthSession>>("expected");
 
         const std::optional<AuthSession> none;
-        const std::optional<AuthSession> plain(AuthSession(QStringLiteral("t1"), QStringLiteral("u"), QStringLiteral("e")));
+        const std::optional<AuthSession> plain(
+            AuthSession(QStringLiteral("t1"), QStringLiteral("u"), QStringLiteral("e")));
         const auto file = [](const QJsonObject &changes, const QString &removedKey = QString()) {
             QJsonObject json{{"token", "t1"}, {"user_id", "u"}, {"email", "e"}};
             for (auto it = changes.begin(); it != changes.end(); ++it)
@@ -278,8 +290,8 @@ private slots:
         QTest::newRow("cipher not Base64, plain token") << file({{"token_cipher", "not base64!"}}) << none;
         QTest::newRow("empty cipher, plain token") << file({{"token_cipher", ""}}) << none;
         QTest::newRow("null cipher, plain token") << file({{"token_cipher", QJsonValue::Null}}) << plain;
-        QTest::newRow("user_id missing") << file({}, "user_id")
-                                         << std::optional(AuthSession(QStringLiteral("t1"), QString(), QStringLiteral("e")));
+        QTest::newRow("user_id missing") << file(
+            {}, "user_id") << std::optional(AuthSession(QStringLiteral("t1"), QString(), QStringLiteral("e")));
         QTest::newRow("email null") << file({{"email", QJsonValue::Null}})
                                     << std::optional(AuthSession(QStringLiteral("t1"), QStringLiteral("u"), QString()));
         QTest::newRow("user_id a number") << file({{"user_id", 42}}) << none;
@@ -342,8 +354,9 @@ private slots:
 
         // A signed-out session is not brought back that way.
         FileAuthSessionStore sessions(m_dir->path());
-        QCOMPARE(failureOf(sessions.save(AuthSession(QStringLiteral("tok"), QStringLiteral("u"), QStringLiteral("a@b.c")))),
-                 QString());
+        QCOMPARE(
+            failureOf(sessions.save(AuthSession(QStringLiteral("tok"), QStringLiteral("u"), QStringLiteral("a@b.c")))),
+            QString());
         QVERIFY(QFile::copy(sessions.file(), AtomicFileWriter::newTemporaryPath(sessions.file())));
         QCOMPARE(failureOf(sessions.clear()), QString());
         QCOMPARE(QCoro::waitFor(sessions.load()), std::nullopt);
@@ -386,7 +399,7 @@ private slots:
             process.start(saver, {m_dir->path()});
             QVERIFY(process.waitForReadyRead(10000)); // the first identity is on disk
             QTest::qWait(QRandomGenerator::global()->bounded(15)); // a random moment of the loop
-            process.kill();                                       // SIGKILL
+            process.kill(); // SIGKILL
             QVERIFY(process.waitForFinished(10000));
             const std::optional<DeviceIdentity> loaded = QCoro::waitFor(FileDeviceIdentityStore(m_dir->path()).load());
             QVERIFY2(loaded && expected.contains(loaded->deviceId()), qPrintable(QString::number(round)));
@@ -400,7 +413,8 @@ private slots:
 
         // A file where the data folder should be; a folder with content where the file should be.
         QTest::newRow("folder not creatable") << QString() << QStringLiteral("Cannot create directory");
-        QTest::newRow("target not replaceable") << QStringLiteral("device_identity.json/keep") << QStringLiteral("Cannot replace");
+        QTest::newRow("target not replaceable")
+            << QStringLiteral("device_identity.json/keep") << QStringLiteral("Cannot replace");
     }
 
     void saveFailures()

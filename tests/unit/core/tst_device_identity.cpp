@@ -135,9 +135,11 @@ private slots:
     {
         const DeviceIdentity identity = DeviceIdentity::generate();
         QCOMPARE(identity.toString(), QStringLiteral("DeviceIdentity(48 chars, migrationPending=true)"));
-        QCOMPARE(identity.copyWith(false).toString(), QStringLiteral("DeviceIdentity(48 chars, migrationPending=false)"));
+        QCOMPARE(identity.copyWith(false).toString(),
+                 QStringLiteral("DeviceIdentity(48 chars, migrationPending=false)"));
 
-        const AuthSession session(QStringLiteral("secret-token"), QStringLiteral("u1"), QStringLiteral("张三@example.com"));
+        const AuthSession session(QStringLiteral("secret-token"), QStringLiteral("u1"),
+                                  QStringLiteral("张三@example.com"));
         QCOMPARE(session.toString(), QStringLiteral("AuthSession(userId=u1, email=张三@example.com)"));
     }
 

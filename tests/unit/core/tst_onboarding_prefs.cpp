@@ -136,8 +136,11 @@ private slots:
         QTest::addColumn<QString>("expectedBase");
 
         const QString none;
-        QTest::newRow("APPDATA first") << "Roaming" << "Local" << "Roaming";
-        QTest::newRow("LOCALAPPDATA without APPDATA") << none << "Local" << "Local";
+        QTest::newRow("APPDATA first") << "Roaming"
+                                       << "Local"
+                                       << "Roaming";
+        QTest::newRow("LOCALAPPDATA without APPDATA") << none << "Local"
+                                                      << "Local";
     }
 
     void markerFollowsTheDataFolderVariables()

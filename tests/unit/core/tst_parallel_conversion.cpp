@@ -13,7 +13,10 @@ namespace {
 
 struct Failure : std::runtime_error
 {
-    explicit Failure(qsizetype index) : std::runtime_error("failed"), index(index) {}
+    explicit Failure(qsizetype index)
+        : std::runtime_error("failed")
+        , index(index)
+    {}
     qsizetype index;
 };
 
@@ -47,19 +50,21 @@ private slots:
         qsizetype convertedCount = 0;
         const qsizetype beyondOtherShares = count - count / threadCount + 1;
         qsizetype convertedWhileHeld = -1;
-        const QList<QString> texts = ParallelConversion::map<QString>(numbers(count), [&](qsizetype n) {
-            QMutexLocker lock(&mutex);
-            threads.insert(std::this_thread::get_id());
-            if (n == 0) {
-                const QDeadlineTimer limit(std::chrono::seconds(20));
-                while (convertedCount < beyondOtherShares && converted.wait(&mutex, limit)) {
+        const QList<QString> texts = ParallelConversion::map<QString>(
+            numbers(count),
+            [&](qsizetype n) {
+                QMutexLocker lock(&mutex);
+                threads.insert(std::this_thread::get_id());
+                if (n == 0) {
+                    const QDeadlineTimer limit(std::chrono::seconds(20));
+                    while (convertedCount < beyondOtherShares && converted.wait(&mutex, limit)) {}
+                    convertedWhileHeld = convertedCount;
                 }
-                convertedWhileHeld = convertedCount;
-            }
-            ++convertedCount;
-            converted.wakeAll();
-            return QString::number(n * 3);
-        }, 100);
+                ++convertedCount;
+                converted.wakeAll();
+                return QString::number(n * 3);
+            },
+            100);
 
         QVERIFY(convertedWhileHeld >= beyondOtherShares);
         QCOMPARE(texts.size(), count);
@@ -97,11 +102,14 @@ private slots:
         QFETCH(QList<qsizetype>, failing);
         QFETCH(qsizetype, reported);
         try {
-            ParallelConversion::map<qsizetype>(numbers(10'000), [&](qsizetype n) {
-                if (failing.contains(n))
-                    throw Failure(n);
-                return n;
-            }, 100);
+            ParallelConversion::map<qsizetype>(
+                numbers(10'000),
+                [&](qsizetype n) {
+                    if (failing.contains(n))
+                        throw Failure(n);
+                    return n;
+                },
+                100);
             QFAIL("no failure reported");
         } catch (const Failure &failure) {
             QCOMPARE(failure.index, reported);

@@ -24,7 +24,8 @@ private slots:
     void texts_data()
     {
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("Chinese and ASCII") << QStringList{u"新能源汽车销量同比增长。"_s, u"item-1"_s, u"https://example.com/a"_s};
+        QTest::newRow("Chinese and ASCII")
+            << QStringList{u"新能源汽车销量同比增长。"_s, u"item-1"_s, u"https://example.com/a"_s};
         QTest::newRow("empty texts between") << QStringList{u"a"_s, QString(), u"bc"_s, u""_s, u"d"_s};
         QTest::newRow("embedded zero") << QStringList{u"ab\0cd"_s, u"\0"_s, u"e"_s};
         QTest::newRow("one text") << QStringList{u"只有一段"_s};
@@ -93,7 +94,8 @@ private slots:
     {
         QString kept;
         {
-            auto texts = std::make_unique<QStringList>(QStringList{owned(u"甲"_s), owned(u"乙乙"_s), owned(u"丙丙丙"_s)});
+            auto texts = std::make_unique<QStringList>(
+                QStringList{owned(u"甲"_s), owned(u"乙乙"_s), owned(u"丙丙丙"_s)});
             SharedTextBlock block;
             block.add(*texts);
             block.pack();

@@ -32,7 +32,9 @@ private slots:
         const std::optional<std::string> second = WindowsDpapi::protect(text);
         QVERIFY(first && second);
         QVERIFY(*first != *second);
-        QVERIFY(QRegularExpression(QStringLiteral("\\A[A-Za-z0-9+/]+={0,2}\\z")).match(QString::fromStdString(*first)).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("\\A[A-Za-z0-9+/]+={0,2}\\z"))
+                    .match(QString::fromStdString(*first))
+                    .hasMatch());
         QCOMPARE(WindowsDpapi::unprotect(*first), text);
         QCOMPARE(WindowsDpapi::unprotect(*second), text);
     }
@@ -41,7 +43,8 @@ private slots:
     {
         QVERIFY(WindowsDpapi::protect("t"));
         const QString key = m_config.filePath(QStringLiteral("tidewell/token.key"));
-        struct stat info {};
+        struct stat info
+        {};
         QCOMPARE(::stat(QFile::encodeName(key).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, 0600u);
         QCOMPARE(info.st_size, 32);
@@ -135,7 +138,8 @@ private slots:
         QCOMPARE(::chmod(folder.constData(), 0755), 0);
         useConfigHome(other.path());
         QVERIFY(WindowsDpapi::protect("secret-token"));
-        struct stat info {};
+        struct stat info
+        {};
         QCOMPARE(::stat(folder.constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, 0700u);
     }

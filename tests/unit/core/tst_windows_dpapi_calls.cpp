@@ -64,8 +64,8 @@ void *localFree(void *memory)
     return nullptr;
 }
 
-int transform(WindowsDataBlob *in, const void *description, WindowsDataBlob *entropy, void *reserved,
-              void *prompt, unsigned long flags, WindowsDataBlob *out, const char *name)
+int transform(WindowsDataBlob *in, const void *description, WindowsDataBlob *entropy, void *reserved, void *prompt,
+              unsigned long flags, WindowsDataBlob *out, const char *name)
 {
     fake.events.push_back(name);
     if (description != nullptr || entropy != nullptr || reserved != nullptr || prompt != nullptr || flags != 1)

@@ -168,9 +168,10 @@ void BriefRecordsTest::textListsNeverFail_data()
     QTest::addColumn<QStringList>("topics");
     QTest::newRow("lists as text") << QByteArray(R"({"key_points": "one", "topics": "AI", "key_points_zh": "一"})")
                                    << QStringList() << QStringList();
-    QTest::newRow("lists as objects") << QByteArray(R"({"key_points": {"a": 1}, "topics": 3})")
-                                      << QStringList() << QStringList();
-    QTest::newRow("mixed elements") << QByteArray(R"({"key_points": ["a", 1, null, "b", ["c"]], "topics": [true, "AI"]})")
+    QTest::newRow("lists as objects") << QByteArray(R"({"key_points": {"a": 1}, "topics": 3})") << QStringList()
+                                      << QStringList();
+    QTest::newRow("mixed elements") << QByteArray(
+        R"({"key_points": ["a", 1, null, "b", ["c"]], "topics": [true, "AI"]})")
                                     << QStringList{u"a"_s, u"b"_s} << QStringList{u"AI"_s};
     QTest::newRow("unkept entities of any type") << QByteArray(R"({"entities": 7})") << QStringList() << QStringList();
 }
@@ -229,11 +230,10 @@ void BriefRecordsTest::displayRulesPreferNonEmptyChinese_data()
     QTest::addColumn<bool>("foreign");
 
     QTest::newRow("chinese item without variants")
-        << QByteArray(R"({"title": "标题", "summary": "摘要", "key_points": ["要点"], "impact": "影响"})")
-        << u"标题"_s << u"摘要"_s << QStringList{u"要点"_s} << u"影响"_s << false;
-    QTest::newRow("translated item")
-        << QByteArray(fullItem)
-        << u"芯片短缺缓解"_s << u"晶圆厂扩产"_s << QStringList{u"台积电产量上升"_s} << u"手机更便宜"_s << true;
+        << QByteArray(R"({"title": "标题", "summary": "摘要", "key_points": ["要点"], "impact": "影响"})") << u"标题"_s
+        << u"摘要"_s << QStringList{u"要点"_s} << u"影响"_s << false;
+    QTest::newRow("translated item") << QByteArray(fullItem) << u"芯片短缺缓解"_s << u"晶圆厂扩产"_s
+                                     << QStringList{u"台积电产量上升"_s} << u"手机更便宜"_s << true;
     QTest::newRow("empty variants fall back")
         << QByteArray(R"({"title": "T", "summary": "S", "key_points": ["K"], "impact": "I",
                           "title_zh": "", "summary_zh": "", "key_points_zh": [], "impact_zh": "",
@@ -243,12 +243,12 @@ void BriefRecordsTest::displayRulesPreferNonEmptyChinese_data()
         << QByteArray(R"({"title": "T", "title_zh": "中", "summary_zh": "文", "key_points_zh": ["点"],
                           "impact_zh": "响", "has_translation": false})")
         << u"中"_s << u"文"_s << QStringList{u"点"_s} << u"响"_s << false;
-    QTest::newRow("no impact at all") << QByteArray(R"({"impact_zh": ""})")
-                                      << QString() << QString() << QStringList() << QString() << false;
-    QTest::newRow("capital ZH is foreign") << QByteArray(R"({"source_language": "ZH"})")
-                                           << QString() << QString() << QStringList() << QString() << true;
-    QTest::newRow("empty language is foreign") << QByteArray(R"({"source_language": ""})")
-                                               << QString() << QString() << QStringList() << QString() << true;
+    QTest::newRow("no impact at all") << QByteArray(R"({"impact_zh": ""})") << QString() << QString() << QStringList()
+                                      << QString() << false;
+    QTest::newRow("capital ZH is foreign")
+        << QByteArray(R"({"source_language": "ZH"})") << QString() << QString() << QStringList() << QString() << true;
+    QTest::newRow("empty language is foreign")
+        << QByteArray(R"({"source_language": ""})") << QString() << QString() << QStringList() << QString() << true;
 }
 
 void BriefRecordsTest::displayRulesPreferNonEmptyChinese()
@@ -314,17 +314,17 @@ void BriefRecordsTest::briefCounts_data()
     QTest::newRow("no sections") << QByteArray("{}") << qint64(0) << qint64(0) << qint64(0);
     QTest::newRow("no stats counts the items")
         << QByteArray(R"({"sections": )" + tenItems + "}") << qint64(10) << qint64(10) << qint64(0);
-    QTest::newRow("null stats") << QByteArray(R"({"stats": null, "sections": )" + tenItems + "}")
-                                << qint64(10) << qint64(10) << qint64(0);
-    QTest::newRow("backend count wins")
-        << QByteArray(R"({"stats": {"item_count": 12, "verified_count": 4, "source_count": 30}, "sections": )" + tenItems + "}")
-        << qint64(10) << qint64(12) << qint64(4);
+    QTest::newRow("null stats") << QByteArray(R"({"stats": null, "sections": )" + tenItems + "}") << qint64(10)
+                                << qint64(10) << qint64(0);
+    QTest::newRow("backend count wins") << QByteArray(
+        R"({"stats": {"item_count": 12, "verified_count": 4, "source_count": 30}, "sections": )" + tenItems + "}")
+                                        << qint64(10) << qint64(12) << qint64(4);
     QTest::newRow("fractions cut toward zero")
-        << QByteArray(R"({"stats": {"item_count": 7.9, "verified_count": -2.7}})")
-        << qint64(0) << qint64(7) << qint64(-2);
-    QTest::newRow("huge count clamps")
-        << QByteArray(R"({"stats": {"item_count": 1e30, "verified_count": 9007199254740993}})")
-        << qint64(0) << std::numeric_limits<qint64>::max() << qint64(9007199254740993);
+        << QByteArray(R"({"stats": {"item_count": 7.9, "verified_count": -2.7}})") << qint64(0) << qint64(7)
+        << qint64(-2);
+    QTest::newRow("huge count clamps") << QByteArray(
+        R"({"stats": {"item_count": 1e30, "verified_count": 9007199254740993}})")
+                                       << qint64(0) << std::numeric_limits<qint64>::max() << qint64(9007199254740993);
 }
 
 void BriefRecordsTest::briefCounts()

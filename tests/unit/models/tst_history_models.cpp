@@ -93,9 +93,11 @@ void HistoryModelsTest::wrongJsonTypeFails_data()
     QTest::newRow("important_count as boolean") << QByteArray(R"({"important_count": true})");
     QTest::newRow("day date as number") << QByteArray(R"({"days": [{"date": 20240501}]})");
     QTest::newRow("day top_items as object") << QByteArray(R"({"days": [{"top_items": {}}]})");
-    QTest::newRow("top item is_important as text") << QByteArray(R"({"days": [{"top_items": [{"is_important": "yes"}]}]})");
+    QTest::newRow("top item is_important as text")
+        << QByteArray(R"({"days": [{"top_items": [{"is_important": "yes"}]}]})");
     QTest::newRow("top item id as number") << QByteArray(R"({"days": [{"top_items": [{"id": 7}]}]})");
-    QTest::newRow("top item confidence as text") << QByteArray(R"({"days": [{"top_items": [{"confidence": "high"}]}]})");
+    QTest::newRow("top item confidence as text")
+        << QByteArray(R"({"days": [{"top_items": [{"confidence": "high"}]}]})");
 }
 
 void HistoryModelsTest::wrongJsonTypeFails()
@@ -107,12 +109,18 @@ void HistoryModelsTest::wrongJsonTypeFails()
 void HistoryModelsTest::summaryRoundTripsThroughJson()
 {
     const HistoryDay day = HistoryDay().copyWith({
-        .date = u"2024-05-01"_s, .itemCount = 12, .importantCount = 2,
+        .date = u"2024-05-01"_s,
+        .itemCount = 12,
+        .importantCount = 2,
         .topItems = QList<HistoryTopItem>{HistoryTopItem().copyWith({.title = u"芯片"_s, .isImportant = true})},
     });
     const HistorySummary summary = HistorySummary().copyWith({
-        .startDate = u"2024-04-02"_s, .endDate = u"2024-05-01"_s, .windowDays = 7,
-        .headline = u"标题"_s, .keyPoints = QStringList{u"一"_s}, .method = u"llm"_s,
+        .startDate = u"2024-04-02"_s,
+        .endDate = u"2024-05-01"_s,
+        .windowDays = 7,
+        .headline = u"标题"_s,
+        .keyPoints = QStringList{u"一"_s},
+        .method = u"llm"_s,
         .days = QList<HistoryDay>{day, HistoryDay()},
     });
     QCOMPARE(HistorySummary::fromJson(summary.toJson()), summary);

@@ -41,8 +41,11 @@ void SearchModelsTest::hitReadsEveryFieldWithDefaults()
     QCOMPARE(SearchHit::fromJson(jsonObject(R"({"id": null, "title": null})")), SearchHit());
     const SearchHit hit = SearchHit::fromJson(jsonObject(R"({"id": "h1", "title": "芯片", "summary": "摘要",
         "source_name": "新华社", "url": "https:\/\/x.example/a", "published_at": "2024-05-01 08:00", "score": 3})"));
-    QCOMPARE(hit, SearchHit().copyWith({.id = u"h1"_s, .title = u"芯片"_s, .summary = u"摘要"_s,
-                                        .sourceName = u"新华社"_s, .url = u"https://x.example/a"_s,
+    QCOMPARE(hit, SearchHit().copyWith({.id = u"h1"_s,
+                                        .title = u"芯片"_s,
+                                        .summary = u"摘要"_s,
+                                        .sourceName = u"新华社"_s,
+                                        .url = u"https://x.example/a"_s,
                                         .publishedAt = u"2024-05-01 08:00"_s}));
 }
 
@@ -78,21 +81,19 @@ void SearchModelsTest::pageTotalsAndTruncation_data()
     QTest::newRow("empty second page without total")
         << QByteArray(R"({"hits": []})") << qint64(20) << QStringList() << qint64(20) << false;
     QTest::newRow("no hits key") << QByteArray("{}") << qint64(0) << QStringList() << qint64(0) << false;
-    QTest::newRow("offset from the answer")
-        << QByteArray(R"({"hits": )" + hitsJson(2) + R"(, "offset": 40.6})") << qint64(20)
-        << QStringList{u"0"_s, u"1"_s} << qint64(42) << false;
+    QTest::newRow("offset from the answer") << QByteArray(R"({"hits": )" + hitsJson(2) + R"(, "offset": 40.6})")
+                                            << qint64(20) << QStringList{u"0"_s, u"1"_s} << qint64(42) << false;
     QTest::newRow("answer's total and truncated win")
         << QByteArray(R"({"hits": )" + hitsJson(3) + R"(, "total": 99.9, "truncated": true})") << qint64(0)
         << QStringList{u"0"_s, u"1"_s, u"2"_s} << qint64(99) << true;
     QTest::newRow("truncated false on a full page")
-        << QByteArray(R"({"hits": )" + hitsJson(20) + R"(, "truncated": false, "total": null})") << qint64(0)
-        << twenty << qint64(20) << false;
+        << QByteArray(R"({"hits": )" + hitsJson(20) + R"(, "truncated": false, "total": null})") << qint64(0) << twenty
+        << qint64(20) << false;
     QTest::newRow("an offset at the end of the range saturates")
         << QByteArray(R"({"hits": )" + hitsJson(2) + "}") << std::numeric_limits<qint64>::max() - 1
         << QStringList{u"0"_s, u"1"_s} << std::numeric_limits<qint64>::max() << false;
-    QTest::newRow("non-object hits skipped")
-        << QByteArray(R"({"hits": ["x", {"id": "a"}, 3, null, {"id": "b"}]})") << qint64(0)
-        << QStringList{u"a"_s, u"b"_s} << qint64(2) << false;
+    QTest::newRow("non-object hits skipped") << QByteArray(R"({"hits": ["x", {"id": "a"}, 3, null, {"id": "b"}]})")
+                                             << qint64(0) << QStringList{u"a"_s, u"b"_s} << qint64(2) << false;
 }
 
 void SearchModelsTest::pageTotalsAndTruncation()

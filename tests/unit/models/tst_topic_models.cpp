@@ -31,16 +31,20 @@ void TopicModelsTest::topicReadsWithDefaults_data()
 
     QTest::newRow("empty object reads as an enabled custom topic") << QByteArray("{}") << TopicItem();
     QTest::newRow("null keys") << QByteArray(R"({"id": null, "name": null, "keywords": null,
-        "is_preset": null, "enabled": null, "description": null})") << TopicItem();
-    QTest::newRow("full topic")
-        << QByteArray(R"({"id": "t1", "name": "新能源", "keywords": ["电池", "光伏"], "is_preset": true,
+        "is_preset": null, "enabled": null, "description": null})")
+                               << TopicItem();
+    QTest::newRow("full topic") << QByteArray(
+        R"({"id": "t1", "name": "新能源", "keywords": ["电池", "光伏"], "is_preset": true,
                           "enabled": false, "description": "行业预设"})")
-        << TopicItem().copyWith({.id = u"t1"_s, .name = u"新能源"_s, .keywords = QStringList{u"电池"_s, u"光伏"_s},
-                                 .isPreset = true, .enabled = false, .description = u"行业预设"_s});
+                                << TopicItem().copyWith({.id = u"t1"_s,
+                                                         .name = u"新能源"_s,
+                                                         .keywords = QStringList{u"电池"_s, u"光伏"_s},
+                                                         .isPreset = true,
+                                                         .enabled = false,
+                                                         .description = u"行业预设"_s});
     QTest::newRow("keywords as text") << QByteArray(R"({"keywords": "电池"})") << TopicItem();
-    QTest::newRow("keywords with a number and a null")
-        << QByteArray(R"({"keywords": ["电池", 3, null]})")
-        << TopicItem().copyWith({.keywords = QStringList{u"电池"_s}});
+    QTest::newRow("keywords with a number and a null") << QByteArray(R"({"keywords": ["电池", 3, null]})")
+                                                       << TopicItem().copyWith({.keywords = QStringList{u"电池"_s}});
 }
 
 void TopicModelsTest::topicReadsWithDefaults()
@@ -74,8 +78,8 @@ void TopicModelsTest::presetBundleReads_data()
     QTest::addColumn<qint64>("maxTopics");
 
     QTest::newRow("empty object") << QByteArray("{}") << QStringList() << qint64(20);
-    QTest::newRow("null presets and limit") << QByteArray(R"({"presets": null, "max_topics": null})")
-                                            << QStringList() << qint64(20);
+    QTest::newRow("null presets and limit")
+        << QByteArray(R"({"presets": null, "max_topics": null})") << QStringList() << qint64(20);
     QTest::newRow("whole-number double") << QByteArray(R"({"max_topics": 30.0})") << QStringList() << qint64(30);
     QTest::newRow("fraction cut") << QByteArray(R"({"max_topics": 20.9})") << QStringList() << qint64(20);
     QTest::newRow("presets in order, non-objects skipped")
@@ -115,8 +119,8 @@ void TopicModelsTest::presetBundleWrongJsonTypeFails()
 
 void TopicModelsTest::recordsRoundTripThroughJson()
 {
-    const TopicItem topic = TopicItem().copyWith({.id = u"t"_s, .name = u"芯片"_s, .keywords = QStringList{u"a"_s},
-                                                  .enabled = false, .description = QString()});
+    const TopicItem topic = TopicItem().copyWith(
+        {.id = u"t"_s, .name = u"芯片"_s, .keywords = QStringList{u"a"_s}, .enabled = false, .description = QString()});
     QCOMPARE(TopicItem::fromJson(topic.toJson()), topic);
     QCOMPARE(TopicItem::fromJson(TopicItem().toJson()), TopicItem());
 

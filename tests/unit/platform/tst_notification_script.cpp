@@ -45,8 +45,10 @@ void NotificationScriptTest::textsReachTheScriptOnlyAsBase64_data()
     QTest::addColumn<QByteArray>("title");
     QTest::addColumn<QByteArray>("body");
 
-    QTest::newRow("the product's texts") << QByteArray(NotificationScript::title.data(), NotificationScript::title.size())
-                                         << QByteArray(NotificationScript::text.data(), NotificationScript::text.size());
+    QTest::newRow("the product's texts") << QByteArray(NotificationScript::title.data(),
+                                                       NotificationScript::title.size())
+                                         << QByteArray(NotificationScript::text.data(),
+                                                       NotificationScript::text.size());
     QTest::newRow("quotes and line breaks") << QByteArray("it's \"x\"') ; Remove-Item") << QByteArray("a\r\nb\n$(c)");
     QTest::newRow("placeholders as text") << QByteArray("__BODY__") << QByteArray("__TITLE__");
     QTest::newRow("empty") << QByteArray() << QByteArray();

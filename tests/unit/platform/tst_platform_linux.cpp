@@ -41,17 +41,16 @@ QStringList recorded(const QString &path)
 }
 
 // A bus that only this test uses; no service files, so nothing is started on demand.
-const char kBusConfig[] =
-    "<busconfig>\n"
-    "  <type>session</type>\n"
-    "  <listen>unix:dir=%1</listen>\n"
-    "  <auth>EXTERNAL</auth>\n"
-    "  <policy context='default'>\n"
-    "    <allow send_destination='*' eavesdrop='true'/>\n"
-    "    <allow eavesdrop='true'/>\n"
-    "    <allow own='*'/>\n"
-    "  </policy>\n"
-    "</busconfig>\n";
+const char kBusConfig[] = "<busconfig>\n"
+                          "  <type>session</type>\n"
+                          "  <listen>unix:dir=%1</listen>\n"
+                          "  <auth>EXTERNAL</auth>\n"
+                          "  <policy context='default'>\n"
+                          "    <allow send_destination='*' eavesdrop='true'/>\n"
+                          "    <allow eavesdrop='true'/>\n"
+                          "    <allow own='*'/>\n"
+                          "  </policy>\n"
+                          "</busconfig>\n";
 
 } // namespace
 
@@ -119,9 +118,8 @@ void PlatformLinuxTest::initTestCase()
     QVERIFY(config.open(QIODevice::WriteOnly));
     config.write(QString::fromUtf8(kBusConfig).arg(m_busDir.path()).toUtf8());
     config.close();
-    m_bus.start(QStringLiteral("dbus-daemon"),
-                {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                 QStringLiteral("--print-address")});
+    m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
+                                                QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     QVERIFY2(m_bus.waitForStarted(), "dbus-daemon cannot be started");
     QTRY_VERIFY(m_bus.canReadLine());
     m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
@@ -139,7 +137,8 @@ void PlatformLinuxTest::cleanupTestCase()
 void PlatformLinuxTest::openExternalStartsTheLauncherWithTheTrimmedAddress()
 {
     QVERIFY(openExternal(" \u3000https://example.com/新闻?id=1 \n"));
-    QTRY_COMPARE(recorded(record(QStringLiteral("xdg-open"))), QStringList{QStringLiteral("https://example.com/新闻?id=1")});
+    QTRY_COMPARE(recorded(record(QStringLiteral("xdg-open"))),
+                 QStringList{QStringLiteral("https://example.com/新闻?id=1")});
     QFile::remove(record(QStringLiteral("xdg-open")));
 }
 
@@ -222,7 +221,8 @@ void PlatformLinuxTest::notificationNeverWaitsOnTheWindowsThread()
     // The service answers from this very thread: had show() waited for the bus, the service
     // could not have answered and the notification would have timed out.
     FakeNotifications notifications;
-    QDBusConnection serviceSide = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("same-thread-notifications"));
+    QDBusConnection serviceSide = QDBusConnection::connectToBus(m_busAddress,
+                                                                QStringLiteral("same-thread-notifications"));
     QVERIFY(serviceSide.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
                                        QDBusConnection::ExportAllSlots));
     QVERIFY(serviceSide.registerService(kNotificationService));

@@ -78,13 +78,15 @@ public:
     // Loads the application module and enters it with the project's arguments.
     bool Start()
     {
-        const std::wstring path =
-            programFolder() + std::wstring(project.applicationModulePath.begin(), project.applicationModulePath.end());
+        const std::wstring path = programFolder()
+                                  + std::wstring(project.applicationModulePath.begin(),
+                                                 project.applicationModulePath.end());
         module = LoadLibraryW(path.c_str());
         if (module == nullptr)
             return false;
         using Entry = int (*)(int, const char *const *);
-        const auto entry = reinterpret_cast<Entry>(reinterpret_cast<void *>(GetProcAddress(module, "tidewell_stand_in_main")));
+        const auto entry = reinterpret_cast<Entry>(
+            reinterpret_cast<void *>(GetProcAddress(module, "tidewell_stand_in_main")));
         if (entry == nullptr)
             return false;
         std::vector<const char *> arguments;

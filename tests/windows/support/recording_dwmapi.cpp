@@ -19,8 +19,8 @@ int g_count = 0;
 
 } // namespace
 
-extern "C" __declspec(dllexport) HRESULT WINAPI DwmSetWindowAttribute(HWND window, DWORD attribute, LPCVOID data,
-                                                                       DWORD size)
+extern "C" __declspec(dllexport) HRESULT WINAPI
+    DwmSetWindowAttribute(HWND window, DWORD attribute, LPCVOID data, DWORD size)
 {
     g_last = {window, attribute, size == sizeof(BOOL) ? *static_cast<const BOOL *>(data) : -1};
     ++g_count;

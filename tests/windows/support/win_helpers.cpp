@@ -50,8 +50,8 @@ TempFolder::TempFolder()
     GetTempPathW(MAX_PATH, base);
     static int counter = 0;
     for (;;) {
-        m_path = std::wstring(base) + L"tidewell-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                 std::to_wstring(++counter);
+        m_path = std::wstring(base) + L"tidewell-test-" + std::to_wstring(GetCurrentProcessId()) + L"-"
+                 + std::to_wstring(++counter);
         if (CreateDirectoryW(m_path.c_str(), nullptr))
             break;
     }

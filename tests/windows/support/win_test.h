@@ -30,8 +30,7 @@ struct Registrar
 
 // Ends the current case after a failed REQUIRE.
 struct Abort
-{
-};
+{};
 
 inline int &failedChecks()
 {
@@ -48,7 +47,7 @@ inline bool check(bool ok, const char *expression, const char *file, int line)
     return ok;
 }
 
-template <typename T>
+template<typename T>
 std::string show(const T &value)
 {
     std::ostringstream out;
@@ -59,7 +58,7 @@ std::string show(const T &value)
     return out.str();
 }
 
-template <typename A, typename B>
+template<typename A, typename B>
 bool checkEqual(const A &actual, const B &expected, const char *actualText, const char *expectedText, const char *file,
                 int line)
 {
@@ -108,17 +107,17 @@ inline int runAll(int argc, char **argv)
 
 } // namespace wintest
 
-#define TEST_CASE(name)                                                  \
-    static void name();                                                  \
-    static const wintest::Registrar name##_registrar(#name, &name);      \
+#define TEST_CASE(name)                                             \
+    static void name();                                             \
+    static const wintest::Registrar name##_registrar(#name, &name); \
     static void name()
 
 #define CHECK(condition) wintest::check(static_cast<bool>(condition), #condition, __FILE__, __LINE__)
 #define CHECK_EQ(actual, expected) wintest::checkEqual((actual), (expected), #actual, #expected, __FILE__, __LINE__)
-#define REQUIRE(condition)                                                        \
-    do {                                                                          \
+#define REQUIRE(condition)                                                                 \
+    do {                                                                                   \
         if (!wintest::check(static_cast<bool>(condition), #condition, __FILE__, __LINE__)) \
-            throw wintest::Abort{};                                               \
+            throw wintest::Abort{};                                                        \
     } while (false)
 
 #define WINTEST_MAIN()                      \

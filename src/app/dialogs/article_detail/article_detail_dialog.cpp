@@ -36,8 +36,7 @@ constexpr RelativeFont::Size kSmall{0.9};
 // A wrapping line in one of the dialog's sizes (relative to the dialog's font).
 QLabel *textLine(const QString &text, RelativeFont::Size size, Ink colour, QWidget *parent)
 {
-    return WidgetLook::label(text, {.color = colour, .scale = size.scale, .weight = size.weight, .wrap = true},
-                             parent);
+    return WidgetLook::label(text, {.color = colour, .scale = size.scale, .weight = size.weight, .wrap = true}, parent);
 }
 
 // A key point: the bullet, and beside it the text, which keeps its indent when it wraps.
@@ -57,7 +56,8 @@ QWidget *bulletLine(const QString &text, RelativeFont::Size font, Ink colour, QW
 
 } // namespace
 
-ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent) : QDialog(parent)
+ArticleDetailDialog::ArticleDetailDialog(const BriefItem &item, QWidget *parent)
+    : QDialog(parent)
 {
     setWindowTitle(item.displayTitle());
     WidgetLook::fill(*this, Ink::Dialog);
@@ -225,9 +225,8 @@ void ArticleDetailDialog::addOriginalBlock(QVBoxLayout *column, const BriefItem 
     auto *divider = new QFrame(block);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
-    WidgetLook::setStyleSheet(*divider, [] {
-        return QStringLiteral("background-color: %1; border: none;").arg(ink(Ink::Divider).name());
-    });
+    WidgetLook::setStyleSheet(
+        *divider, [] { return QStringLiteral("background-color: %1; border: none;").arg(ink(Ink::Divider).name()); });
     layout->addWidget(divider);
 
     const Ink muted = Ink::Secondary; // a muted blue-grey

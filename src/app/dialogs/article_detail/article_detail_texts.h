@@ -20,8 +20,8 @@ inline const QString sourcesHeading = QStringLiteral("信源");
 inline const QString noSources = QStringLiteral("（后端未提供信源）");
 // Between a source's domain and its address.
 inline const QString sourceUrlSeparator = QStringLiteral("  ");
-inline const QString notice =
-    QStringLiteral("内容由程序聚合公开信息并由 AI / 规则辅助提炼，可能存在误差；不构成投资建议，请以原始来源为准。");
+inline const QString notice = QStringLiteral(
+    "内容由程序聚合公开信息并由 AI / 规则辅助提炼，可能存在误差；不构成投资建议，请以原始来源为准。");
 inline const QString close = QStringLiteral("关闭");
 // Reading the item aloud, in the language shown or in its own.
 inline const QString readAloud = QStringLiteral("朗读");

@@ -50,9 +50,12 @@ QWidget *centred(QWidget *child)
 } // namespace
 
 CloudSearchDialog::CloudSearchDialog(BackendApi &api, QString query, QWidget *parent, LinkOpener openLink)
-    : QDialog(parent), m_api(api), m_query(std::move(query)),
-      m_openLink(openLink ? std::move(openLink) : LinkOpener(openInBrowser)), m_content(new QStackedWidget(this)),
-      m_frame(*this, m_content)
+    : QDialog(parent)
+    , m_api(api)
+    , m_query(std::move(query))
+    , m_openLink(openLink ? std::move(openLink) : LinkOpener(openInBrowser))
+    , m_content(new QStackedWidget(this))
+    , m_frame(*this, m_content)
 {
     setObjectName(QStringLiteral("cloudSearchDialog"));
     // The hits are reading text: the dialog follows the chosen size.
@@ -128,8 +131,7 @@ QWidget *CloudSearchDialog::buildFooter()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    m_loadMoreErrorLine =
-        WidgetLook::label(QString(), {.color = Ink::Error, .scale = kSmall, .wrap = true}, footer);
+    m_loadMoreErrorLine = WidgetLook::label(QString(), {.color = Ink::Error, .scale = kSmall, .wrap = true}, footer);
     m_loadMoreErrorLine->setObjectName(QStringLiteral("cloudSearchLoadMoreError"));
     m_loadMoreErrorLine->setAlignment(Qt::AlignCenter);
     column->addWidget(m_loadMoreErrorLine);

@@ -46,9 +46,10 @@ struct HistoryDayCard::Layout
 };
 
 HistoryDayCard::HistoryDayCard(const HistoryDay &day, bool current, QWidget *parent)
-    : QAbstractButton(parent), m_date(day.date()),
-      m_counts(QString::number(day.itemCount()) + T::countSuffix + QString::number(day.importantCount())),
-      m_current(current)
+    : QAbstractButton(parent)
+    , m_date(day.date())
+    , m_counts(QString::number(day.itemCount()) + T::countSuffix + QString::number(day.importantCount()))
+    , m_current(current)
 {
     const QList<HistoryTopItem> &items = day.topItems();
     for (qsizetype i = 0; i < items.size() && i < shownTopItems; ++i)

@@ -30,8 +30,11 @@ constexpr int kDefaultWindowDays = 30;
 } // namespace
 
 HistoryDialog::HistoryDialog(BackendApi &api, std::optional<QString> currentDate, QWidget *parent)
-    : QDialog(parent), m_api(api), m_currentDate(std::move(currentDate)), m_content(new QStackedWidget(this)),
-      m_frame(*this, m_content)
+    : QDialog(parent)
+    , m_api(api)
+    , m_currentDate(std::move(currentDate))
+    , m_content(new QStackedWidget(this))
+    , m_frame(*this, m_content)
 {
     setObjectName(QStringLiteral("historyDialog"));
     // The days and their headlines are reading text: the dialog follows the chosen size.

@@ -10,7 +10,8 @@
 
 namespace T = HistoryTexts;
 
-HistorySummaryCard::HistorySummaryCard(const HistorySummary &summary, QWidget *parent) : QFrame(parent)
+HistorySummaryCard::HistorySummaryCard(const HistorySummary &summary, QWidget *parent)
+    : QFrame(parent)
 {
     setObjectName(QStringLiteral("summaryCard"));
     WidgetLook::setStyleSheet(*this, [] {
@@ -52,8 +53,8 @@ HistorySummaryCard::HistorySummaryCard(const HistorySummary &summary, QWidget *p
         column->addLayout(row);
     }
 
-    auto *method =
-        WidgetLook::label(methodLine(summary.method()), {.color = Ink::Secondary, .scale = 0.85, .wrap = true}, this);
+    auto *method = WidgetLook::label(methodLine(summary.method()),
+                                     {.color = Ink::Secondary, .scale = 0.85, .wrap = true}, this);
     method->setObjectName(QStringLiteral("summaryMethod"));
     column->addWidget(method);
 }

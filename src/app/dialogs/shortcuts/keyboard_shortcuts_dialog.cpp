@@ -46,7 +46,8 @@ QWidget *buildList()
 } // namespace
 
 KeyboardShortcutsDialog::KeyboardShortcutsDialog(QWidget *parent)
-    : QDialog(parent), m_frame(*this, buildList())
+    : QDialog(parent)
+    , m_frame(*this, buildList())
 {
     setObjectName(QStringLiteral("keyboardShortcutsDialog"));
     m_frame.setTitle(T::title);

@@ -40,9 +40,8 @@ QLabel *addPoint(QVBoxLayout *column, QWidget *parent)
     auto *marker = new QWidget(parent);
     marker->setFixedSize(kMarkerSide, kMarkerSide);
     marker->setAttribute(Qt::WA_StyledBackground);
-    WidgetLook::setStyleSheet(*marker, [] {
-        return QStringLiteral("background: %1; border-radius: 1px;").arg(ink(Ink::Accent).name());
-    });
+    WidgetLook::setStyleSheet(
+        *marker, [] { return QStringLiteral("background: %1; border-radius: 1px;").arg(ink(Ink::Accent).name()); });
 
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
@@ -59,15 +58,18 @@ QLabel *addPoint(QVBoxLayout *column, QWidget *parent)
 } // namespace
 
 WelcomeDialog::WelcomeDialog(QWidget *parent)
-    : QDialog(parent), m_scroll(new QScrollArea(this)), m_content(new QWidget),
-      m_progress(new WelcomeProgress(slideCount, m_content)), m_skip(new QPushButton(T::skip, m_content)),
-      m_badge(new QLabel(m_content)),
-      m_step(WidgetLook::label(
-          QString(), {.color = Ink::Secondary, .scale = 0.8, .weight = QFont::Bold, .wrap = true}, m_content)),
-      m_title(WidgetLook::label(
-          QString(), {.color = Ink::Heading, .scale = 1.7, .weight = QFont::Bold, .wrap = true}, m_content)),
-      m_body(WidgetLook::label(QString(), {.color = Ink::Body, .scale = 1.05, .wrap = true}, m_content)),
-      m_next(new QPushButton(m_content))
+    : QDialog(parent)
+    , m_scroll(new QScrollArea(this))
+    , m_content(new QWidget)
+    , m_progress(new WelcomeProgress(slideCount, m_content))
+    , m_skip(new QPushButton(T::skip, m_content))
+    , m_badge(new QLabel(m_content))
+    , m_step(WidgetLook::label(QString(), {.color = Ink::Secondary, .scale = 0.8, .weight = QFont::Bold, .wrap = true},
+                               m_content))
+    , m_title(WidgetLook::label(QString(), {.color = Ink::Heading, .scale = 1.7, .weight = QFont::Bold, .wrap = true},
+                                m_content))
+    , m_body(WidgetLook::label(QString(), {.color = Ink::Body, .scale = 1.05, .wrap = true}, m_content))
+    , m_next(new QPushButton(m_content))
 {
     setObjectName(QStringLiteral("welcomeDialog"));
     setWindowTitle(T::windowTitle);
@@ -138,8 +140,7 @@ WelcomeDialog::WelcomeDialog(QWidget *parent)
     column->addWidget(m_next);
     column->addSpacing(12);
 
-    QLabel *hint =
-        WidgetLook::label(T::rewatchHint, {.color = Ink::Secondary, .scale = 0.85, .wrap = true}, m_content);
+    QLabel *hint = WidgetLook::label(T::rewatchHint, {.color = Ink::Secondary, .scale = 0.85, .wrap = true}, m_content);
     hint->setObjectName(QStringLiteral("welcomeHint"));
     hint->setAlignment(Qt::AlignCenter);
     column->addWidget(hint);

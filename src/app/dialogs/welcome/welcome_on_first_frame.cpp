@@ -13,7 +13,9 @@ void WelcomeOnFirstFrame::install(QWidget *root, OnboardingPrefs prefs)
 }
 
 WelcomeOnFirstFrame::WelcomeOnFirstFrame(QWidget *root, OnboardingPrefs prefs)
-    : QObject(root), m_root(root), m_prefs(std::move(prefs))
+    : QObject(root)
+    , m_root(root)
+    , m_prefs(std::move(prefs))
 {
     root->installEventFilter(this);
 }

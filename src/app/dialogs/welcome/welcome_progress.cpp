@@ -16,7 +16,9 @@ constexpr int kGap = 6;
 
 } // namespace
 
-WelcomeProgress::WelcomeProgress(int count, QWidget *parent) : QWidget(parent), m_count(count)
+WelcomeProgress::WelcomeProgress(int count, QWidget *parent)
+    : QWidget(parent)
+    , m_count(count)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCurrent(0);

@@ -17,7 +17,10 @@ QFont scaled(const QFont &base, double factor)
 } // namespace
 
 BriefCardFonts::BriefCardFonts(const QFont &base)
-    : title(scaled(base, titleScale)), body(base), small(scaled(base, smallScale)), chip(CompactChip::chipFont(base))
+    : title(scaled(base, titleScale))
+    , body(base)
+    , small(scaled(base, smallScale))
+    , chip(CompactChip::chipFont(base))
 {
     title.setBold(true);
 }

@@ -11,7 +11,7 @@ struct BriefCardFonts final
     static constexpr qreal smallScale = 0.9;
 
     QFont title; // bold, a little larger
-    QFont body;  // summary, key points, impact
+    QFont body; // summary, key points, impact
     QFont small; // read mark, translation note, sources
     QFont chip;
 

@@ -9,7 +9,9 @@
 
 BriefCardLayout::BriefCardLayout(const BriefCardContent &content, int width, const BriefCardFonts &fonts,
                                  const QString &action)
-    : m_width(width), m_contentWidth(qMax(1, width - 2 * padding)), m_chipFont(fonts.chip)
+    : m_width(width)
+    , m_contentWidth(qMax(1, width - 2 * padding))
+    , m_chipFont(fonts.chip)
 {
     int y = padding;
 
@@ -32,8 +34,9 @@ BriefCardLayout::BriefCardLayout(const BriefCardContent &content, int width, con
     y += titleHeight;
 
     if (!content.translationNote.isEmpty())
-        y += sectionSpacing / 2 + addText(Part::TranslationNote, content.translationNote, fonts.small, padding,
-                                          y + sectionSpacing / 2, m_contentWidth);
+        y += sectionSpacing / 2
+             + addText(Part::TranslationNote, content.translationNote, fonts.small, padding, y + sectionSpacing / 2,
+                       m_contentWidth);
 
     y += sectionSpacing;
     y = placeChips(content.badges, fonts.chip, y);
@@ -68,7 +71,8 @@ BriefCardLayout::BriefCardLayout(const BriefCardContent &content, int width, con
     } else {
         // The action keeps its size; the sources wrap in what is left beside it.
         const QFontMetrics small(fonts.small);
-        const QSize actionSize(actionPadding * 2 + actionIconSize + 4 + qCeil(QFontMetricsF(fonts.small).horizontalAdvance(action)),
+        const QSize actionSize(actionPadding * 2 + actionIconSize + 4
+                                   + qCeil(QFontMetricsF(fonts.small).horizontalAdvance(action)),
                                qMax(actionIconSize, small.height()) + 2 * 4);
         const int actionWidth = qMin(actionSize.width(), m_contentWidth);
         const int sourcesWidth = qMax(1, m_contentWidth - actionWidth - actionGap);

@@ -61,7 +61,10 @@ QColor textColour(BriefCardLayout::Part part)
 
 } // namespace
 
-BriefCardTile::BriefCardTile(QObject *parent) : QStyledItemDelegate(parent), m_layouts(cachedLayouts) {}
+BriefCardTile::BriefCardTile(QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_layouts(cachedLayouts)
+{}
 
 BriefCardTile::~BriefCardTile() = default;
 

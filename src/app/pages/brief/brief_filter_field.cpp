@@ -13,7 +13,8 @@
 
 namespace T = BriefPageTexts;
 
-BriefFilterField::BriefFilterField(QWidget *parent) : QLineEdit(parent)
+BriefFilterField::BriefFilterField(QWidget *parent)
+    : QLineEdit(parent)
 {
     setObjectName(QStringLiteral("filterField"));
     setPlaceholderText(T::filterHint);

@@ -22,7 +22,8 @@ QString cssColour(const QColor &colour)
 
 } // namespace
 
-BriefHeader::BriefHeader(const DailyBrief &brief, QWidget *parent) : QWidget(parent)
+BriefHeader::BriefHeader(const DailyBrief &brief, QWidget *parent)
+    : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 8);

@@ -4,7 +4,9 @@
 #include "pages/brief/brief_item_role.h"
 #include "widgets/brief_card_content.h"
 
-BriefListModel::BriefListModel(QObject *parent) : QAbstractListModel(parent) {}
+BriefListModel::BriefListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{}
 
 bool BriefListModel::setContent(const QList<BriefItem> &items, const QList<qsizetype> &shown)
 {

@@ -17,7 +17,9 @@ namespace {
 constexpr int kFirstCardRow = BriefListModel::kLeadRow + 1;
 }
 
-BriefListView::BriefListView(QWidget *parent) : QListView(parent), m_tile(new BriefCardTile(this))
+BriefListView::BriefListView(QWidget *parent)
+    : QListView(parent)
+    , m_tile(new BriefCardTile(this))
 {
     setObjectName(QStringLiteral("briefList"));
     ItemListAccessible::install(this);
@@ -157,9 +159,12 @@ QModelIndex BriefListView::moveCursor(CursorAction action, Qt::KeyboardModifiers
     if (cards == 0)
         return {}; // only the lead row: nothing to move to
     switch (action) {
-    case MoveHome: return cardAt(kFirstCardRow);
-    case MoveEnd: return cardAt(kFirstCardRow + cards - 1);
-    default: break;
+    case MoveHome:
+        return cardAt(kFirstCardRow);
+    case MoveEnd:
+        return cardAt(kFirstCardRow + cards - 1);
+    default:
+        break;
     }
     if (action == MovePageDown || action == MovePageUp)
         return turnPage(action == MovePageDown, cards);
@@ -179,13 +184,13 @@ QModelIndex BriefListView::moveCursor(CursorAction action, Qt::KeyboardModifiers
 QModelIndex BriefListView::turnPage(bool down, int cards)
 {
     QScrollBar *bar = verticalScrollBar();
-    const int target = std::clamp(bar->value() + (down ? 1 : -1) * viewport()->height(), bar->minimum(), bar->maximum());
+    const int target = std::clamp(bar->value() + (down ? 1 : -1) * viewport()->height(), bar->minimum(),
+                                  bar->maximum());
     if (target == bar->value() || !currentIndex().isValid())
         return cardAt(down ? kFirstCardRow + cards - 1 : kFirstCardRow);
     const QRect place = visualRect(currentIndex());
     bar->setValue(target);
-    const QModelIndex there =
-        indexAt(QPoint(place.center().x(), std::clamp(place.top(), 0, viewport()->height() - 1)));
+    const QModelIndex there = indexAt(QPoint(place.center().x(), std::clamp(place.top(), 0, viewport()->height() - 1)));
     if (!there.isValid() || there.row() < kFirstCardRow)
         return firstCardOnScreen();
     return there;
@@ -248,7 +253,8 @@ void BriefListView::hoverAction(const QModelIndex &index)
 
 void BriefListView::mousePressEvent(QMouseEvent *event)
 {
-    const QModelIndex action = event->button() == Qt::LeftButton ? actionAt(event->position().toPoint()) : QModelIndex();
+    const QModelIndex action = event->button() == Qt::LeftButton ? actionAt(event->position().toPoint())
+                                                                 : QModelIndex();
     if (!action.isValid()) {
         m_pressedAction = QPersistentModelIndex();
         QListView::mousePressEvent(event);

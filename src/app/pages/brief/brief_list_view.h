@@ -62,7 +62,7 @@ private:
     struct Place
     {
         QPersistentModelIndex card;
-        int top = 0;    // its top in the viewport
+        int top = 0; // its top in the viewport
         int height = 0; // its height before
         bool measuring = false; // the rows are being measured with the new font
     };

@@ -60,15 +60,14 @@ QWidget *centred(QWidget *child)
 
 bool sameHeader(const DailyBrief &a, const DailyBrief &b)
 {
-    return a.briefDate() == b.briefDate() && a.itemCount() == b.itemCount()
-           && a.verifiedCount() == b.verifiedCount() && a.personalized() == b.personalized()
-           && a.disclaimer() == b.disclaimer();
+    return a.briefDate() == b.briefDate() && a.itemCount() == b.itemCount() && a.verifiedCount() == b.verifiedCount()
+           && a.personalized() == b.personalized() && a.disclaimer() == b.disclaimer();
 }
 
 } // namespace
 
-BriefPage::BriefPage(BackendApi &api, AsyncAction onRefresh,
-                     std::function<void(const QString &itemId)> onMarkRead, QWidget *parent)
+BriefPage::BriefPage(BackendApi &api, AsyncAction onRefresh, std::function<void(const QString &itemId)> onMarkRead,
+                     QWidget *parent)
     : QWidget(parent)
     , m_api(api)
     , m_onRefresh(std::move(onRefresh))
@@ -321,8 +320,8 @@ void BriefPage::redrawStoredCopyNotice(const DailyBrief *shown)
         return;
     }
     const bool failed = !viewedDate() && m_loadState == BriefLoadState::Failed;
-    m_storedNotice->showCopy(*copy, shown->briefDate(), !viewedDate() && !copy->currentDay, failed ? m_error : QString(),
-                             QDateTime::currentDateTime());
+    m_storedNotice->showCopy(*copy, shown->briefDate(), !viewedDate() && !copy->currentDay,
+                             failed ? m_error : QString(), QDateTime::currentDateTime());
     m_storedNotice->show();
 }
 

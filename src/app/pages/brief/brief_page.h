@@ -51,8 +51,8 @@ public:
     // `onRefresh` reloads today's brief, ending when that load has ended; the root reports the
     // outcome through setToday. `onMarkRead` sends an item's read mark without waiting and
     // ignores its failure.
-    BriefPage(BackendApi &api, AsyncAction onRefresh,
-              std::function<void(const QString &itemId)> onMarkRead, QWidget *parent = nullptr);
+    BriefPage(BackendApi &api, AsyncAction onRefresh, std::function<void(const QString &itemId)> onMarkRead,
+              QWidget *parent = nullptr);
     ~BriefPage() override;
 
     // `stored` is set while today's brief is the local store's copy (then a failed load shows

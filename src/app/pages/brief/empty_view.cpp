@@ -6,7 +6,8 @@
 
 namespace T = BriefPageTexts;
 
-EmptyView::EmptyView(std::function<void()> retry, QWidget *parent) : PlaceholderView(parent)
+EmptyView::EmptyView(std::function<void()> retry, QWidget *parent)
+    : PlaceholderView(parent)
 {
     setEmoji(T::emptyEmoji);
     setHeading(T::todayEmpty);

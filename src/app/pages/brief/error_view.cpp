@@ -9,7 +9,8 @@
 
 namespace T = BriefPageTexts;
 
-ErrorView::ErrorView(std::function<void()> retry, QWidget *parent) : PlaceholderView(parent)
+ErrorView::ErrorView(std::function<void()> retry, QWidget *parent)
+    : PlaceholderView(parent)
 {
     setIcon(PaintedIcon::outline(IconShape::CloudOff, Ink::Secondary));
     setHeading(T::todayFailed);

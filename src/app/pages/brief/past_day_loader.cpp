@@ -8,7 +8,10 @@
 
 #include <QPointer>
 
-PastDayLoader::PastDayLoader(BackendApi &api, QObject *parent) : QObject(parent), m_api(api) {}
+PastDayLoader::PastDayLoader(BackendApi &api, QObject *parent)
+    : QObject(parent)
+    , m_api(api)
+{}
 
 namespace {
 

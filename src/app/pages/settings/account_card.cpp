@@ -26,8 +26,8 @@ AccountCard::AccountCard(QWidget *parent)
     ButtonLook::makeFilled(*m_signIn);
     m_signOut->setObjectName(QStringLiteral("signOut"));
     ButtonLook::makeOutlined(*m_signOut);
-    for (QWidget *trailing : {static_cast<QWidget *>(m_busy), static_cast<QWidget *>(m_signIn),
-                              static_cast<QWidget *>(m_signOut)})
+    for (QWidget *trailing :
+         {static_cast<QWidget *>(m_busy), static_cast<QWidget *>(m_signIn), static_cast<QWidget *>(m_signOut)})
         m_account->setTrailing(trailing);
     connect(m_signIn, &QPushButton::clicked, this, &AccountCard::signInRequested);
     connect(m_signOut, &QPushButton::clicked, this, &AccountCard::signOutRequested);
@@ -50,7 +50,7 @@ void AccountCard::setState(const State &state)
     // The button that had the keyboard gives it to the one taking its place.
     const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     m_account->setIcon(state.signedIn ? IconShape::VerifiedUser : IconShape::Person);
-    m_account->setTitle(!state.signedIn            ? T::deviceAccount
+    m_account->setTitle(!state.signedIn          ? T::deviceAccount
                         : !state.email.isEmpty() ? state.email
                                                  : T::signedInFallback);
     m_account->setSubtitle(state.signedIn ? T::signedInHint : T::deviceAccountHint);

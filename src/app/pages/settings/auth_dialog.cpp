@@ -12,7 +12,9 @@
 
 namespace T = SettingsTexts;
 
-AuthDialog::AuthDialog(BackendApi &api, QWidget *parent) : CredentialDialog(parent), m_api(api)
+AuthDialog::AuthDialog(BackendApi &api, QWidget *parent)
+    : CredentialDialog(parent)
+    , m_api(api)
 {
     setObjectName(QStringLiteral("authDialog"));
     m_email = form()->addField(T::email, QStringLiteral("authEmail"), false);
@@ -53,9 +55,12 @@ std::optional<QString> AuthDialog::validate() const
         return T::passwordRequired;
     if (m_registerMode) {
         switch (PasswordRules::check(password)) {
-        case PasswordRules::Problem::TooShort: return T::passwordTooShort;
-        case PasswordRules::Problem::LettersAndDigitsNeeded: return T::passwordNeedsBoth;
-        case PasswordRules::Problem::None: break;
+        case PasswordRules::Problem::TooShort:
+            return T::passwordTooShort;
+        case PasswordRules::Problem::LettersAndDigitsNeeded:
+            return T::passwordNeedsBoth;
+        case PasswordRules::Problem::None:
+            break;
         }
     }
     return std::nullopt;

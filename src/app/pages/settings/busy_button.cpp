@@ -5,7 +5,9 @@
 
 #include <QHBoxLayout>
 
-BusyButton::BusyButton(const QString &label, QWidget *parent) : QPushButton(label, parent), m_label(label)
+BusyButton::BusyButton(const QString &label, QWidget *parent)
+    : QPushButton(label, parent)
+    , m_label(label)
 {
     ButtonLook::makeFilled(*this);
     setAutoDefault(false);

@@ -11,7 +11,9 @@
 
 namespace T = SettingsTexts;
 
-ChangePasswordDialog::ChangePasswordDialog(BackendApi &api, QWidget *parent) : CredentialDialog(parent), m_api(api)
+ChangePasswordDialog::ChangePasswordDialog(BackendApi &api, QWidget *parent)
+    : CredentialDialog(parent)
+    , m_api(api)
 {
     setObjectName(QStringLiteral("changePasswordDialog"));
     frame().setTitle(T::changePasswordTitle);
@@ -34,9 +36,12 @@ std::optional<QString> ChangePasswordDialog::validate() const
     if (current.isEmpty())
         return T::currentPasswordRequired;
     switch (PasswordRules::check(next)) {
-    case PasswordRules::Problem::TooShort: return T::newPasswordTooShort;
-    case PasswordRules::Problem::LettersAndDigitsNeeded: return T::newPasswordNeedsBoth;
-    case PasswordRules::Problem::None: break;
+    case PasswordRules::Problem::TooShort:
+        return T::newPasswordTooShort;
+    case PasswordRules::Problem::LettersAndDigitsNeeded:
+        return T::newPasswordNeedsBoth;
+    case PasswordRules::Problem::None:
+        break;
     }
     if (next == current)
         return T::newPasswordSame;

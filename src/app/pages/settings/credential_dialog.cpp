@@ -10,9 +10,10 @@
 #include <QPushButton>
 
 CredentialDialog::CredentialDialog(QWidget *parent)
-    : QDialog(parent), m_form(new CredentialForm(this)), m_frame(*this, m_form)
-{
-}
+    : QDialog(parent)
+    , m_form(new CredentialForm(this))
+    , m_frame(*this, m_form)
+{}
 
 void CredentialDialog::addActions(const QString &cancelName, const QString &submitName)
 {

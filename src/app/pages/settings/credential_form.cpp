@@ -14,8 +14,9 @@ constexpr char kLabelProperty[] = "tidewellFieldLabel";
 } // namespace
 
 CredentialForm::CredentialForm(QWidget *parent)
-    : QWidget(parent), m_fields(new QVBoxLayout),
-      m_error(WidgetLook::label(QString(), {.color = Ink::Error, .scale = 0.88, .wrap = true}, this))
+    : QWidget(parent)
+    , m_fields(new QVBoxLayout)
+    , m_error(WidgetLook::label(QString(), {.color = Ink::Error, .scale = 0.88, .wrap = true}, this))
 {
     setFixedWidth(width);
     // "•" for every character of a secret field, whatever the style's own choice.

@@ -5,7 +5,10 @@
 
 #include <QPointer>
 
-PreferenceSaver::PreferenceSaver(Send send, QObject *parent) : QObject(parent), m_send(std::move(send)) {}
+PreferenceSaver::PreferenceSaver(Send send, QObject *parent)
+    : QObject(parent)
+    , m_send(std::move(send))
+{}
 
 void PreferenceSaver::reset(std::optional<UserSettings> loaded)
 {

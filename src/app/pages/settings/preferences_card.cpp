@@ -28,7 +28,8 @@ int sliderPosition(double speed)
 
 } // namespace
 
-PreferencesCard::PreferencesCard(QWidget *parent) : SettingsCard(parent)
+PreferencesCard::PreferencesCard(QWidget *parent)
+    : SettingsCard(parent)
 {
     setObjectName(QStringLiteral("preferencesCard"));
 
@@ -128,8 +129,8 @@ void PreferencesCard::speedMoved(int position)
         option.minimum = m_speed->minimum();
         option.maximum = m_speed->maximum();
         option.sliderPosition = position;
-        const QRect handle =
-            m_speed->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, m_speed);
+        const QRect handle = m_speed->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle,
+                                                              m_speed);
         QToolTip::showText(m_speed->mapToGlobal(handle.topLeft()), speedText(*m_speedMoving), m_speed);
     }
 }

@@ -11,7 +11,8 @@ namespace {
 constexpr char kDividerAbove[] = "tidewellDividerAbove";
 }
 
-SettingsCard::SettingsCard(QWidget *parent) : QWidget(parent)
+SettingsCard::SettingsCard(QWidget *parent)
+    : QWidget(parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 4);

@@ -8,7 +8,8 @@
 #include <QMenu>
 
 SettingsChoice::SettingsChoice(QStringList options, QWidget *parent)
-    : QPushButton(parent), m_options(std::move(options))
+    : QPushButton(parent)
+    , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("settingsChoice"));
     setToolTip(SettingsTexts::choose);

@@ -48,14 +48,13 @@
 
 namespace T = SettingsTexts;
 
-
 SettingsPage::SettingsPage(BackendApi &api, AsyncAction onAccountChanged, Desktop desktop, QWidget *parent)
     : LoadingPage(parent)
     , m_api(api)
     , m_onAccountChanged(std::move(onAccountChanged))
     , m_desktop(std::move(desktop))
-    , m_saver(new PreferenceSaver([&api](PreferenceChanges changes) { return api.saveSettings(std::move(changes)); },
-                                  this))
+    , m_saver(
+          new PreferenceSaver([&api](PreferenceChanges changes) { return api.saveSettings(std::move(changes)); }, this))
 {
     setObjectName(QStringLiteral("settingsPage"));
     if (!m_desktop.sendTestNotification)
@@ -96,24 +95,27 @@ QWidget *SettingsPage::buildNormalView()
     cards->addWidget(m_preferences);
     // Kept on this computer, not in the account: it works with the preferences or without.
     cards->addWidget(new AppearanceCard(column));
-    cards->addWidget(buildEntry(T::testNotification, T::testNotificationHint, [this] { testNotification(); },
-                                QStringLiteral("testNotificationRow")));
-    cards->addWidget(buildEntry(T::tutorial, T::tutorialHint,
-                                [this] {
-                                    if (m_desktop.showTutorial)
-                                        detached(m_desktop.showTutorial());
-                                },
-                                QStringLiteral("tutorialRow")));
-    cards->addWidget(buildEntry(T::checkUpdate, T::versionPrefix + UpdateChecker::runningVersion(), [this] { detached(checkUpdate()); },
-                                QStringLiteral("checkUpdateRow")));
+    cards->addWidget(buildEntry(
+        T::testNotification, T::testNotificationHint, [this] { testNotification(); },
+        QStringLiteral("testNotificationRow")));
+    cards->addWidget(buildEntry(
+        T::tutorial, T::tutorialHint,
+        [this] {
+            if (m_desktop.showTutorial)
+                detached(m_desktop.showTutorial());
+        },
+        QStringLiteral("tutorialRow")));
+    cards->addWidget(buildEntry(
+        T::checkUpdate, T::versionPrefix + UpdateChecker::runningVersion(), [this] { detached(checkUpdate()); },
+        QStringLiteral("checkUpdateRow")));
 
-    auto *disclaimer =
-        WidgetLook::label(T::disclaimer, {.color = Ink::Secondary, .scale = 0.85, .wrap = true}, column);
+    auto *disclaimer = WidgetLook::label(T::disclaimer, {.color = Ink::Secondary, .scale = 0.85, .wrap = true}, column);
     disclaimer->setObjectName(QStringLiteral("disclaimer"));
     disclaimer->setContentsMargins(4, 0, 4, 0);
     cards->addWidget(disclaimer);
-    cards->addWidget(buildEntry(T::keyboardShortcuts, T::keyboardShortcutsHint, [this] { detached(showShortcuts()); },
-                                QStringLiteral("keyboardShortcutsRow")));
+    cards->addWidget(buildEntry(
+        T::keyboardShortcuts, T::keyboardShortcutsHint, [this] { detached(showShortcuts()); },
+        QStringLiteral("keyboardShortcutsRow")));
     cards->addStretch(1);
 
     m_scroll->setWidget(column);
@@ -307,9 +309,7 @@ void SettingsPage::updateContent()
     AccountCard::State account;
     account.signedIn = session.has_value();
     if (session)
-        account.email = !session->email().isEmpty() ? session->email()
-                        : settings()                  ? settings()->email()
-                                                      : QString();
+        account.email = !session->email().isEmpty() ? session->email() : settings() ? settings()->email() : QString();
     account.canChangePassword = settings() && settings()->canChangePassword();
     account.busy = m_accountBusy;
     m_account->setState(account);

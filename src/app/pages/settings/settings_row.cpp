@@ -18,10 +18,14 @@ constexpr int kIcon = 22;
 } // namespace
 
 SettingsRow::SettingsRow(std::optional<IconShape> icon, const QString &title, QWidget *parent)
-    : QAbstractButton(parent), m_title(title), m_titleLabel(WidgetLook::label(QString(), {.color = Ink::Heading}, this)),
-      m_subtitle(WidgetLook::label(QString(), {.color = Ink::Secondary, .scale = 0.88}, this)),
-      m_texts(new QVBoxLayout), m_value(WidgetLook::label(QString(), {.color = Ink::Body, .scale = 0.95}, this)),
-      m_trailing(new QHBoxLayout), m_chevron(new DecorativePicture(20, this))
+    : QAbstractButton(parent)
+    , m_title(title)
+    , m_titleLabel(WidgetLook::label(QString(), {.color = Ink::Heading}, this))
+    , m_subtitle(WidgetLook::label(QString(), {.color = Ink::Secondary, .scale = 0.88}, this))
+    , m_texts(new QVBoxLayout)
+    , m_value(WidgetLook::label(QString(), {.color = Ink::Body, .scale = 0.95}, this))
+    , m_trailing(new QHBoxLayout)
+    , m_chevron(new DecorativePicture(20, this))
 {
     SettingsRowAccessible::installFactory();
     setFocusPolicy(Qt::StrongFocus);

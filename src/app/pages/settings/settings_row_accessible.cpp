@@ -8,7 +8,9 @@ void SettingsRowAccessible::installFactory()
     installAccessibleFactory<SettingsRow, SettingsRowAccessible>();
 }
 
-SettingsRowAccessible::SettingsRowAccessible(SettingsRow *row) : QAccessibleWidget(row, QAccessible::Button) {}
+SettingsRowAccessible::SettingsRowAccessible(SettingsRow *row)
+    : QAccessibleWidget(row, QAccessible::Button)
+{}
 
 SettingsRow *SettingsRowAccessible::row() const
 {

@@ -27,9 +27,9 @@ inline const QString timezone = QStringLiteral("时区");
 inline const QString voice = QStringLiteral("朗读音色");
 inline const QString speed = QStringLiteral("朗读倍速");
 inline const QString choose = QStringLiteral("选择");
-inline const QStringList timezones = {QStringLiteral("Asia/Shanghai"), QStringLiteral("Asia/Tokyo"),
+inline const QStringList timezones = {QStringLiteral("Asia/Shanghai"),  QStringLiteral("Asia/Tokyo"),
                                       QStringLiteral("Asia/Singapore"), QStringLiteral("UTC"),
-                                      QStringLiteral("Europe/London"), QStringLiteral("America/New_York")};
+                                      QStringLiteral("Europe/London"),  QStringLiteral("America/New_York")};
 inline const QStringList voices = {QStringLiteral("中文女声"), QStringLiteral("中文男声"), QStringLiteral("英文女声"),
                                    QStringLiteral("英文男声")};
 
@@ -53,7 +53,8 @@ inline const QString keyboardShortcuts = QStringLiteral("键盘快捷键");
 inline const QString keyboardShortcutsHint = QStringLiteral("切换页面、过滤、刷新、字号与全屏的按键");
 inline const QString versionPrefix = QStringLiteral("当前版本 ");
 inline const QString disclaimer = QStringLiteral(
-    "免责声明：本应用聚合公开信息并由 AI 辅助提炼，所有内容仅供参考，不构成任何投资建议。投资决策请以官方披露信息为准。");
+    "免责声明：本应用聚合公开信息并由 AI "
+    "辅助提炼，所有内容仅供参考，不构成任何投资建议。投资决策请以官方披露信息为准。");
 
 // Messages.
 inline const QString saveFailed = QStringLiteral("保存失败：");

@@ -8,7 +8,9 @@
 namespace T = SettingsTexts;
 
 TimePickerDialog::TimePickerDialog(QTime initial, QWidget *parent)
-    : QDialog(parent), m_edit(new QTimeEdit(initial, this)), m_frame(*this, m_edit)
+    : QDialog(parent)
+    , m_edit(new QTimeEdit(initial, this))
+    , m_frame(*this, m_edit)
 {
     setObjectName(QStringLiteral("timePickerDialog"));
     m_frame.setTitle(T::pickTimeTitle);

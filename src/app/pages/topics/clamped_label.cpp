@@ -4,7 +4,9 @@
 
 #include <QPainter>
 
-ClampedLabel::ClampedLabel(int maxLines, QWidget *parent) : QLabel(parent), m_maxLines(maxLines)
+ClampedLabel::ClampedLabel(int maxLines, QWidget *parent)
+    : QLabel(parent)
+    , m_maxLines(maxLines)
 {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

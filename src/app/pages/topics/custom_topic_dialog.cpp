@@ -27,18 +27,19 @@ QLineEdit *field(const QString &objectName, const QString &label, const QString 
 } // namespace
 
 CustomTopicDialog::CustomTopicDialog(QWidget *parent)
-    : QDialog(parent), m_name(field(QStringLiteral("customTopicName"), T::nameLabel, T::nameHint, this)),
-      m_keywords(field(QStringLiteral("customTopicKeywords"), T::keywordsLabel, T::keywordsHint, this)),
-      m_frame(*this, [this] {
-          auto *form = new QWidget(this);
-          auto *layout = new QFormLayout(form);
-          layout->setContentsMargins(0, 0, 0, 0);
-          layout->setVerticalSpacing(12);
-          layout->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-          layout->addRow(T::nameLabel, m_name);
-          layout->addRow(T::keywordsLabel, m_keywords);
-          return form;
-      }())
+    : QDialog(parent)
+    , m_name(field(QStringLiteral("customTopicName"), T::nameLabel, T::nameHint, this))
+    , m_keywords(field(QStringLiteral("customTopicKeywords"), T::keywordsLabel, T::keywordsHint, this))
+    , m_frame(*this, [this] {
+        auto *form = new QWidget(this);
+        auto *layout = new QFormLayout(form);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setVerticalSpacing(12);
+        layout->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        layout->addRow(T::nameLabel, m_name);
+        layout->addRow(T::keywordsLabel, m_keywords);
+        return form;
+    }())
 {
     setObjectName(QStringLiteral("customTopicDialog"));
     m_frame.setTitle(T::customTitle);

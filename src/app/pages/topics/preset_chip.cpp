@@ -12,8 +12,10 @@ constexpr int kPaddingLeft = 10;
 } // namespace
 
 PresetChip::PresetChip(const PresetIndustryItem &preset, QWidget *parent)
-    : QPushButton(preset.name(), parent), m_preset(preset),
-      m_plus(PaintedIcon::icon(IconShape::Add, Ink::AccentText)), m_ring(new ProgressRing(kIcon, this))
+    : QPushButton(preset.name(), parent)
+    , m_preset(preset)
+    , m_plus(PaintedIcon::icon(IconShape::Add, Ink::AccentText))
+    , m_ring(new ProgressRing(kIcon, this))
 {
     setObjectName(QStringLiteral("presetChip"));
     setAccessibleName(preset.name());

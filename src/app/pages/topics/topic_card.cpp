@@ -20,10 +20,13 @@
 namespace T = TopicTexts;
 
 TopicCard::TopicCard(const TopicItem &topic, QWidget *parent)
-    : QWidget(parent), m_name(WidgetLook::label(QString(), {.color = Ink::Heading, .weight = QFont::DemiBold}, this)),
-      m_tag(WidgetLook::label(T::presetTag, {.color = Ink::TagText, .scale = 0.8}, this)),
-      m_subtitle(new ClampedLabel(2, this)), m_switch(new ToggleSwitch(this)), m_ring(new ProgressRing(20, this)),
-      m_delete(new QToolButton(this))
+    : QWidget(parent)
+    , m_name(WidgetLook::label(QString(), {.color = Ink::Heading, .weight = QFont::DemiBold}, this))
+    , m_tag(WidgetLook::label(T::presetTag, {.color = Ink::TagText, .scale = 0.8}, this))
+    , m_subtitle(new ClampedLabel(2, this))
+    , m_switch(new ToggleSwitch(this))
+    , m_ring(new ProgressRing(20, this))
+    , m_delete(new QToolButton(this))
 {
     setObjectName(QStringLiteral("topicCard"));
     auto *row = new QHBoxLayout(this);

@@ -38,7 +38,9 @@ constexpr qint64 kDefaultTopicLimit = 20;
 
 } // namespace
 
-TopicPage::TopicPage(BackendApi &api, QWidget *parent) : LoadingPage(parent), m_api(api)
+TopicPage::TopicPage(BackendApi &api, QWidget *parent)
+    : LoadingPage(parent)
+    , m_api(api)
 {
     setObjectName(QStringLiteral("topicPage"));
     // Topic names, keywords and presets are reading text: the page follows the chosen size.
@@ -85,8 +87,7 @@ QWidget *TopicPage::buildNormalView()
     rows->addSpacing(4);
     rows->addWidget(divider);
 
-    auto *heading =
-        WidgetLook::label(T::presetsHeading, {.color = Ink::Heading, .weight = QFont::DemiBold}, column);
+    auto *heading = WidgetLook::label(T::presetsHeading, {.color = Ink::Heading, .weight = QFont::DemiBold}, column);
     heading->setObjectName(QStringLiteral("presetsHeading"));
     rows->addWidget(heading);
 

@@ -64,7 +64,7 @@ private:
     struct CreateOutcome
     {
         std::optional<QString> failure; // the text form of what failed; none when the topic exists
-        bool reloaded = false;          // the lists were loaded again on the way
+        bool reloaded = false; // the lists were loaded again on the way
     };
     // Awaits the creation of the topic called `name`. When its outcome is unknown (the
     // connection closed after the request went out), the lists are reloaded to find out.
