@@ -258,6 +258,22 @@ private slots:
         QVERIFY(list()->visualRect(row(0)).height() < headerBefore);
     }
 
+    // At the end of the list the card cannot keep its place when the cards shrink: the list
+    // shows its end and paints again all the same.
+    void atTheEndOfTheListSmallerTextLeavesTheListPainting()
+    {
+        QVERIFY(brief()->focusList());
+        QTest::keyClick(list(), Qt::Key_End);
+        const QModelIndex last = list()->currentIndex();
+        QCOMPARE(last.row(), list()->model()->rowCount() - 1);
+
+        Appearance::current().setTextPercent(80);
+        QTRY_VERIFY(measured());
+        QTRY_VERIFY(list()->viewport()->updatesEnabled());
+        QCOMPARE(list()->verticalScrollBar()->value(), list()->verticalScrollBar()->maximum());
+        QVERIFY(list()->viewport()->rect().intersects(list()->visualRect(last)));
+    }
+
     void withoutACurrentCardTheFirstCardOnScreenStays()
     {
         QScrollBar *bar = list()->verticalScrollBar();

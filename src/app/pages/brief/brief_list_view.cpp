@@ -118,7 +118,11 @@ void BriefListView::restorePlace()
     QScrollBar *bar = verticalScrollBar();
     const int target = bar->value() + rect.top() - top;
     bar->setValue(std::min(target, bar->maximum()));
-    if (bar->maximum() >= target)
+    // Held until the rows measured so far reach far enough, or until all of them are measured:
+    // near the end the list may be too short now for the card to stand where it stood.
+    const int rows = model()->rowCount(rootIndex());
+    const bool allMeasured = rows == 0 || visualRect(model()->index(rows - 1, 0, rootIndex())).isValid();
+    if (bar->maximum() >= target || allMeasured)
         releasePlace();
 }
 
