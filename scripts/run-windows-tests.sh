@@ -51,6 +51,7 @@ if [ "${1:-}" = "--inside" ]; then
   # powershell.exe; Wine runs those files only when told they are native.
   run launch launch/tst_launch.exe "WINEDLLOVERRIDES=$WINEDLLOVERRIDES;rundll32.exe,powershell.exe=n"
   run resources tst_resources.exe
+  run thread_exit_order tst_thread_exit_order.exe
   run host_exe tst_host_exe.exe console
   run host_window host/tst_host_window.exe "WINEDLLOVERRIDES=$WINEDLLOVERRIDES;dwmapi=n"
   wineserver -k || true

@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include "engine_log.h"
+#include "engine_application.h"
 #include "system_font_configuration.h"
 
 #include <QApplication>
@@ -10,6 +11,11 @@
 #include <QtGui/private/qfontdatabase_p.h>
 
 namespace engine {
+
+Engine::~Engine()
+{
+    releaseApplication();
+}
 
 Engine::Engine(const EngineProject &project)
     : m_project(project)

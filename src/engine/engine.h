@@ -15,6 +15,8 @@ class Engine final
 {
 public:
     explicit Engine(const EngineProject &project);
+    // Gives up its use of the toolkit's application object (Windows, where the engine made it).
+    ~Engine();
 
     // Loads the module and calls its entry; the module's root widget, or nullptr after the
     // reason went to the log.

@@ -3,6 +3,7 @@
 #include "engine_api.h"
 
 #include "engine.h"
+#include "engine_application.h"
 #include "engine_log.h"
 #include "view_controller.h"
 
@@ -52,6 +53,8 @@ void ResyncOutputStreams()
     std::fflush(stdout);
     std::fflush(stderr);
 }
+
+void releaseApplication() {}
 
 void DestroyViewController(ViewController *controller)
 {

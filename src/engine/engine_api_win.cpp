@@ -5,6 +5,7 @@
 #include "engine_api.h"
 
 #include "engine.h"
+#include "engine_application.h"
 #include "view_controller.h"
 #include "windows_application.h"
 
@@ -76,12 +77,14 @@ void ResyncOutputStreams()
     std::fflush(stderr);
 }
 
+void releaseApplication()
+{
+    WindowsApplication::release();
+}
+
 void DestroyViewController(ViewController *controller)
 {
-    const bool hadEngine = controller && controller->engine();
     delete controller;
-    if (hadEngine)
-        WindowsApplication::release();
 }
 
 } // namespace engine

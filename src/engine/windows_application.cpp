@@ -40,23 +40,29 @@ QString executableFolder()
 
 bool WindowsApplication::acquire()
 {
-    if (g_users++ > 0 || QCoreApplication::instance())
-        return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+    if (QCoreApplication::instance()) {
+        // Ours (another engine's), or one a test made; only a widget application will do.
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return false;
+        ++g_users;
+        return true;
+    }
     // Before the application object: the platform plug-in is loaded by its constructor. Only
     // the program's own folder: never a folder named by the environment or Qt's build prefix.
     const QString folder = executableFolder();
     QCoreApplication::setLibraryPaths(folder.isEmpty() ? QStringList() : QStringList{folder + u"/plugins"});
     // No JIT for regular expressions: a thread that ran a JIT-compiled match keeps its JIT
-    // stack in a thread_local of QtCore, and with the MinGW runtime that thread-local storage
-    // is freed before its destructor runs. A pool thread that ends (idle, or when the
-    // application object goes) then frees a stale pointer: a crash, or the exit hanging on a
-    // lock left taken. Read once, at the first pattern; the program's patterns are short.
+    // stack in a thread_local of QtCore, and with the MinGW runtime a thread_local's destructor
+    // may run after its storage was freed (the host orders them right:
+    // host/win32/thread_exit_order.h); without the JIT there is no such stack at all. Read
+    // once, at the first pattern; the program's patterns are short.
     qputenv("QT_ENABLE_REGEXP_JIT", "0");
     // The toolkit reads the real command line itself on Windows; these only have to outlive it.
     static int argc = 1;
     static char name[] = "tidewell_windows";
     static char *argv[] = {name, nullptr};
     g_application = std::make_unique<QApplication>(argc, argv);
+    g_users = 1;
     // The host decides when the run ends (when its window closes), not the toolkit when its
     // last window happens to close.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -9,6 +9,7 @@
 #include "api/deployment_settings.h"
 #include "api/extra_ca_certificates.h"
 #include "core/data_dir.h"
+#include "thread_exit_order.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -30,8 +31,11 @@ QCoro::Task<std::optional<QString>> signIn(BackendApi &api, QString email, QStri
 
 int main(int argc, char **argv)
 {
-    // As the program does on Windows (engine/windows_application.cpp): no regular-expression
-    // JIT, whose per-thread stack the mingw runtime frees twice when a thread ends.
+    // As the program does (host/win32/main.cpp, engine/windows_application.cpp): the
+    // certificates are read on a pool thread, whose thread_locals must be destroyed before
+    // their storage goes when it ends; and no regular-expression JIT, whose per-thread stack
+    // is such a thread_local.
+    RunThreadLocalDestructorsBeforeTheirStorageGoes();
     qputenv("QT_ENABLE_REGEXP_JIT", "0");
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();

@@ -90,9 +90,9 @@ void BriefStore::prune(const AccountKey &account, const QDateTime &now) const
     const QDate oldestDay = now.toLocalTime().date().addDays(-kKeptDays);
     const QDateTime oldestFetch = now.addDays(-kKeptDays);
     QDir folder(accountFolder(account));
-    // Whatever an interrupted write left behind: writes run one at a time, none is under way.
-    for (const QString &left : folder.entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden))
-        folder.remove(left);
+    // What an interrupted write left behind goes with the next write of that file, which knows
+    // a stale temporary from one under way and from a copy still worth reading
+    // (AtomicFileWriter).
     std::optional<QDate> markerDay;
     if (const std::optional<QByteArray> marker = readWhole(folder.filePath(kTodayMarker), 1024)) {
         if (const std::optional<TodayMarker> today = TodayMarker::decode(*marker, account))

@@ -5,6 +5,7 @@
 #include "api/backend_api.h"
 #include "api/network_exception.h"
 #include "api/unknown_outcome_exception.h"
+#include "core/detached_task.h"
 
 #include <QPointer>
 
@@ -47,15 +48,15 @@ void PendingReadMarks::mark(const QString &itemId)
 {
     const AccountKey account = m_api.accountKey();
     if (account != m_account)
-        useAccount(account); // the account in force changed since the last load
+        detached(useAccount(account)); // the account in force changed since the last load
     if (account.isEmpty()) {
-        sendQuietly(itemId); // no account to keep it for: sent once, as it always was
+        detached(sendQuietly(itemId)); // no account to keep it for: sent once, as it always was
         return;
     }
     // Behind the marks still waiting, so that they go out in the order they were made; the
     // queue goes out now, this mark with it (or once no token is missing any more).
     enqueue(itemId);
-    flush();
+    detached(flush());
 }
 
 QCoro::Task<void> PendingReadMarks::sendQuietly(QString itemId)

@@ -1,11 +1,8 @@
 #include "api/stored_brief_file.h"
 
 #include "core/content_checksum.h"
+#include "core/little_endian.h"
 #include "models/brief_codec.h"
-
-#include <QtEndian>
-
-#include <cstring>
 
 namespace {
 
@@ -21,34 +18,22 @@ struct Header
     quint64 checksum = 0;
 };
 
-template<typename T>
-void put(QByteArray &out, T value)
-{
-    const T little = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char *>(&little), sizeof little);
-}
-
-template<typename T>
-T at(QByteArrayView bytes, qsizetype offset)
-{
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return qFromLittleEndian(value);
-}
+using LittleEndian::append;
+using LittleEndian::readAt;
 
 std::optional<Header> readHeader(QByteArrayView bytes)
 {
     if (bytes.size() < StoredBriefFile::kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return std::nullopt;
     Header header;
-    header.version = at<quint32>(bytes, 8);
+    header.version = readAt<quint32>(bytes, 8);
     if (header.version != BriefCodec::kFormatVersion)
         return std::nullopt;
     header.account = bytes.sliced(16, AccountKey::kSize).toByteArray();
-    header.julianDay = at<qint64>(bytes, 32);
-    header.fetchedAtMs = at<qint64>(bytes, 40);
-    header.payloadSize = at<quint64>(bytes, 48);
-    header.checksum = at<quint64>(bytes, 56);
+    header.julianDay = readAt<qint64>(bytes, 32);
+    header.fetchedAtMs = readAt<qint64>(bytes, 40);
+    header.payloadSize = readAt<quint64>(bytes, 48);
+    header.checksum = readAt<quint64>(bytes, 56);
     return header;
 }
 
@@ -60,13 +45,13 @@ QByteArray StoredBriefFile::encode(const AccountKey &account, QDate day, const S
     QByteArray out;
     out.reserve(kHeaderSize + payload.size());
     out.append(kMagic, sizeof kMagic);
-    put(out, quint32(BriefCodec::kFormatVersion));
-    put(out, quint32(0));
+    append(out, quint32(BriefCodec::kFormatVersion));
+    append(out, quint32(0));
     out.append(account.bytes());
-    put(out, qint64(day.toJulianDay()));
-    put(out, qint64(entry.fetchedAt.toMSecsSinceEpoch()));
-    put(out, quint64(payload.size()));
-    put(out, quint64(ContentChecksum::of(payload)));
+    append(out, qint64(day.toJulianDay()));
+    append(out, qint64(entry.fetchedAt.toMSecsSinceEpoch()));
+    append(out, quint64(payload.size()));
+    append(out, quint64(ContentChecksum::of(payload)));
     Q_ASSERT(out.size() == kHeaderSize);
     out.append(payload);
     return out;

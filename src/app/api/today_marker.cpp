@@ -1,10 +1,7 @@
 #include "api/today_marker.h"
 
 #include "core/content_checksum.h"
-
-#include <QtEndian>
-
-#include <cstring>
+#include "core/little_endian.h"
 
 namespace {
 
@@ -14,20 +11,8 @@ constexpr quint32 kVersion = 1;
 constexpr qsizetype kBodySize = 8 + 4 + 4 + AccountKey::kSize + 8 + 8;
 constexpr qsizetype kSize = kBodySize + 8;
 
-template<typename T>
-void put(QByteArray &out, T value)
-{
-    const T little = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char *>(&little), sizeof little);
-}
-
-template<typename T>
-T at(QByteArrayView bytes, qsizetype offset)
-{
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return qFromLittleEndian(value);
-}
+using LittleEndian::append;
+using LittleEndian::readAt;
 
 } // namespace
 
@@ -35,24 +20,24 @@ QByteArray TodayMarker::encode(const AccountKey &account) const
 {
     QByteArray out;
     out.append(kMagic, sizeof kMagic);
-    put(out, kVersion);
-    put(out, quint32(0));
+    append(out, kVersion);
+    append(out, quint32(0));
     out.append(account.bytes());
-    put(out, qint64(day.toJulianDay()));
-    put(out, qint64(fetchedAt.toMSecsSinceEpoch()));
-    put(out, quint64(ContentChecksum::of(out)));
+    append(out, qint64(day.toJulianDay()));
+    append(out, qint64(fetchedAt.toMSecsSinceEpoch()));
+    append(out, quint64(ContentChecksum::of(out)));
     return out;
 }
 
 std::optional<TodayMarker> TodayMarker::decode(QByteArrayView bytes, const AccountKey &account)
 {
     if (bytes.size() != kSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0
-        || at<quint32>(bytes, 8) != kVersion
-        || at<quint64>(bytes, kBodySize) != ContentChecksum::of(bytes.first(kBodySize))
+        || readAt<quint32>(bytes, 8) != kVersion
+        || readAt<quint64>(bytes, kBodySize) != ContentChecksum::of(bytes.first(kBodySize))
         || bytes.sliced(16, AccountKey::kSize) != account.bytes())
         return std::nullopt;
-    const QDate day = QDate::fromJulianDay(at<qint64>(bytes, 32));
+    const QDate day = QDate::fromJulianDay(readAt<qint64>(bytes, 32));
     if (!day.isValid())
         return std::nullopt;
-    return TodayMarker{day, QDateTime::fromMSecsSinceEpoch(at<qint64>(bytes, 40), Qt::UTC)};
+    return TodayMarker{day, QDateTime::fromMSecsSinceEpoch(readAt<qint64>(bytes, 40), Qt::UTC)};
 }

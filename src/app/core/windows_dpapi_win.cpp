@@ -1,6 +1,7 @@
 // Windows build only: the real per-user data protection through crypt32.dll.
 #include "core/windows_dpapi.h"
 
+#include "core/system_library_win.h"
 #include "core/windows_dpapi_calls.h"
 
 #include <windows.h>
@@ -16,28 +17,17 @@ static_assert(sizeof(WindowsDataBlob) == sizeof(DATA_BLOB));
 static_assert(offsetof(WindowsDataBlob, cbData) == offsetof(DATA_BLOB, cbData));
 static_assert(offsetof(WindowsDataBlob, pbData) == offsetof(DATA_BLOB, pbData));
 
-template<typename Function>
-Function resolve(HMODULE module, const char *name)
-{
-    const FARPROC address = GetProcAddress(module, name);
-    // Through a plain function pointer type, which every function pointer converts to and from.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
-}
-
 // Opened on first use from the system folder only, so that a crypt32.dll beside the
 // executable or in the current folder is never the one handed the token; kept for the life
 // of the process, the libraries are never freed. None when a library or function is missing.
 std::optional<WindowsDpapiFunctions> resolveSystemFunctions()
 {
-    const HMODULE crypt32 = LoadLibraryExW(L"crypt32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    const HMODULE kernel32 = LoadLibraryExW(L"kernel32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (crypt32 == nullptr || kernel32 == nullptr)
-        return std::nullopt;
+    using SystemLibrary::function;
     WindowsDpapiFunctions functions{
-        resolve<WindowsDpapiFunctions::LocalAllocFunction>(kernel32, "LocalAlloc"),
-        resolve<WindowsDpapiFunctions::LocalFreeFunction>(kernel32, "LocalFree"),
-        resolve<WindowsDpapiFunctions::CryptProtectDataFunction>(crypt32, "CryptProtectData"),
-        resolve<WindowsDpapiFunctions::CryptUnprotectDataFunction>(crypt32, "CryptUnprotectData"),
+        function<WindowsDpapiFunctions::LocalAllocFunction>(L"kernel32.dll", "LocalAlloc"),
+        function<WindowsDpapiFunctions::LocalFreeFunction>(L"kernel32.dll", "LocalFree"),
+        function<WindowsDpapiFunctions::CryptProtectDataFunction>(L"crypt32.dll", "CryptProtectData"),
+        function<WindowsDpapiFunctions::CryptUnprotectDataFunction>(L"crypt32.dll", "CryptUnprotectData"),
     };
     if (functions.localAlloc == nullptr || functions.localFree == nullptr || functions.cryptProtectData == nullptr
         || functions.cryptUnprotectData == nullptr)

@@ -1,10 +1,10 @@
 #include "models/brief_codec.h"
 
+#include "core/little_endian.h"
+
 #include "core/packed_texts.h"
 #include "core/parallel_conversion.h"
 #include "core/tidewell_exception.h"
-
-#include <QtEndian>
 
 #include <cmath>
 #include <cstring>
@@ -37,8 +37,7 @@ public:
     template<typename T>
     void put(T value)
     {
-        const T little = qToLittleEndian(value);
-        m_out.append(reinterpret_cast<const char *>(&little), sizeof little);
+        LittleEndian::append(m_out, value);
     }
     void putDouble(double value)
     {
@@ -81,9 +80,7 @@ public:
     template<typename T>
     T take()
     {
-        T value;
-        std::memcpy(&value, need(sizeof value), sizeof value);
-        return qFromLittleEndian(value);
+        return LittleEndian::read<T>(need(sizeof(T)));
     }
     double takeDouble()
     {

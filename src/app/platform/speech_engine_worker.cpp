@@ -66,11 +66,19 @@ void SpeechEngineWorker::startEngine()
     m_watchdog = new QTimer(this);
     m_watchdog->setSingleShot(true);
     connect(m_watchdog, &QTimer::timeout, this, [this] {
+        if (m_phase == Phase::Cancelling) {
+            settle(); // the engine never let go either: go on without it
+            return;
+        }
         if (m_phase != Phase::AwaitingBegin)
             return;
         if (m_reports)
             emit pieceFailed(m_active, QStringLiteral("the engine did not begin speaking"));
-        settle();
+        // Stopped, so that a late start of this piece is not taken for the next one's.
+        m_reports = false;
+        m_phase = Phase::Cancelling;
+        m_engine->stop();
+        m_watchdog->start(kBeginTimeoutMs);
     });
 
     if (QTextToSpeech::availableEngines().isEmpty()) {

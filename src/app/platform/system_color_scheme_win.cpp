@@ -2,6 +2,8 @@
 // top-level window hears that it changed. Win32 only.
 #include "platform/system_color_scheme.h"
 
+#include "core/system_library_win.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -14,12 +16,7 @@ using RegGetValueFunction = LSTATUS(WINAPI *)(HKEY, LPCWSTR, LPCWSTR, DWORD, LPD
 // advapi32 from the system folder, resolved on first use and kept for the process.
 RegGetValueFunction regGetValue()
 {
-    static const RegGetValueFunction function = [] {
-        const HMODULE advapi32 = LoadLibraryExW(L"advapi32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return advapi32 == nullptr ? nullptr
-                                   : reinterpret_cast<RegGetValueFunction>(
-                                       reinterpret_cast<void *>(GetProcAddress(advapi32, "RegGetValueW")));
-    }();
+    static const auto function = SystemLibrary::function<RegGetValueFunction>(L"advapi32.dll", "RegGetValueW");
     return function;
 }
 

@@ -1,3 +1,8 @@
 #include "platform/system_setting_events.h"
 
-void SystemSettingEvents::watch(std::function<void()>) {}
+struct SystemSettingEvents::Filter
+{};
+
+SystemSettingEvents::SystemSettingEvents(std::function<void()>) {}
+
+SystemSettingEvents::~SystemSettingEvents() = default;

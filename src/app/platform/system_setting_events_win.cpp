@@ -14,13 +14,10 @@
 
 #include <utility>
 
-namespace {
-
-class SettingFilter final : public QAbstractNativeEventFilter
+struct SystemSettingEvents::Filter final : QAbstractNativeEventFilter
 {
-public:
-    explicit SettingFilter(std::function<void()> windowColorsChanged)
-        : m_windowColorsChanged(std::move(windowColorsChanged))
+    explicit Filter(std::function<void()> colorsChanged)
+        : windowColorsChanged(std::move(colorsChanged))
     {}
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
@@ -31,23 +28,23 @@ public:
         static const UINT appThemeMessage = RegisterWindowMessageA(TIDEWELL_MODULE_APP_THEME_MESSAGE);
         if (appThemeMessage != 0 && msg->message == appThemeMessage)
             SystemColorScheme::systemSettingChanged();
-        else if (msg->message == WM_DWMCOLORIZATIONCOLORCHANGED && m_windowColorsChanged)
-            m_windowColorsChanged();
+        else if (msg->message == WM_DWMCOLORIZATIONCOLORCHANGED && windowColorsChanged)
+            windowColorsChanged();
         return false; // the toolkit goes on with them as well
     }
 
-private:
-    std::function<void()> m_windowColorsChanged;
+    std::function<void()> windowColorsChanged;
 };
 
-} // namespace
-
-void SystemSettingEvents::watch(std::function<void()> windowColorsChanged)
+SystemSettingEvents::SystemSettingEvents(std::function<void()> windowColorsChanged)
+    : m_filter(std::make_unique<Filter>(std::move(windowColorsChanged)))
 {
-    // Lives as long as the application object, which removes its filters when it goes.
-    static SettingFilter *filter = nullptr;
-    if (filter || !QCoreApplication::instance())
-        return;
-    filter = new SettingFilter(std::move(windowColorsChanged));
-    QCoreApplication::instance()->installNativeEventFilter(filter);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installNativeEventFilter(m_filter.get());
+}
+
+SystemSettingEvents::~SystemSettingEvents()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeNativeEventFilter(m_filter.get());
 }

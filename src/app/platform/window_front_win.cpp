@@ -1,22 +1,12 @@
 #include "platform/window_front.h"
 
+#include "core/system_library_win.h"
+
 #include <windows.h>
 
-namespace {
-
 // user32 from the system folder only, resolved on first use and kept for the process.
-template<typename Function>
-Function user32Function(const char *name)
-{
-    static const HMODULE user32 = LoadLibraryExW(L"user32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (user32 == nullptr)
-        return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(user32, name)));
-}
-
-#define TIDEWELL_USER32(name) static const auto name##Call = user32Function<decltype(&::name)>(#name)
-
-} // namespace
+#define TIDEWELL_USER32(name) \
+    static const auto name##Call = SystemLibrary::function<decltype(&::name)>(L"user32.dll", #name)
 
 void WindowFront::raise(std::uintptr_t nativeWindow)
 {

@@ -29,7 +29,7 @@ AppearanceSync::AppearanceSync(QWidget &root, const QString &dataDirectory)
     connect(&appearance, &Appearance::lookChanged, this, &AppearanceSync::paintTitleBar);
     m_writer.setMaxThreadCount(1);
     // The host gives its title bar the system's look again when the window colours change.
-    SystemSettingEvents::watch([this] { paintTitleBar(); });
+    m_settingEvents = std::make_unique<SystemSettingEvents>([this] { paintTitleBar(); });
     // The title bar is set once the window exists, and again when the window that holds it is
     // another: on Windows the host adopts the view after it was made, and shows its window only
     // after the first frame has been painted.

@@ -10,6 +10,7 @@
 class AppearancePrefs;
 class QWidget;
 class SystemColorScheme;
+class SystemSettingEvents;
 
 // Ties the program's appearance to this computer: reads the chosen look and text size from the
 // data folder when made (before the frame is built, so that the first frame is in the right
@@ -41,6 +42,7 @@ private:
     std::uintptr_t m_titleBarOf = 0;
     std::unique_ptr<AppearancePrefs> m_prefs;
     std::unique_ptr<SystemColorScheme> m_system;
+    std::unique_ptr<SystemSettingEvents> m_settingEvents;
     QTimer m_saveTimer;
     // One writer: saves happen in the order they were made.
     QThreadPool m_writer;

@@ -99,7 +99,13 @@ HomeFrame::HomeFrame(BackendApi &api, AsyncAction onRefresh, std::function<void(
     setSelectedIndex(kBriefIndex);
 }
 
-HomeFrame::~HomeFrame() = default;
+HomeFrame::~HomeFrame()
+{
+    // The page holds on to the read-aloud player, a child of the frame made before later pages:
+    // the page goes first.
+    m_briefPage = nullptr;
+    delete m_page.data();
+}
 
 void HomeFrame::setState(const std::optional<DailyBrief> &brief, BriefLoadState state, const QString &error,
                          const std::optional<StoredCopy> &stored)

@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "debug_console.h"
 #include "host_window.h"
+#include "thread_exit_order.h"
 
 #include <windows.h>
 
@@ -42,6 +43,9 @@ int RunHost(const engine::EngineProject &project)
 
 int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t *, int)
 {
+    // First: before the engine, Qt or anything else touches a thread_local.
+    RunThreadLocalDestructorsBeforeTheirStorageGoes();
+
     // Libraries loaded from here on come from the executable's folder and the system folder,
     // never from the current folder or PATH, where anyone may have left a DLL of the same name.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);

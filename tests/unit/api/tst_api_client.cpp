@@ -177,7 +177,8 @@ private slots:
         QSignalSpy ended(server.get(), &TestHttpServer::streamEnded);
 
         QVERIFY(awaitFailure<TransportException>(client->request("GET", "/endless")));
-        QTRY_COMPARE(ended.size(), 1);
+        // The server hears of the close when a write fails, later on a loaded machine (Wine).
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
         QVERIFY(ended.constFirst().at(1).toBool()); // closed by the client
         // The chunk that passed the limit and the few sent while the abort took effect.
         const qint64 sent = ended.constFirst().at(0).toLongLong();
