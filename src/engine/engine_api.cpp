@@ -5,6 +5,9 @@
 #include "engine.h"
 #include "view_controller.h"
 
+#include <cstdio>
+#include <iostream>
+
 namespace engine {
 
 ViewController *CreateViewController(int width, int height, Engine *engine)
@@ -43,6 +46,16 @@ void ForceRedraw(ViewController *controller)
 {
     if (controller)
         controller->forceRedraw();
+}
+
+void ResyncOutputStreams()
+{
+    // The engine shares the C runtime with the host, whose reopened streams it sees as they
+    // are; only what was buffered before has to reach them.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
 }
 
 } // namespace engine

@@ -11,9 +11,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cstdio>
-#include <iostream>
-
 namespace engine {
 
 Engine *CreateEngine(const EngineProject &project)
@@ -42,16 +39,6 @@ unsigned GetDpiForMonitor(NativeMonitor monitor)
     // logical DPI; their product is what Windows calls the monitor's DPI.
     const QScreen *screen = screens.at(int(monitor));
     return unsigned(qRound(screen->logicalDotsPerInch() * screen->devicePixelRatio()));
-}
-
-void ResyncOutputStreams()
-{
-    // The streams are the process's own descriptors on Linux; only buffered output needs
-    // to reach them.
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(stdout);
-    std::fflush(stderr);
 }
 
 void releaseApplication() {}

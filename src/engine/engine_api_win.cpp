@@ -11,9 +11,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <iostream>
-
 namespace engine {
 
 namespace {
@@ -65,16 +62,6 @@ unsigned GetDpiForMonitor(NativeMonitor monitor)
     if (screen)
         ReleaseDC(nullptr, screen);
     return dpi > 0 ? unsigned(dpi) : 96;
-}
-
-void ResyncOutputStreams()
-{
-    // The host reopened the C runtime's standard streams on the new console; this library
-    // shares that runtime, so what is left is to flush what was buffered before.
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(stdout);
-    std::fflush(stderr);
 }
 
 void releaseApplication()

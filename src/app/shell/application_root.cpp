@@ -12,6 +12,7 @@
 #include "platform/speaker.h"
 #include "shell/appearance_sync.h"
 #include "shell/home_frame.h"
+#include "shell/root_texts.h"
 #include "shell/single_instance.h"
 #include "style/theme.h"
 #include "style/widget_look.h"
@@ -34,7 +35,7 @@ QWidget *createSettingsErrorView(const QString &message)
 {
     auto *view = new QWidget;
     auto *layout = new QVBoxLayout(view);
-    auto *title = new QLabel(QStringLiteral("无法启动 Tidewell"));
+    auto *title = new QLabel(RootTexts::cannotStart);
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
     titleFont.setWeight(QFont::DemiBold);

@@ -6,6 +6,7 @@
 #include "core/detached_task.h"
 #include "core/signal_or_destroyed.h"
 #include "models/brief_day.h"
+#include "shell/root_texts.h"
 #include "shell/session_attempt.h"
 
 #include <QPointer>
@@ -193,7 +194,7 @@ QCoro::Task<void> RootState::load()
     } catch (const NetworkException &error) {
         failure = error.message();
     } catch (const std::exception &error) {
-        failure = QStringLiteral("未知错误：") + errorTextForm(error);
+        failure = RootTexts::unknownErrorPrefix + errorTextForm(error);
     }
     if (failure && self)
         self->fail(loadNumber, *failure);

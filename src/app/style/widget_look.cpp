@@ -2,8 +2,11 @@
 
 #include "style/appearance.h"
 #include "style/relative_font.h"
+#include "style/theme.h"
 
 #include <QHash>
+#include <QPainter>
+#include <QPainterPath>
 #include <QLabel>
 #include <QList>
 #include <QWidget>
@@ -108,6 +111,17 @@ void fill(QWidget &widget, Ink ink)
 {
     setColor(widget, QPalette::Window, ink);
     widget.setAutoFillBackground(true);
+}
+
+void paintCard(QWidget &widget)
+{
+    QPainter painter(&widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(widget.rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cardRadius, Theme::cardRadius);
+    painter.fillPath(card, ink(Ink::Card));
+    painter.setPen(QPen(ink(Ink::Border), 1));
+    painter.drawPath(card);
 }
 
 void setStyleSheet(QWidget &widget, std::function<QString()> sheet)

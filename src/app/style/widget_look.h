@@ -23,6 +23,9 @@ void setColor(QWidget &widget, QPalette::ColorRole role, Ink ink);
 void setFixedColor(QWidget &widget, QPalette::ColorRole role, const QColor &colour);
 // The widget paints its whole area in `ink` (a surface, a divider).
 void fill(QWidget &widget, Ink ink);
+// From a widget's paintEvent: its whole area as a card of the look in force (rounded, in the
+// card colour, with the card border).
+void paintCard(QWidget &widget);
 // The widget's style sheet, built from the palette now and at every change of look; a
 // second call replaces the first.
 void setStyleSheet(QWidget &widget, std::function<QString()> sheet);

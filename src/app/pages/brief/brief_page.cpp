@@ -11,11 +11,10 @@
 #include "pages/brief/brief_list_model.h"
 #include "pages/brief/brief_list_view.h"
 #include "pages/brief/brief_page_texts.h"
+#include "pages/brief/brief_placeholders.h"
 #include "pages/brief/brief_read_aloud.h"
 #include "pages/brief/date_banner.h"
 #include "pages/brief/read_aloud_bar.h"
-#include "pages/brief/empty_view.h"
-#include "pages/brief/error_view.h"
 #include "pages/brief/past_day_loader.h"
 #include "pages/brief/stored_copy_notice.h"
 #include "style/button_look.h"
@@ -93,6 +92,14 @@ BriefPage::BriefPage(BackendApi &api, AsyncAction onRefresh, std::function<void(
     column->addWidget(buildBody(), 1);
     m_pages->addWidget(m_content);
 
+    m_placeholders = new BriefPlaceholders(*m_pages, *m_body, this);
+    connect(m_placeholders, &BriefPlaceholders::reloadTodayRequested, this, &BriefPage::reloadToday);
+    connect(m_placeholders, &BriefPlaceholders::retryPastDayRequested, this, [this] {
+        if (viewedDate())
+            detached(loadDate(*viewedDate()));
+    });
+    connect(m_placeholders, &BriefPlaceholders::backToTodayRequested, this, &BriefPage::backToToday);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
@@ -164,61 +171,6 @@ void BriefPage::reloadToday()
         detached(m_onRefresh());
 }
 
-ErrorView *BriefPage::errorView()
-{
-    if (!m_errorView) {
-        m_errorView = new ErrorView([this] { reloadToday(); });
-        m_errorView->setObjectName(QStringLiteral("errorView"));
-        m_pages->addWidget(m_errorView);
-    }
-    return m_errorView;
-}
-
-PlaceholderView *BriefPage::pastErrorView()
-{
-    if (!m_pastErrorView) {
-        m_pastErrorView = new PlaceholderView;
-        m_pastErrorView->setObjectName(QStringLiteral("pastDayErrorView"));
-        m_pastErrorView->setIcon(PaintedIcon::outline(IconShape::HistoryOff, Ink::Secondary));
-        m_pastErrorView->setHeading(T::pastDayFailed);
-        QPushButton *retry = m_pastErrorView->addFilledButton(T::retry);
-        retry->setObjectName(QStringLiteral("pastDayRetry"));
-        connect(retry, &QPushButton::clicked, this, [this] {
-            if (viewedDate())
-                detached(loadDate(*viewedDate()));
-        });
-        QPushButton *back = m_pastErrorView->addTextButton(T::backToToday);
-        back->setObjectName(QStringLiteral("pastDayErrorBackToToday"));
-        connect(back, &QPushButton::clicked, this, &BriefPage::backToToday);
-        m_body->addWidget(m_pastErrorView);
-    }
-    return m_pastErrorView;
-}
-
-PlaceholderView *BriefPage::pastEmptyView()
-{
-    if (!m_pastEmptyView) {
-        m_pastEmptyView = new PlaceholderView;
-        m_pastEmptyView->setObjectName(QStringLiteral("pastDayEmptyView"));
-        m_pastEmptyView->setEmoji(T::emptyEmoji);
-        QPushButton *back = m_pastEmptyView->addFilledButton(T::backToToday);
-        back->setObjectName(QStringLiteral("pastDayEmptyBackToToday"));
-        connect(back, &QPushButton::clicked, this, &BriefPage::backToToday);
-        m_body->addWidget(m_pastEmptyView);
-    }
-    return m_pastEmptyView;
-}
-
-EmptyView *BriefPage::emptyView()
-{
-    if (!m_emptyView) {
-        m_emptyView = new EmptyView([this] { reloadToday(); });
-        m_emptyView->setObjectName(QStringLiteral("emptyView"));
-        m_body->addWidget(m_emptyView);
-    }
-    return m_emptyView;
-}
-
 QWidget *BriefPage::buildBody()
 {
     m_body = new QStackedWidget;
@@ -287,8 +239,7 @@ void BriefPage::redrawPage()
         return;
     }
     if (!m_today && m_loadState == BriefLoadState::Failed) {
-        errorView()->setMessage(m_error);
-        m_pages->setCurrentWidget(errorView());
+        m_placeholders->showTodayFailed(m_error);
         return;
     }
     m_pages->setCurrentWidget(m_content);
@@ -333,18 +284,15 @@ void BriefPage::redrawBody(const DailyBrief *shown, const QList<qsizetype> &rows
             return;
         }
         if (m_pastDay->error()) {
-            pastErrorView()->setMessage(*m_pastDay->error());
-            m_body->setCurrentWidget(pastErrorView());
+            m_placeholders->showPastDayFailed(*m_pastDay->error());
             return;
         }
         if (!shown || shown->isEmpty()) {
-            pastEmptyView()->setHeading(*viewed + T::pastDayEmptySuffix);
-            m_body->setCurrentWidget(pastEmptyView());
+            m_placeholders->showPastDayEmpty(*viewed);
             return;
         }
     } else if (!shown || shown->isEmpty()) {
-        emptyView()->setDate(shown ? shown->briefDate() : QString());
-        m_body->setCurrentWidget(emptyView());
+        m_placeholders->showTodayEmpty(shown ? shown->briefDate() : QString());
         return;
     }
     redrawList(*shown, rows);

@@ -19,10 +19,8 @@ class BriefFilterField;
 class BriefReadAloud;
 class DateBanner;
 class BriefListModel;
-class EmptyView;
 class PastDayLoader;
-class ErrorView;
-class PlaceholderView;
+class BriefPlaceholders;
 class ProgressRing;
 class PullToRefresh;
 class QAction;
@@ -106,14 +104,8 @@ private:
     QWidget *buildSearchStats();
     QWidget *buildStoredCopyNotice();
     QWidget *buildBody();
-    // The views for failures and empty days are made when first needed: most starts show
-    // none of them.
-    ErrorView *errorView();
-    // The placeholders' one button: today's brief again.
+    // Today's brief again (the placeholders' and the stored copy's button).
     void reloadToday();
-    PlaceholderView *pastErrorView();
-    PlaceholderView *pastEmptyView();
-    EmptyView *emptyView();
 
     void redraw();
     void redrawPage();
@@ -154,7 +146,6 @@ private:
 
     QStackedWidget *m_pages = nullptr;
     ProgressRing *m_loadingRing = nullptr;
-    ErrorView *m_errorView = nullptr;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_column = nullptr;
     QHBoxLayout *m_toolbarRow = nullptr;
@@ -171,10 +162,8 @@ private:
     StoredCopyNotice *m_storedNotice = nullptr;
 
     QStackedWidget *m_body = nullptr;
+    BriefPlaceholders *m_placeholders = nullptr;
     ProgressRing *m_pastLoadingRing = nullptr;
-    PlaceholderView *m_pastErrorView = nullptr;
-    PlaceholderView *m_pastEmptyView = nullptr;
-    EmptyView *m_emptyView = nullptr;
     QListView *m_list = nullptr;
     BriefListModel *m_model = nullptr;
     PullToRefresh *m_pull = nullptr;

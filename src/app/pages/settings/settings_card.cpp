@@ -1,10 +1,7 @@
 #include "pages/settings/settings_card.h"
 
-#include "style/theme.h"
 #include "style/widget_look.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,11 +38,5 @@ void SettingsCard::setRowVisible(QWidget *row, bool visible)
 
 void SettingsCard::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cardRadius, Theme::cardRadius);
-    painter.fillPath(card, ink(Ink::Card));
-    painter.setPen(QPen(ink(Ink::Border), 1));
-    painter.drawPath(card);
+    WidgetLook::paintCard(*this);
 }

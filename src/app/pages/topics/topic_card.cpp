@@ -2,16 +2,13 @@
 
 #include "pages/topics/clamped_label.h"
 #include "pages/topics/topic_texts.h"
-#include "style/theme.h"
+#include "style/widget_look.h"
 #include "widgets/painted_icon.h"
 #include "widgets/progress_ring.h"
 #include "widgets/toggle_switch.h"
-#include "style/widget_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,11 +108,5 @@ void TopicCard::setBusy(bool busy)
 
 void TopicCard::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), Theme::cardRadius, Theme::cardRadius);
-    painter.fillPath(card, ink(Ink::Card));
-    painter.setPen(QPen(ink(Ink::Border), 1));
-    painter.drawPath(card);
+    WidgetLook::paintCard(*this);
 }
