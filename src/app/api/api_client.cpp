@@ -131,6 +131,13 @@ QCoro::Task<QList<QJsonObject>> ApiClient::requestList(QString method, QString p
 
 QCoro::Task<QJsonValue> ApiClient::requestData(QString method, QString path, RequestOptions options)
 {
+    if (options.requiresAuth && !hasToken() && m_sessionProvider) {
+        QPointer<ApiClient> self(this);
+        const SessionProvider provider = m_sessionProvider; // kept alive while it runs
+        co_await provider();
+        if (!self || self->m_disposed)
+            throw TransportException(QStringLiteral("the client has been closed"));
+    }
     if (options.requiresAuth && !hasToken())
         throw ApiException(QStringLiteral("尚未登录"), 0, 401);
 

@@ -77,6 +77,8 @@ class ApiClient final : public QObject
 public:
     using HttpClientFactory = std::function<QNetworkAccessManager *()>;
     using UnauthorizedCallback = std::function<QCoro::Task<void>()>;
+    // Gets a token in force if it can, joining a session start already running.
+    using SessionProvider = std::function<QCoro::Task<void>()>;
 
     // Makes the HTTP client of every ApiClient (and update check) made afterwards. Replaceable
     // before a client is made; the default gives a plain QNetworkAccessManager with Qt's defaults.
@@ -103,6 +105,9 @@ public:
     bool hasToken() const { return m_token && !m_token->isEmpty(); }
 
     void setOnUnauthorized(UnauthorizedCallback callback) { m_onUnauthorized = std::move(callback); }
+    // A request that needs a token while none is in force waits for the provider first (a page
+    // opened while the program is still signing in), and is refused only if there is still none.
+    void setSessionProvider(SessionProvider provider) { m_sessionProvider = std::move(provider); }
     bool handlingUnauthorized() const { return m_handlingUnauthorized; }
 
     // method: GET, POST, PUT, PATCH or DELETE; path: already encoded, appended to baseUrl.
@@ -146,6 +151,7 @@ private:
     QNetworkAccessManager *m_http;
     std::optional<QString> m_token;
     UnauthorizedCallback m_onUnauthorized;
+    SessionProvider m_sessionProvider;
     bool m_handlingUnauthorized = false;
     bool m_disposed = false;
     QSet<QNetworkReply *> m_running;

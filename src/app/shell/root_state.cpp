@@ -45,6 +45,9 @@ RootState::RootState(Options options, QObject *parent)
     , m_retry(options.retrySchedule, options.watchReachability)
 {
     m_client.setOnUnauthorized([this] { return handleUnauthorized(); });
+    // A page opened while the session is still being started (the stored brief is on screen at
+    // once) waits for that start instead of being refused for want of a token.
+    m_client.setSessionProvider([this] { return joinSessionAttempt(); });
     // Automatic tries never overlap a load in flight: that load's outcome decides what follows.
     connect(&m_retry, &BriefRetry::due, this, [this] {
         if (m_loadsInFlight == 0 && !isClosing())
@@ -69,6 +72,7 @@ void RootState::close()
     // that the run is closing.
     m_closing = true;
     m_client.setOnUnauthorized(nullptr);
+    m_client.setSessionProvider(nullptr);
     m_client.dispose();
 }
 
@@ -116,6 +120,14 @@ QCoro::Task<std::optional<QString>> RootState::ensureSession()
     if (!attempt->isDone())
         co_await SignalOrDestroyed(attempt.get(), &SessionAttempt::finished);
     co_return attempt->outcome();
+}
+
+QCoro::Task<void> RootState::joinSessionAttempt()
+{
+    // Only one that is running: starting one is the brief load's and the account changes' job.
+    const std::shared_ptr<SessionAttempt> attempt = m_sessionAttempt;
+    if (attempt && !attempt->isDone())
+        co_await SignalOrDestroyed(attempt.get(), &SessionAttempt::finished);
 }
 
 QCoro::Task<void> RootState::runSessionAttempt(std::shared_ptr<SessionAttempt> attempt)

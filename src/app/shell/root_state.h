@@ -96,6 +96,8 @@ signals:
 
 private:
     QCoro::Task<std::optional<QString>> startSession();
+    // Ends when the session attempt running now (if any) has ended.
+    QCoro::Task<void> joinSessionAttempt();
     QCoro::Task<void> runSessionAttempt(std::shared_ptr<SessionAttempt> attempt);
     void fail(int loadNumber, const QString &message);
     // Keeps the new state and tells the frame.

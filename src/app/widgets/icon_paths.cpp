@@ -217,6 +217,15 @@ QPainterPath chevronRight()
     return strokeOf(path);
 }
 
+QPainterPath chevronDown()
+{
+    QPainterPath path;
+    path.moveTo(6, 9.5);
+    path.lineTo(12, 15.5);
+    path.lineTo(18, 9.5);
+    return strokeOf(path);
+}
+
 // A box open at its upper right, with an arrow leaving through the gap: opens elsewhere.
 QPainterPath openInNew()
 {
@@ -412,6 +421,8 @@ QPainterPath IconPaths::of(IconShape shape, bool filled)
         return today();
     case IconShape::ChevronRight:
         return chevronRight();
+    case IconShape::ChevronDown:
+        return chevronDown();
     case IconShape::OpenInNew:
         return openInNew();
     case IconShape::Add:

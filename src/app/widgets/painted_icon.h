@@ -28,6 +28,7 @@ enum class IconShape {
     HistoryOff,
     Today,
     ChevronRight,
+    ChevronDown,
     OpenInNew,
     Add,
     Delete,

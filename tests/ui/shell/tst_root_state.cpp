@@ -1,6 +1,7 @@
 #include "shell/root_state.h"
 #include "shell/tidewell_app.h"
 
+#include "api/api_exception.h"
 #include "core/file_auth_session_store.h"
 
 #include "coro_test.h"
@@ -117,6 +118,37 @@ private slots:
         QCOMPARE(server->requestsTo("GET", "/daily-brief").first().header("authorization"),
                  QByteArray("Bearer device-tok"));
         QVERIFY(app->error().isEmpty());
+    }
+
+    // A page that asks the backend while the program is still signing in (the stored brief is
+    // on screen at once, so 我的 and 订阅 can be opened at once) waits for the sign-in and asks
+    // with its token, instead of being refused for want of one.
+    void aRequestMadeWhileTheSessionStartsWaitsForIt()
+    {
+        server->forget("POST", "/auth/device");
+        server->on("POST", "/auth/device", ScriptedResponse::with(Action::Hold));
+        server->on("GET", "/auth/me", ScriptedResponse::ok(QJsonObject{{"user", QJsonObject{{"id", "d-1"}}}}));
+        auto app = makeApp();
+        QTRY_COMPARE(server->heldCount(), 1);
+
+        bool fetched = false;
+        QString failure;
+        auto fetching = [](BackendApi &api, bool &fetched, QString &failure) -> QCoro::Task<void> {
+            try {
+                co_await api.fetchSettings();
+                fetched = true;
+            } catch (const ApiException &error) {
+                failure = error.message();
+            }
+        }(app->api(), fetched, failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(server->requestsTo("GET", "/auth/me").isEmpty()); // not before the token
+
+        QVERIFY(server->answerHeld(0, signedIn(QStringLiteral("device-tok"))));
+        QTRY_VERIFY(fetched);
+        QCOMPARE(server->requestsTo("GET", "/auth/me").first().header("authorization"),
+                 QByteArray("Bearer device-tok"));
+        QTRY_COMPARE(app->loadState(), BriefLoadState::Ready);
     }
 
     // The first load waits for the start's check of a stored e-mail session, so the brief is

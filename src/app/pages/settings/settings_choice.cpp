@@ -3,9 +3,16 @@
 #include "pages/settings/settings_texts.h"
 #include "style/theme.h"
 #include "style/widget_look.h"
+#include "widgets/painted_icon.h"
 
 #include <QActionGroup>
 #include <QMenu>
+#include <QPainter>
+
+namespace {
+// Room at the end for the arrow, in pixels.
+constexpr int kArrowSpace = 26;
+} // namespace
 
 SettingsChoice::SettingsChoice(QStringList options, QWidget *parent)
     : QPushButton(parent)
@@ -17,11 +24,12 @@ SettingsChoice::SettingsChoice(QStringList options, QWidget *parent)
     setAutoDefault(false);
     WidgetLook::setStyleSheet(*this, [] {
         return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-                              " padding: 4px 10px; text-align: left; }"
+                              " padding: 4px %6px 4px 10px; text-align: left; }"
                               "QPushButton:hover { background: %4; }"
                               "QPushButton:focus { border-color: %5; }")
             .arg(ink(Ink::Card).name(), ink(Ink::Body).name(), ink(Ink::Border).name(), ink(Ink::Chip).name(),
-                 ink(Ink::FocusRing).name());
+                 ink(Ink::FocusRing).name())
+            .arg(kArrowSpace);
     });
     connect(this, &QPushButton::clicked, this, &SettingsChoice::openMenu);
 }
@@ -35,9 +43,19 @@ void SettingsChoice::setLabel(const QString &label)
 void SettingsChoice::setValue(const QString &value)
 {
     m_value = value;
-    // The arrow follows the (possibly elided) value.
-    setText(fontMetrics().elidedText(value, Qt::ElideRight, maxTextWidth) + QStringLiteral("  ▾"));
+    setText(fontMetrics().elidedText(value, Qt::ElideRight, maxTextWidth));
     setAccessibleName(m_label + u' ' + m_value);
+}
+
+void SettingsChoice::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    // The arrow is painted: not every font has a glyph for one (Windows' fallback for a run of
+    // Chinese text does not look beyond the Chinese font).
+    QPainter painter(this);
+    const int side = fontMetrics().height() * 3 / 4;
+    const QRectF arrow(width() - kArrowSpace + (kArrowSpace - 10 - side) / 2.0, (height() - side) / 2.0, side, side);
+    PaintedIcon::paint(painter, IconShape::ChevronDown, arrow, ink(isEnabled() ? Ink::Secondary : Ink::IconDisabled));
 }
 
 void SettingsChoice::openMenu()

@@ -24,6 +24,9 @@ public:
 signals:
     void chosen(const QString &option);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void openMenu();
 
