@@ -15,7 +15,14 @@ if [ "${5:-}" = --inside ]; then
   run=$out
   # shellcheck source=/dev/null
   source "$run/env.sh"
-  fail() { echo "windows_program: FAILED: $*" >&2; exit 1; }
+  # A failure keeps what shows why: the screen, and what the backend last heard.
+  fail() {
+    echo "windows_program: FAILED: $*" >&2
+    import -window root "$run/failed.png" 2>/dev/null && echo "windows_program: screen at the failure: $run/failed.png" >&2
+    echo "windows_program: the backend's last requests:" >&2
+    tail -n 15 "$run/backend.log" >&2 2>/dev/null || true
+    exit 1
+  }
   note() { echo "windows_program: $*"; }
   ms() { date +%s%3N; }
 
@@ -47,6 +54,62 @@ if [ "${5:-}" = --inside ]; then
     [ "$status" -eq 0 ] || fail "the program ended with exit code $status"
   }
   device_signins() { grep -c "POST /api/v1/auth/device" "$run/backend.log" || true; }
+  # 我的 → 检查更新 (the page's last row but one, reached from the rail with Shift+Tab) → the
+  # dialog → Tab to 下载更新 and press it: the address the program hands to rundll32.exe (the
+  # capture program stands in for it) is the installer the backend serves.
+  the_update_check_offers_the_installer() {
+    local window deadline checks record
+    window=$(xdotool search --name '^Tidewell$' | head -n 1)
+    [ -n "$window" ] || fail "no window named Tidewell"
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    checks=$(grep -c "GET /api/v1/auth/me " "$run/backend.log" || true)
+    xdotool key --window "$window" ctrl+3
+    deadline=$(($(date +%s) + 30))
+    until [ "$(grep -c "GET /api/v1/auth/me " "$run/backend.log" || true)" -gt "$checks" ]; do
+      [ "$(date +%s)" -lt "$deadline" ] || fail "the 我的 page did not load its preferences"
+      sleep 0.2
+    done
+    xdotool key --window "$window" shift+Tab shift+Tab
+    settled "$run/settings.png"
+    xdotool key --window "$window" Return
+    deadline=$(($(date +%s) + 30))
+    until grep -q "GET /download/windows-version.json 200" "$run/backend.log"; do
+      [ "$(date +%s)" -lt "$deadline" ] || fail "检查更新 asked for no manifest"
+      sleep 0.2
+    done
+    # The dialog is up once the middle of the window is no longer what it was.
+    deadline=$(($(date +%s) + 30))
+    until import -window root "$run/update.png" &&
+      [ "$(compare -metric AE -crop 300x150+544+388 "$run/settings.png" "$run/update.png" null: 2>&1 || true)" != 0 ]; do
+      [ "$(date +%s)" -lt "$deadline" ] || fail "no update dialog"
+      sleep 0.2
+    done
+    xdotool key --window "$window" Tab space
+    deadline=$(($(date +%s) + 30))
+    until record=$(ls "$captured"/*.txt 2>/dev/null | head -n 1) && [ -n "$record" ]; do
+      [ "$(date +%s)" -lt "$deadline" ] || fail "下载更新 started nothing"
+      sleep 0.2
+    done
+    # The record: the program's path, stdout=0/1, then each argument, hex-encoded.
+    mapfile -t arguments < <(tail -n +3 "$record" | python3 -c 'import sys
+for line in sys.stdin: print(bytes.fromhex(line.strip()).decode())')
+    [ "${arguments[0]}" = "url.dll,FileProtocolHandler" ] && [ "${arguments[1]}" = "$installer_url" ] ||
+      fail "下载更新 handed rundll32.exe: ${arguments[*]}"
+    note "检查更新 offers $installer_url, and 下载更新 hands it to rundll32.exe (screen: $run/update.png)"
+  }
+
+  # settled FILE: a screenshot in FILE once two in a row agree (the window has painted what the
+  # last keys asked for).
+  settled() {
+    local deadline=$(($(date +%s) + 30))
+    import -window root "$1"
+    until import -window root "$run/next.png" &&
+      [ "$(compare -metric AE "$1" "$run/next.png" null: 2>&1 || true)" = 0 ]; do
+      [ "$(date +%s)" -lt "$deadline" ] || fail "the window did not settle"
+      cp "$run/next.png" "$1"
+    done
+  }
+
   # The brightness (0-255) of one point of a new screenshot: the rail below its destinations,
   # or the brief list's scroll bar (inside the view, which the host's window holds).
   brightness_at() {
@@ -93,6 +156,12 @@ if [ "${5:-}" = --inside ]; then
   [ -f "$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tidewell.lnk" ] ||
     fail "no Start-menu entry"
   installed=$(winepath -w "$installed_unix")
+  # What the program starts to open a web address: the capture program in its place.
+  cp "$build/bin/tw_capture_launch.exe" "$WINEPREFIX/drive_c/windows/system32/rundll32.exe"
+  captured=$run/captured
+  mkdir -p "$captured"
+  TIDEWELL_CAPTURE_DIR=$(winepath -w "$captured")
+  export TIDEWELL_CAPTURE_DIR WINEDLLOVERRIDES="$WINEDLLOVERRIDES;rundll32.exe=n"
   data_unix=$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Tidewell
 
   note "first start"
@@ -137,7 +206,10 @@ if [ "${5:-}" = --inside ]; then
   for start in third fourth; do
     start_program "$run/$start.log"
     wait_for_line "$run/$start.log" "today's brief shown" 60
-    [ "$start" = fourth ] || follow_the_system_theme
+    if [ "$start" = third ]; then
+      follow_the_system_theme
+      the_update_check_offers_the_installer
+    fi
     close_program
   done
   [ "$(device_signins)" = "$before" ] || fail "a start after the sign-in fell back to the device account"
@@ -201,6 +273,7 @@ export WINEPREFIX=$run/prefix HOME=$run/home TMPDIR=$run/tmp USER=${USER:-$(id -
   echo "export WINEDLLOVERRIDES='$WINEDLLOVERRIDES' LANG=C.UTF-8 LC_ALL=C.UTF-8"
   echo "export TIDEWELL_DEPLOYMENT='Z:${TIDEWELL_DEPLOYMENT//\//\\}' TIDEWELL_ANNOUNCE_BRIEF_SHOWN=1"
   echo "setup='$setup' build='$build' TIDEWELL_WINDOWS_QT='$TIDEWELL_WINDOWS_QT'"
+  echo "installer_url='$origin/download/Tidewell-$newer-setup.exe'"
 } >"$run/env.sh"
 xvfb-run -n "$(xvfb_display_search_start)" -a -s "-screen 0 1600x1000x24 -nolisten tcp" \
   "$0" "$src" "$linux_bin" "$build" "$run" --inside
