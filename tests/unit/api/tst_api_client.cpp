@@ -8,6 +8,7 @@
 
 #include "coro_test.h"
 #include "held_thread_pool.h"
+#include "running_under_wine.h"
 #include "test_http_server.h"
 
 #include <qcoro/qcorofuture.h>
@@ -178,7 +179,14 @@ private slots:
 
         QVERIFY(awaitFailure<TransportException>(client->request("GET", "/endless")));
         // The server hears of the close when a write fails, later on a loaded machine (Wine).
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
+        // Now and then Wine does not pass an aborted socket's close on to its peer at all (the
+        // server's writes pile up unsent, no error): there, the client's own failure is all
+        // this can check.
+        if (!QTest::qWaitFor([&] { return !ended.isEmpty(); }, 30000)) {
+            if (runningUnderWine())
+                QSKIP("Wine did not pass the client's close on to the server");
+            QFAIL("the server never heard the connection close");
+        }
         QVERIFY(ended.constFirst().at(1).toBool()); // closed by the client
         // The chunk that passed the limit and the few sent while the abort took effect.
         const qint64 sent = ended.constFirst().at(0).toLongLong();
