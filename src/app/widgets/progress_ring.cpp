@@ -1,6 +1,7 @@
 #include "widgets/progress_ring.h"
 
 #include "style/ink.h"
+#include "widgets/widget_texts.h"
 
 #include <QPainter>
 
@@ -14,7 +15,7 @@ ProgressRing::ProgressRing(int diameter, QWidget *parent)
 {
     setFixedSize(diameter, diameter);
     setAttribute(Qt::WA_TranslucentBackground);
-    setAccessibleName(QStringLiteral("正在加载"));
+    setAccessibleName(WidgetTexts::loading);
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
     m_animation.setDuration(1400);

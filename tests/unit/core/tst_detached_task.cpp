@@ -1,5 +1,6 @@
 // A task nobody awaits never fails silently.
 #include "core/detached_task.h"
+#include "core/tidewell_exception.h"
 
 #include <QtTest>
 
