@@ -24,8 +24,6 @@ public:
     // Waits for the writes still running.
     ~OfflineBriefs();
 
-    QDateTime now() const { return m_clock(); }
-
     QCoro::Task<std::optional<StoredBrief>> today(AccountKey account);
     QCoro::Task<std::optional<StoredBrief>> day(AccountKey account, QDate day);
     // Keeps the brief as fetched now: as the entry of its day, and as today's when asked.
