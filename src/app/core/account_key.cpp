@@ -27,14 +27,6 @@ AccountKey AccountKey::forEmailAccount(const QString &userId, const QString &ema
     return hashed("tidewell e-mail account address", email.trimmed().toLower());
 }
 
-AccountKey AccountKey::fromBytes(const QByteArray &bytes)
-{
-    AccountKey key;
-    if (bytes.size() == kSize)
-        key.m_bytes = bytes;
-    return key;
-}
-
 QString AccountKey::folderName() const
 {
     return QString::fromLatin1(m_bytes.toHex());

@@ -17,10 +17,6 @@ public:
     // By the user id; by the lower-cased address when the backend gave no id.
     static AccountKey forEmailAccount(const QString &userId, const QString &email);
 
-    // From the raw bytes (as a stored file holds them); anything but kSize bytes gives an
-    // empty key.
-    static AccountKey fromBytes(const QByteArray &bytes);
-
     AccountKey() = default;
 
     bool isEmpty() const { return m_bytes.isEmpty(); }
