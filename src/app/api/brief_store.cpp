@@ -29,6 +29,13 @@ std::optional<QByteArray> readWhole(const QString &path, qint64 limit)
     return bytes;
 }
 
+// The marker at `path` if it is a readable one of `account`.
+std::optional<TodayMarker> readTodayMarker(const QString &path, const AccountKey &account)
+{
+    const std::optional<QByteArray> bytes = readWhole(path, 1024);
+    return bytes ? TodayMarker::decode(*bytes, account) : std::nullopt;
+}
+
 } // namespace
 
 BriefStore::BriefStore(QString dataDirectory)
@@ -49,10 +56,8 @@ std::optional<StoredBrief> BriefStore::today(const AccountKey &account) const
 {
     if (account.isEmpty())
         return std::nullopt;
-    const std::optional<QByteArray> marker = readWhole(DataDir::filePath(accountFolder(account), kTodayMarker), 1024);
-    if (!marker)
-        return std::nullopt;
-    const std::optional<TodayMarker> today = TodayMarker::decode(*marker, account);
+    const std::optional<TodayMarker> today = readTodayMarker(DataDir::filePath(accountFolder(account), kTodayMarker),
+                                                             account);
     if (!today)
         return std::nullopt;
     return day(account, today->day);
@@ -94,10 +99,8 @@ void BriefStore::prune(const AccountKey &account, const QDateTime &now) const
     // a stale temporary from one under way and from a copy still worth reading
     // (AtomicFileWriter).
     std::optional<QDate> markerDay;
-    if (const std::optional<QByteArray> marker = readWhole(folder.filePath(kTodayMarker), 1024)) {
-        if (const std::optional<TodayMarker> today = TodayMarker::decode(*marker, account))
-            markerDay = today->day;
-    }
+    if (const std::optional<TodayMarker> today = readTodayMarker(folder.filePath(kTodayMarker), account))
+        markerDay = today->day;
     for (const QString &name : folder.entryList({QStringLiteral("*") + kEntrySuffix}, QDir::Files)) {
         const std::optional<QDate> day = BriefDay::parse(name.chopped(kEntrySuffix.size()));
         if (!day)
