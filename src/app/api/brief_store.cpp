@@ -78,9 +78,7 @@ bool BriefStore::keep(const AccountKey &account, const StoredBrief &entry, bool 
     const std::optional<QDate> day = BriefDay::parse(entry.brief.briefDate());
     if (account.isEmpty() || !day)
         return false;
-    // The folder above the accounts' is owner-only too, not only theirs.
-    DataDir::ensureExists(m_root);
-    DataDir::ensureExists(accountFolder(account));
+    ensureAccountFolder(account);
     AtomicFileWriter::write(entryFile(account, *day), StoredBriefFile::encode(account, *day, entry));
     if (asToday) {
         AtomicFileWriter::write(DataDir::filePath(accountFolder(account), kTodayMarker),
@@ -88,6 +86,13 @@ bool BriefStore::keep(const AccountKey &account, const StoredBrief &entry, bool 
     }
     prune(account, now);
     return true;
+}
+
+void BriefStore::ensureAccountFolder(const AccountKey &account) const
+{
+    // The folder above the accounts' is owner-only too, not only theirs.
+    DataDir::ensureExists(m_root);
+    DataDir::ensureExists(accountFolder(account));
 }
 
 void BriefStore::prune(const AccountKey &account, const QDateTime &now) const
@@ -153,8 +158,7 @@ void BriefStore::keepReadMarks(const AccountKey &account, const QStringList &ite
         QFile::remove(path);
         return;
     }
-    DataDir::ensureExists(m_root);
-    DataDir::ensureExists(accountFolder(account));
+    ensureAccountFolder(account);
     OrderedJsonObject json;
     json.insert(QStringLiteral("version"), 1).insert(QStringLiteral("item_ids"), QJsonArray::fromStringList(itemIds));
     AtomicFileWriter::write(path, json.toCompactJson());

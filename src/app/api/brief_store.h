@@ -49,6 +49,8 @@ public:
     void keepReadMarks(const AccountKey &account, const QStringList &itemIds);
 
 private:
+    // Makes the account's folder, and the one above it, when missing. Throws FileSystemException.
+    void ensureAccountFolder(const AccountKey &account) const;
     void prune(const AccountKey &account, const QDateTime &now) const;
 
     QString m_root;
