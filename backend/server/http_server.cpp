@@ -123,8 +123,8 @@ void BackendHttpServer::applyFault(const FaultRule &rule, const ApiRequest &requ
         if (ConnectionGuard *guard = ConnectionGuard::of(reply.socket))
             guard->holdOpen();
     // A request that waits is logged when it arrives, so that a test sees it has been met.
-    if (m_accessLog && (rule.latencyMs > 0 || rule.hang))
-        QTextStream(stderr) << request.method << ' ' << request.path << (rule.hang ? " hang" : " late") << Qt::endl;
+    if (rule.latencyMs > 0 || rule.hang)
+        logAccess(request, rule.hang ? QStringLiteral("hang") : QStringLiteral("late"));
     auto act = [this, rule, request, reply]() {
         if (!reply.socket)
             return; // the client gave up while we waited
@@ -133,8 +133,7 @@ void BackendHttpServer::applyFault(const FaultRule &rule, const ApiRequest &requ
         if (rule.drop) {
             sendInTurn(reply, [this, request](QTcpSocket *socket) {
                 socket->abort();
-                if (m_accessLog)
-                    QTextStream(stderr) << request.method << ' ' << request.path << " dropped" << Qt::endl;
+                logAccess(request, QStringLiteral("dropped"));
             });
             return;
         }
@@ -178,8 +177,7 @@ void BackendHttpServer::whenAnswered(const ApiRequest &request, std::function<vo
 
 void BackendHttpServer::writeHalf(const Reply &reply, const ApiRequest &request, const ApiResponse &response)
 {
-    if (m_accessLog)
-        QTextStream(stderr) << request.method << ' ' << request.path << " cut" << Qt::endl;
+    logAccess(request, QStringLiteral("cut"));
     sendInTurn(reply, [response](QTcpSocket *socket) {
         const QByteArray bytes = response.toHttp(true);
         const qsizetype headEnd = bytes.indexOf("\r\n\r\n") + 4;
@@ -192,16 +190,20 @@ void BackendHttpServer::writeHalf(const Reply &reply, const ApiRequest &request,
 
 void BackendHttpServer::write(const Reply &reply, const ApiRequest &request, const ApiResponse &response)
 {
-    if (m_accessLog) {
-        // The path only: queries may hold what people searched for.
-        QTextStream(stderr) << request.method << ' ' << request.path << ' ' << response.status() << Qt::endl;
-    }
+    logAccess(request, QString::number(response.status()));
     const bool withBody = request.method != QLatin1String("HEAD");
     sendInTurn(reply, [response, withBody](QTcpSocket *socket) {
         socket->write(response.toHttp(withBody));
         if (ConnectionGuard *guard = ConnectionGuard::of(socket))
             guard->answerSent();
     });
+}
+
+void BackendHttpServer::logAccess(const ApiRequest &request, const QString &outcome) const
+{
+    // The path only: queries may hold what people searched for.
+    if (m_accessLog)
+        QTextStream(stderr) << request.method << ' ' << request.path << ' ' << outcome << Qt::endl;
 }
 
 void BackendHttpServer::sendInTurn(const Reply &reply, std::function<void(QTcpSocket *)> send)

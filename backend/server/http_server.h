@@ -60,6 +60,9 @@ private:
     void write(const Reply &reply, const ApiRequest &request, const ApiResponse &response);
     // Sends the head and half the body of `response`, then closes the connection.
     void writeHalf(const Reply &reply, const ApiRequest &request, const ApiResponse &response);
+    // One line on stderr when the access log is on: method, path and `outcome` (the status, or
+    // what a fault does with the request).
+    void logAccess(const ApiRequest &request, const QString &outcome) const;
     // Runs `send` on the connection at the reply's turn, unless the connection is gone.
     static void sendInTurn(const Reply &reply, std::function<void(QTcpSocket *)> send);
 
