@@ -42,7 +42,7 @@ DailyBrief briefOf(int items)
 }
 
 // A data folder holding today's entry of `items` items, one per size for the whole run.
-const QString &folderWith(int items)
+QString folderWith(int items)
 {
     static std::map<int, std::unique_ptr<QTemporaryDir>> folders;
     std::unique_ptr<QTemporaryDir> &folder = folders[items];
@@ -51,9 +51,7 @@ const QString &folderWith(int items)
         const QDateTime now = QDateTime::currentDateTime();
         BriefStore(folder->path()).keep(account, {briefOf(items), now}, true, now);
     }
-    static QString path;
-    path = folder->path();
-    return path;
+    return folder->path();
 }
 
 void readToday(benchmark::State &state)
@@ -111,7 +109,7 @@ QCoro::Task<void> useTheStore(OfflineBriefs &store)
 // code that runs, today's entry read and kept again, and the brief it holds.
 void residentCost(benchmark::State &state)
 {
-    const QString &folder = folderWith(50);
+    const QString folder = folderWith(50);
     long added = 0;
     for (auto _ : state) {
         const long before = residentKiB();

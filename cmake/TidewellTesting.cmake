@@ -13,11 +13,14 @@ function(tidewell_test_pch out libs)
   set(${out} ${pch} PARENT_SCOPE)
 endfunction()
 
-# tidewell_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# tidewell_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>]
+#                   [WRAPPER <script>])
 # Builds one QTest program and registers it with CTest. Every test runs on the offscreen
-# platform with its own empty data folder, so none of them touches the user's files.
+# platform with its own empty data folder, so none of them touches the user's files. With
+# WRAPPER, CTest runs the script with the program's path as its argument (a session the
+# program needs around it).
 function(tidewell_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;WRAPPER" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
@@ -29,7 +32,12 @@ function(tidewell_add_test)
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(T_WRAPPER)
+    add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}>)
+  else()
+    # The target's name, not its path: only then does a cross build's emulator run it.
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  endif()
   set(test_home ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.home)
   if(WIN32)
     # Under Wine: the data folder in the test's own folder (scripts/wine-test.sh hands the

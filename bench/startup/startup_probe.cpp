@@ -144,16 +144,16 @@ std::optional<Sample> measure(const Program &program, const Options &options)
     }
     if (sample) {
         // Give a program that loads something a moment to announce it.
-        bool waited = program.waitFor == QLatin1String("-") || (networkBriefMs && program.waitFor.contains("brief"));
+        bool announced = program.waitFor == QLatin1String("-") || (networkBriefMs && program.waitFor.contains("brief"));
         QElapsedTimer briefWait;
         briefWait.start();
-        while (!waited && briefWait.elapsed() < 10000) {
+        while (!announced && briefWait.elapsed() < 10000) {
             process.waitForReadyRead(100);
             while (process.canReadLine()) {
                 const QByteArray line = process.readLine();
                 noteMark(line);
                 noteBrief(line);
-                waited = waited || QString::fromUtf8(line).contains(program.waitFor);
+                announced = announced || QString::fromUtf8(line).contains(program.waitFor);
             }
         }
         // On screen no earlier than the first frame.

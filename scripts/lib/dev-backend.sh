@@ -59,6 +59,14 @@ xvfb_display_search_start() {
   echo $((100 + RANDOM % 800))
 }
 
+# screenshot_not_blank PICTURE: fails, saying so, when PICTURE shows an empty screen rather than
+# a window (its grey levels hardly vary).
+screenshot_not_blank() {
+  local spread
+  spread=$(convert "$1" -colorspace Gray -format '%[fx:standard_deviation]' info:)
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "$1 looks blank ($spread)" >&2; return 1; }
+}
+
 # wait_for_brief LOG PID [SECONDS]: waits until the program PID writing LOG says that today's
 # brief is shown (with BRIEF_SHOWN=any, also the stored copy of a brief).
 wait_for_brief() {

@@ -98,13 +98,18 @@ def press(node):
     fail("%r has no press action (%s)" % (node.name, names))
 
 
+def screen_pixels():
+    """The screen's pixels (without a file's time stamps), to compare."""
+    return subprocess.run(["import", "-window", "root", "ppm:-"], check=True, capture_output=True).stdout
+
+
 def settled_screen(seconds=5):
     """Waits until two pictures of the screen in a row are the same: the last change has been
     painted. A screen that keeps moving (a ring turning) is taken as it is after the time."""
     end = time.monotonic() + seconds
     previous = None
     while time.monotonic() < end:
-        picture = subprocess.run(["import", "-window", "root", "ppm:-"], check=True, capture_output=True).stdout
+        picture = screen_pixels()
         if picture == previous:
             return
         previous = picture

@@ -27,8 +27,7 @@ SECOND_START=1 shoot_brief_under_xvfb "$src" "$build/bin/tidewell" "$run" 60
 count=$(sed -n "s/^tidewell: today's brief shown (\([0-9]*\) items)$/\1/p" "$run/tidewell.log")
 [ "${count:-0}" -ge 8 ] || { echo "expected a brief of at least 8 items, got '${count}'" >&2; exit 1; }
 # The screenshot shows a window, not an empty screen.
-spread=$(convert "$run/tidewell.png" -colorspace Gray -format '%[fx:standard_deviation]' info:)
-awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "screenshot looks blank ($spread)" >&2; exit 1; }
+screenshot_not_blank "$run/tidewell.png" || exit 1
 # A second start on the same data folder hands over to the first and ends at once, quietly.
 [ "$(cat "$run/second-start.status")" = 0 ] || { echo "second start ended with $(cat "$run/second-start.status")" >&2; exit 1; }
 ! grep -q "brief shown" "$run/second-start.log" || { echo "the second start showed a brief of its own" >&2; exit 1; }

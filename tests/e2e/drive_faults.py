@@ -20,7 +20,8 @@ import time
 
 import pyatspi
 
-from atspi_driver import application, fail, find, find_all, poll, press, text_fields, wait_for, walk, window
+from atspi_driver import (application, fail, find, find_all, poll, press, screen_pixels, text_fields, wait_for, walk,
+                          window)
 from fault_matrix import FAST_FAULTS, FAULTS, TIME_LIMIT, FaultMatrix, focus_moves, settled
 
 run, query = sys.argv[1], sys.argv[2]
@@ -194,8 +195,8 @@ def meet(screen, fault, paths, seconds, watch_painting=False):
         # and the window keeps painting (the busy ring turns).
         wait_for("the requests waiting at the backend", lambda: matrix.fault_lines(kind) >= waiting + len(paths))
         shot("waiting")
-        before = matrix.screen()
-        painting = poll(lambda: matrix.screen() != before, 5) is not None
+        before = screen_pixels()
+        painting = poll(lambda: screen_pixels() != before, 5) is not None
         target = screen.focus_target()
         focusing = target is not None and focus_moves(target)
         if not (painting and focusing):

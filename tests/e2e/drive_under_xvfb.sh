@@ -60,7 +60,6 @@ xvfb-run -a -n "$(xvfb_display_search_start)" -s "-screen 0 1400x900x24" dbus-ru
 shots=("$run"/*.png)
 [ -e "${shots[0]}" ] || { echo "no screenshots in $run" >&2; exit 1; }
 for shot in "${shots[@]}"; do
-  spread=$(convert "$shot" -colorspace Gray -format '%[fx:standard_deviation]' info:)
-  awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "$shot looks blank ($spread)" >&2; exit 1; }
+  screenshot_not_blank "$shot" || exit 1
 done
 echo "1 passed, 0 failed: $name driven end to end; screenshots in $run"

@@ -142,11 +142,6 @@ class FaultMatrix:
         subprocess.run(["import", "-window", "root", path], check=True)
         return path
 
-    @staticmethod
-    def screen():
-        """The screen's pixels (without a file's time stamps), to compare."""
-        return subprocess.run(["import", "-window", "root", "ppm:-"], check=True, capture_output=True).stdout
-
     # ---- the table ----
 
     def wanted(self, endpoint, fault):

@@ -24,7 +24,6 @@ xvfb-run -a -n "$(xvfb_display_search_start)" -s "-screen 0 1400x900x24" dbus-ru
 ' _ "$src" "$build" "$run" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2)
 
 for shot in "$run"/offline.png "$run"/back-online.png; do
-  spread=$(convert "$shot" -colorspace Gray -format '%[fx:standard_deviation]' info:)
-  awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "$shot looks blank ($spread)" >&2; exit 1; }
+  screenshot_not_blank "$shot" || exit 1
 done
 echo "1 passed, 0 failed: offline start, return of the backend, sign-out and latency driven end to end; see $run"

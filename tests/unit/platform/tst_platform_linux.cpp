@@ -6,6 +6,8 @@
 #include "platform/windows_notify.h"
 #include "platform/windows_shell.h"
 
+#include "private_session_bus.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -39,18 +41,6 @@ QStringList recorded(const QString &path)
     text.chop(1); // the last line feed
     return text.split(QLatin1Char('\n'));
 }
-
-// A bus that only this test uses; no service files, so nothing is started on demand.
-const char kBusConfig[] = "<busconfig>\n"
-                          "  <type>session</type>\n"
-                          "  <listen>unix:dir=%1</listen>\n"
-                          "  <auth>EXTERNAL</auth>\n"
-                          "  <policy context='default'>\n"
-                          "    <allow send_destination='*' eavesdrop='true'/>\n"
-                          "    <allow eavesdrop='true'/>\n"
-                          "    <allow own='*'/>\n"
-                          "  </policy>\n"
-                          "</busconfig>\n";
 
 } // namespace
 
@@ -95,9 +85,7 @@ private:
     QTemporaryDir m_bin;
     QString record(const QString &name) const { return m_bin.filePath(name + QStringLiteral(".txt")); }
 
-    QTemporaryDir m_busDir;
-    QProcess m_bus;
-    QString m_busAddress;
+    PrivateSessionBus m_bus;
 };
 
 void PlatformLinuxTest::initTestCase()
@@ -113,25 +101,16 @@ void PlatformLinuxTest::initTestCase()
     QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
     qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH"));
 
-    QVERIFY(m_busDir.isValid());
-    QFile config(m_busDir.filePath(QStringLiteral("bus.conf")));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write(QString::fromUtf8(kBusConfig).arg(m_busDir.path()).toUtf8());
-    config.close();
-    m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(),
-                                                QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    QVERIFY2(m_bus.waitForStarted(), "dbus-daemon cannot be started");
-    QTRY_VERIFY(m_bus.canReadLine());
-    m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
-    QVERIFY(!m_busAddress.isEmpty());
+    m_bus.start();
+    if (QTest::currentTestFailed())
+        return;
     // This process's own session bus (the probes get theirs from their environment).
-    qputenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress.toUtf8());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
 }
 
 void PlatformLinuxTest::cleanupTestCase()
 {
-    m_bus.kill();
-    m_bus.waitForFinished();
+    m_bus.stop();
 }
 
 void PlatformLinuxTest::openExternalStartsTheLauncherWithTheTrimmedAddress()
@@ -179,7 +158,7 @@ void PlatformLinuxTest::notificationGoesToTheDesktopService()
 
     FakeNotifications notifications;
     notifications.refuse = refuse;
-    QDBusConnection serviceSide = QDBusConnection::connectToBus(m_busAddress, QStringLiteral("fake-notifications"));
+    QDBusConnection serviceSide = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("fake-notifications"));
     QVERIFY(serviceSide.isConnected());
     const auto unregister = qScopeGuard([&] {
         serviceSide.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
@@ -197,7 +176,7 @@ void PlatformLinuxTest::notificationGoesToTheDesktopService()
     environment.remove(QStringLiteral("DISPLAY"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), emptyRuntimeDir.path());
     if (bus)
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
     else
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
 
@@ -221,7 +200,7 @@ void PlatformLinuxTest::notificationNeverWaitsOnTheWindowsThread()
     // The service answers from this very thread: had show() waited for the bus, the service
     // could not have answered and the notification would have timed out.
     FakeNotifications notifications;
-    QDBusConnection serviceSide = QDBusConnection::connectToBus(m_busAddress,
+    QDBusConnection serviceSide = QDBusConnection::connectToBus(m_bus.address(),
                                                                 QStringLiteral("same-thread-notifications"));
     QVERIFY(serviceSide.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
                                        QDBusConnection::ExportAllSlots));

@@ -2,12 +2,13 @@
 // daemon: its answer, its changes, an older portal, none at all, and no bus at all.
 #include "platform/system_color_scheme.h"
 
+#include "private_session_bus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,18 +34,6 @@ constexpr std::string_view kProbe = "--scheme-probe";
 // With this one it reports the first change after the first answer (2 when none came), in a
 // process that has used no D-Bus type before: as the program does.
 constexpr std::string_view kChangeProbe = "--change-probe";
-
-// A bus that only this test uses; no service files, so nothing is started on demand.
-const char kBusConfig[] = "<busconfig>\n"
-                          "  <type>session</type>\n"
-                          "  <listen>unix:dir=%1</listen>\n"
-                          "  <auth>EXTERNAL</auth>\n"
-                          "  <policy context='default'>\n"
-                          "    <allow send_destination='*' eavesdrop='true'/>\n"
-                          "    <allow eavesdrop='true'/>\n"
-                          "    <allow own='*'/>\n"
-                          "  </policy>\n"
-                          "</busconfig>\n";
 
 // What the listener heard, in order.
 struct Heard
@@ -106,26 +95,15 @@ class SystemColorSchemeTest final : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_busDir.isValid());
-        QFile config(m_busDir.filePath(u"bus.conf"_s));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QString::fromUtf8(kBusConfig).arg(m_busDir.path()).toUtf8());
-        config.close();
-        m_bus.start(u"dbus-daemon"_s, {u"--config-file="_s + config.fileName(), u"--nofork"_s, u"--print-address"_s});
-        QVERIFY2(m_bus.waitForStarted(), "dbus-daemon cannot be started");
-        QTRY_VERIFY(m_bus.canReadLine());
-        m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
-        QVERIFY(!m_busAddress.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_busAddress.toUtf8());
-        m_portalSide = QDBusConnection::connectToBus(m_busAddress, u"fake-portal"_s);
+        m_bus.start();
+        if (QTest::currentTestFailed())
+            return;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
+        m_portalSide = QDBusConnection::connectToBus(m_bus.address(), u"fake-portal"_s);
         QVERIFY(m_portalSide.isConnected());
     }
 
-    void cleanupTestCase()
-    {
-        m_bus.kill();
-        m_bus.waitForFinished();
-    }
+    void cleanupTestCase() { m_bus.stop(); }
 
     void thePortalsAnswerDecidesTheLook_data()
     {
@@ -246,9 +224,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_busDir;
-    QProcess m_bus;
-    QString m_busAddress;
+    PrivateSessionBus m_bus;
     QDBusConnection m_portalSide{QString()};
     bool m_registered = false;
 };
