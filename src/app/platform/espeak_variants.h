@@ -4,7 +4,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 // The genders of espeak-ng's voice variants. Through speech-dispatcher, espeak-ng offers every
 // language once plain and once with each variant ("Chinese (Mandarin, latin as English)+female2"),

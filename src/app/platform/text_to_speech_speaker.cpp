@@ -34,21 +34,23 @@ void TextToSpeechSpeaker::start()
     connect(m_worker, &SpeechEngineWorker::started, this, &TextToSpeechSpeaker::engineStarted);
     connect(m_worker, &SpeechEngineWorker::failedLater, this, &TextToSpeechSpeaker::engineFailed);
     connect(m_worker, &SpeechEngineWorker::pieceFinished, this, [this](quint64 piece) {
-        if (piece != m_current || m_paused)
-            return;
-        m_current = 0;
-        if (m_listener)
+        if (endCurrent(piece) && m_listener)
             m_listener->pieceFinished(piece);
     });
     connect(m_worker, &SpeechEngineWorker::pieceFailed, this, [this](quint64 piece, const QString &reason) {
-        if (piece != m_current || m_paused)
-            return;
-        m_current = 0;
-        if (m_listener)
+        if (endCurrent(piece) && m_listener)
             m_listener->pieceFailed(piece, reason.toStdString());
     });
     m_thread.start();
     QMetaObject::invokeMethod(m_worker, &SpeechEngineWorker::startEngine, Qt::QueuedConnection);
+}
+
+bool TextToSpeechSpeaker::endCurrent(std::uint64_t piece)
+{
+    if (piece != m_current || m_paused)
+        return false;
+    m_current = 0;
+    return true;
 }
 
 void TextToSpeechSpeaker::engineStarted(Status status, const QString &detail, const std::vector<Voice> &voices)

@@ -34,6 +34,9 @@ public:
 
 private:
     void send(std::uint64_t piece, const QString &text);
+    // Whether the engine's word on `piece` ending is for the listener: it is the piece being
+    // said, not paused (a stopped or replaced one reports nothing). It then is no longer current.
+    bool endCurrent(std::uint64_t piece);
     void engineStarted(Status status, const QString &detail, const std::vector<Voice> &voices);
     void engineFailed(const QString &detail);
 

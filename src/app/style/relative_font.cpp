@@ -31,11 +31,7 @@ void apply(QWidget &widget)
     qreal scale = widget.property(kScale).toReal();
     if (widget.property(kReading).toBool())
         scale *= Appearance::current().textFactor();
-    QFont font = widget.font();
-    if (base.pointSizeF() > 0)
-        font.setPointSizeF(base.pointSizeF() * scale);
-    else if (base.pixelSize() > 0)
-        font.setPixelSize(std::max(1, int(std::lround(base.pixelSize() * scale))));
+    QFont font = RelativeFont::sized(widget.font(), base, scale);
     if (const int weight = widget.property(kWeight).toInt(); weight > 0)
         font.setWeight(QFont::Weight(weight));
     widget.setFont(font);
@@ -100,6 +96,15 @@ void set(QWidget &widget, qreal scale, QFont::Weight weight)
     widget.setProperty(kWeight, weight == QFont::Normal ? 0 : int(weight));
     Keeper::instance().watch(widget);
     apply(widget);
+}
+
+QFont sized(QFont font, const QFont &base, qreal scale)
+{
+    if (base.pointSizeF() > 0)
+        font.setPointSizeF(base.pointSizeF() * scale);
+    else if (base.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(base.pixelSize() * scale))));
+    return font;
 }
 
 bool isSet(const QWidget &widget)

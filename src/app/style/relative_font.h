@@ -25,6 +25,10 @@ inline void set(QWidget &widget, Size size)
     set(widget, size.scale, size.weight);
 }
 
+// `font` at `scale` times the size of `base`, in points or in pixels as `base` gives its size:
+// the font `set` gives a widget, for text painted without a widget of its own.
+QFont sized(QFont font, const QFont &base, qreal scale);
+
 // Whether `widget`'s font is given relative to its parent's.
 bool isSet(const QWidget &widget);
 

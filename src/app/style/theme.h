@@ -1,7 +1,5 @@
 #pragma once
 
-#include "style/ink.h"
-
 #include <QFont>
 #include <QString>
 #include <QStringList>

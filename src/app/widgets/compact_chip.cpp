@@ -48,12 +48,8 @@ ChipLook CompactChip::plainLook(const QString &text)
 
 QFont CompactChip::chipFont(const QFont &base)
 {
-    QFont font = base;
-    if (base.pointSizeF() > 0)
-        font.setPointSizeF(base.pointSizeF() * chipScale);
-    else if (base.pixelSize() > 0)
-        font.setPixelSize(qMax(1, qRound(base.pixelSize() * chipScale)));
-    return font;
+    // The size RelativeFont keeps a chip widget at, for chips painted into a card.
+    return RelativeFont::sized(base, base, chipScale);
 }
 
 QSize CompactChip::sizeFor(const QString &text, const QFont &chipFont)

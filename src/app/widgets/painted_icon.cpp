@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <optional>
+
 namespace {
 
 class PaintedIconEngine final : public QIconEngine

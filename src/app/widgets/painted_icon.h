@@ -5,8 +5,6 @@
 #include <QColor>
 #include <QIcon>
 
-#include <optional>
-
 class QPainter;
 class QRectF;
 
