@@ -15,6 +15,11 @@ ViewController *CreateViewController(int width, int height, Engine *engine)
     return new ViewController(width, height, std::unique_ptr<Engine>(engine));
 }
 
+void DestroyViewController(ViewController *controller)
+{
+    delete controller;
+}
+
 Engine *ViewControllerEngine(ViewController *controller)
 {
     return controller ? controller->engine() : nullptr;

@@ -5,7 +5,6 @@
 #include "engine.h"
 #include "engine_application.h"
 #include "engine_log.h"
-#include "view_controller.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -42,10 +41,5 @@ unsigned GetDpiForMonitor(NativeMonitor monitor)
 }
 
 void releaseApplication() {}
-
-void DestroyViewController(ViewController *controller)
-{
-    delete controller;
-}
 
 } // namespace engine

@@ -69,9 +69,4 @@ void releaseApplication()
     WindowsApplication::release();
 }
 
-void DestroyViewController(ViewController *controller)
-{
-    delete controller;
-}
-
 } // namespace engine
