@@ -215,14 +215,14 @@ private:
     {
         QVERIFY(QTest::qWaitForWindowExposed(screen->window()));
         // A change of text size reaches the layouts of a screen over a few turns of the event
-        // loop; what is still wrong once they have settled is a fault.
+        // loop; what is still wrong once they have settled (or the wait gave up) is a fault.
         QStringList faults;
-        QTest::qWaitFor(
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 faults = clippedWidgets(screen) + blurryPictures(screen);
                 return faults.isEmpty();
             },
-            2000);
+            2000));
         const QPixmap shot = screen->grab();
         QCOMPARE(shot.devicePixelRatio(), scale());
         QCOMPARE(shot.size(), screen->size() * scale());
