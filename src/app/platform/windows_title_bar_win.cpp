@@ -31,13 +31,12 @@ void WindowsTitleBar::setDark(std::uintptr_t nativeWindow, bool dark)
 
 void WindowsTitleBar::setDark(std::uintptr_t nativeWindow, bool dark, SetWindowAttribute setAttribute)
 {
-    static const auto getAncestor = SystemLibrary::function<GetAncestorFunction>(L"user32.dll", "GetAncestor");
-    if (getAncestor == nullptr || setAttribute == nullptr || nativeWindow == 0)
+    if (setAttribute == nullptr)
         return;
     // The application's view is a child of the host's top-level window.
-    const HWND top = getAncestor(reinterpret_cast<HWND>(nativeWindow), GA_ROOT);
-    if (top == nullptr)
+    const std::uintptr_t top = topLevelOf(nativeWindow);
+    if (top == 0)
         return;
     const BOOL value = dark ? TRUE : FALSE;
-    setAttribute(top, kImmersiveDarkMode, &value, sizeof value);
+    setAttribute(reinterpret_cast<HWND>(top), kImmersiveDarkMode, &value, sizeof value);
 }
