@@ -3,6 +3,8 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <utility>
+
 // Takes every thread of Qt's global pool and holds it until release() (or until it goes), so
 // that work handed to the pool meanwhile waits in its queue: a test can then end what waits
 // for that work while it has certainly not run yet.
@@ -29,8 +31,8 @@ public:
 
     void release()
     {
-        if (std::exchange(m_threads, 0) > 0)
-            m_released.release(QThreadPool::globalInstance()->maxThreadCount());
+        if (const int held = std::exchange(m_threads, 0); held > 0)
+            m_released.release(held);
     }
 
 private:

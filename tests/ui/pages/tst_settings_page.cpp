@@ -37,6 +37,13 @@ QJsonObject me(const QJsonObject &changes = {})
     return profile;
 }
 
+// The backend's answer to a sign-in by e-mail; an empty `email` leaves the session without one.
+ScriptedResponse emailSignIn(const QString &email)
+{
+    return ScriptedResponse::ok(
+        QJsonObject{{"access_token", "email-token"}, {"user", QJsonObject{{"id", "u1"}, {"email", email}}}});
+}
+
 // Where the manifest of a newer build says it is.
 QString newerDownload()
 {
@@ -414,9 +421,7 @@ private slots:
 
     void signingInReloadsTheRootThenThePage()
     {
-        server().on("POST", "/auth/login",
-                    ScriptedResponse::ok(QJsonObject{{"access_token", "email-token"},
-                                                     {"user", QJsonObject{{"id", "u1"}, {"email", ""}}}}));
+        server().on("POST", "/auth/login", emailSignIn(QString()));
         QVERIFY(open());
         QCOMPARE(find<SettingsRow>(u"accountRow"_s)->accessibleName(),
                  u"设备账号（未登录） 登录后可跨端同步订阅、已读与偏好"_s);
@@ -441,10 +446,7 @@ private slots:
 
     void signingOutAsksFirst()
     {
-        server().on(
-            "POST", "/auth/login",
-            ScriptedResponse::ok(QJsonObject{{"access_token", "email-token"},
-                                             {"user", QJsonObject{{"id", "u1"}, {"email", "me@example.com"}}}}));
+        server().on("POST", "/auth/login", emailSignIn(u"me@example.com"_s));
         server().on("POST", "/auth/logout", ScriptedResponse::ok(QJsonValue()));
         QVERIFY(!await(backend->api.login(u"me@example.com"_s, u"secret"_s)));
         QVERIFY(open());
@@ -485,10 +487,7 @@ private slots:
     void leavingThePageWhileTheAccountChangesTouchesNothing()
     {
         QFETCH(bool, signIn);
-        server().on(
-            "POST", "/auth/login",
-            ScriptedResponse::ok(QJsonObject{{"access_token", "email-token"},
-                                             {"user", QJsonObject{{"id", "u1"}, {"email", "me@example.com"}}}}));
+        server().on("POST", "/auth/login", emailSignIn(u"me@example.com"_s));
         server().on("POST", "/auth/logout", ScriptedResponse::ok(QJsonValue()));
         if (!signIn)
             QVERIFY(!await(backend->api.login(u"me@example.com"_s, u"secret"_s)));
@@ -526,9 +525,7 @@ private slots:
     {
         server().forget("GET", "/auth/me");
         server().on("GET", "/auth/me", ScriptedResponse::ok(me({{"auth_provider", "huawei"}})));
-        server().on("POST", "/auth/login",
-                    ScriptedResponse::ok(QJsonObject{{"access_token", "email-token"},
-                                                     {"user", QJsonObject{{"id", "u1"}, {"email", ""}}}}));
+        server().on("POST", "/auth/login", emailSignIn(QString()));
         QVERIFY(!await(backend->api.login(QString(), u"secret"_s)));
         QVERIFY(open());
         // No e-mail in the session: the profile's.

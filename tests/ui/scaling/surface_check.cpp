@@ -1,21 +1,12 @@
 #include "surface_check.h"
 
+#include "relative_luminance.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
 
-#include <cmath>
-
 namespace {
-
-// WCAG relative luminance of an sRGB colour.
-double luminance(const QColor &colour)
-{
-    const auto channel = [](double value) {
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
 
 // Brighter than any surface or text of the dark palette (its body text is about 0.80).
 constexpr double kLight = 0.85;
@@ -32,7 +23,7 @@ QStringList lightSurfaces(const QImage &shot)
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (luminance(QColor(line[x])) > kLight) {
+            if (relativeLuminance(QColor(line[x])) > kLight) {
                 ++light;
                 where |= QRect(x, y, 1, 1);
             }

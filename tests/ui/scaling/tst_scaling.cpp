@@ -242,19 +242,25 @@ private:
         dialog->close();
     }
 
-    // Opens the dialog `make` builds at every text size and inspects it.
-    void inspectDialogAtEverySize(const std::function<QDialog *()> &make, const QString &name)
+    // Opens the dialog `make` builds at every text size and inspects it once `ready` (when
+    // given) says it has what it loads.
+    void inspectDialogAtEverySize(const std::function<QDialog *()> &make, const QString &name,
+                                  const std::function<bool()> &ready = {})
     {
         for (int percent : textPercents) {
             Appearance::current().setTextPercent(percent);
-            inspectDialog(make(), name);
+            QDialog *dialog = make();
+            if (ready)
+                QTRY_VERIFY(ready());
+            inspectDialog(dialog, name);
             if (QTest::currentTestFailed())
                 return;
         }
     }
 
-    // The shown destination at every text size, changed while it is on screen.
-    void inspectHomeAtEverySize(const QString &name)
+    // The shown destination at every text size, changed while it is on screen; `moreFaults`
+    // (when given) is a further check of that screen's own.
+    void inspectHomeAtEverySize(const QString &name, const std::function<QStringList()> &moreFaults = {})
     {
         for (int percent : textPercents) {
             Appearance::current().setTextPercent(percent);
@@ -266,6 +272,8 @@ private:
             inspect(home.get(), name);
             if (QTest::currentTestFailed())
                 return;
+            const QStringList faults = moreFaults ? moreFaults() : QStringList();
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n  "_s).prepend(shotName(name) + u":\n  "_s)));
         }
     }
 
@@ -358,14 +366,8 @@ private slots:
         auto *list = home->currentPage()->findChild<QListView *>();
         QVERIFY(list);
         QVERIFY(list->model()->rowCount() >= 4);
-        for (int percent : textPercents) {
-            Appearance::current().setTextPercent(percent);
-            const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
-            QTRY_VERIFY(list->visualRect(last).isValid());
-            inspect(home.get(), u"brief"_s);
-            const QStringList faults = clippedBriefCards(list);
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"\n  "_s).prepend(shotName(u"brief"_s) + u":\n  "_s)));
-        }
+        // The cards are painted, not widgets: they have a check of their own.
+        inspectHomeAtEverySize(u"brief"_s, [list] { return clippedBriefCards(list); });
     }
 
     void topicsPage()
@@ -382,22 +384,17 @@ private slots:
 
     void historyDialog()
     {
-        for (int percent : textPercents) {
-            Appearance::current().setTextPercent(percent);
-            auto *dialog = new HistoryDialog(backend->api, std::nullopt, home.get());
-            QTRY_VERIFY(!dialog->isLoading() && dialog->summary().has_value());
-            inspectDialog(dialog, u"history"_s);
-        }
+        HistoryDialog *dialog = nullptr;
+        inspectDialogAtEverySize([&] { return dialog = new HistoryDialog(backend->api, std::nullopt, home.get()); },
+                                 u"history"_s, [&] { return !dialog->isLoading() && dialog->summary().has_value(); });
     }
 
     void cloudSearchDialog()
     {
-        for (int percent : textPercents) {
-            Appearance::current().setTextPercent(percent);
-            auto *dialog = new CloudSearchDialog(backend->api, u"固态电池"_s, home.get());
-            QTRY_VERIFY(!dialog->isLoading() && !dialog->shownHits().isEmpty());
-            inspectDialog(dialog, u"cloud_search"_s);
-        }
+        CloudSearchDialog *dialog = nullptr;
+        inspectDialogAtEverySize(
+            [&] { return dialog = new CloudSearchDialog(backend->api, u"固态电池"_s, home.get()); }, u"cloud_search"_s,
+            [&] { return !dialog->isLoading() && !dialog->shownHits().isEmpty(); });
     }
 
     void detailDialog()

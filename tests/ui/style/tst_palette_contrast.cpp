@@ -1,9 +1,11 @@
 #include "style/palette.h"
 
+#include "relative_luminance.h"
+
 #include <QSet>
 #include <QTest>
 
-#include <cmath>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -12,19 +14,10 @@ Q_DECLARE_METATYPE(Palette::Look)
 
 namespace {
 
-// WCAG 2.x relative luminance of an sRGB colour.
-double luminance(const QColor &colour)
-{
-    const auto channel = [](double value) {
-        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
 double contrast(const QColor &a, const QColor &b)
 {
-    const double lighter = std::max(luminance(a), luminance(b));
-    const double darker = std::min(luminance(a), luminance(b));
+    const double lighter = std::max(relativeLuminance(a), relativeLuminance(b));
+    const double darker = std::min(relativeLuminance(a), relativeLuminance(b));
     return (lighter + 0.05) / (darker + 0.05);
 }
 
@@ -232,7 +225,7 @@ private slots:
         QCOMPARE(names.size(), int(Ink::Count));
         QVERIFY(!names.contains(u"?"_s) && !names.contains(QString()));
         QCOMPARE(Palette::name(Ink::WelcomeStep), u"WelcomeStep"_s);
-        const double page = luminance(Palette::dark()[Ink::Page]);
+        const double page = relativeLuminance(Palette::dark()[Ink::Page]);
         QVERIFY(page > 0.005 && page < 0.02);
     }
 };
