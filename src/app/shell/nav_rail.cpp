@@ -1,6 +1,6 @@
 #include "shell/nav_rail.h"
 
-#include "style/theme.h"
+#include "style/ink.h"
 #include "shell/checkboard_mark.h"
 #include "shell/nav_rail_item.h"
 #include "style/widget_look.h"

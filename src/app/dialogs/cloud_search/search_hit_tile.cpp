@@ -1,7 +1,7 @@
 #include "dialogs/cloud_search/search_hit_tile.h"
 
 #include "dialogs/cloud_search/search_hit_list_model.h"
-#include "style/theme.h"
+#include "style/ink.h"
 #include "widgets/clamped_text.h"
 #include "widgets/painted_icon.h"
 

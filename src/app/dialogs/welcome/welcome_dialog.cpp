@@ -4,7 +4,7 @@
 #include "dialogs/welcome/welcome_slide.h"
 #include "dialogs/welcome/welcome_texts.h"
 #include "style/button_look.h"
-#include "style/theme.h"
+#include "style/ink.h"
 #include "widgets/painted_icon.h"
 #include "core/signal_or_destroyed.h"
 #include "style/widget_look.h"

@@ -18,7 +18,7 @@
 #include "pages/brief/past_day_loader.h"
 #include "pages/brief/stored_copy_notice.h"
 #include "style/button_look.h"
-#include "style/theme.h"
+#include "style/ink.h"
 #include "widgets/dialog_beside.h"
 #include "widgets/painted_icon.h"
 #include "widgets/placeholder_view.h"

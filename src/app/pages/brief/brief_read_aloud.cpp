@@ -7,7 +7,7 @@
 #include "pages/brief/read_aloud_player.h"
 #include "pages/brief/read_aloud_texts.h"
 #include "style/button_look.h"
-#include "style/theme.h"
+#include "style/ink.h"
 #include "widgets/painted_icon.h"
 
 #include <QAccessible>

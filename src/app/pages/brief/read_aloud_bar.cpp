@@ -2,7 +2,7 @@
 
 #include "pages/brief/read_aloud_player.h"
 #include "pages/brief/read_aloud_texts.h"
-#include "style/theme.h"
+#include "style/ink.h"
 #include "style/widget_look.h"
 #include "widgets/decorative_picture.h"
 #include "widgets/painted_icon.h"

@@ -1,6 +1,6 @@
 #include "pages/settings/credential_form.h"
 
-#include "style/theme.h"
+#include "style/ink.h"
 #include "style/widget_look.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "pages/settings/settings_choice.h"
 
 #include "pages/settings/settings_texts.h"
-#include "style/theme.h"
+#include "style/ink.h"
 #include "style/widget_look.h"
 #include "widgets/painted_icon.h"
 

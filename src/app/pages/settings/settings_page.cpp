@@ -22,7 +22,7 @@
 #include "platform/windows_notify.h"
 #include "platform/windows_shell.h"
 #include "style/button_look.h"
-#include "style/theme.h"
+#include "style/ink.h"
 #include "widgets/column_scroll_area.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_beside.h"

@@ -1,7 +1,7 @@
 #include "pages/settings/settings_row.h"
 
 #include "pages/settings/settings_row_accessible.h"
-#include "style/theme.h"
+#include "style/ink.h"
 #include "widgets/decorative_picture.h"
 #include "style/widget_look.h"
 

@@ -11,7 +11,7 @@
 #include "pages/topics/topic_texts.h"
 #include "style/button_look.h"
 #include "style/relative_font.h"
-#include "style/theme.h"
+#include "style/ink.h"
 #include "widgets/column_scroll_area.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/dialog_beside.h"
