@@ -148,9 +148,6 @@ void ReadAloudPlayer::begin(Mode mode, const QString &day, const QList<BriefItem
 {
     if (index < 0 || index >= cards.size())
         return;
-    m_speaker->stop();
-    m_saying = 0;
-    m_gap->stop();
     m_mode = mode;
     m_day = day;
     m_cards = cards;
