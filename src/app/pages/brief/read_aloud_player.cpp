@@ -35,6 +35,12 @@ QString primaryLanguage(const QString &tag)
     return primary.isEmpty() ? QStringLiteral("zh") : primary;
 }
 
+// Why nothing can be read in `language` (a primary tag): this computer has no voice for it.
+QString noVoiceReason(const QString &language)
+{
+    return T::unavailablePrefix + T::notFoundPrefix + VoiceChoice::languageName(language) + T::noVoiceSuffix;
+}
+
 } // namespace
 
 ReadAloudPlayer::ReadAloudPlayer(std::unique_ptr<Speaker> speaker, PreferencesSource preferences, PreferencesLoad load,
@@ -117,8 +123,7 @@ ReadAloudPlayer::Availability ReadAloudPlayer::availability(const QString &langu
     const std::optional<Preferences> known = preferences();
     const QString primary = primaryLanguage(language);
     if (!VoiceChoice::choose(m_speaker->voices(), known ? known->voice : QString(), primary))
-        return {false,
-                T::unavailablePrefix + T::notFoundPrefix + VoiceChoice::languageName(primary) + T::noVoiceSuffix};
+        return {false, noVoiceReason(primary)};
     return {true, {}};
 }
 
@@ -225,7 +230,7 @@ void ReadAloudPlayer::sayPiece()
     const std::optional<VoiceChoice> choice = VoiceChoice::choose(m_speaker->voices(), known ? known->voice : QString(),
                                                                   language);
     if (!choice) {
-        m_failure = T::unavailablePrefix + T::notFoundPrefix + VoiceChoice::languageName(language) + T::noVoiceSuffix;
+        m_failure = noVoiceReason(language);
         setState(State::Paused);
         emit changed();
         return;
