@@ -88,7 +88,6 @@ public:
     std::optional<BriefItem> currentCard() const;
     int currentIndex() const { return m_index; }
     int cardCount() const { return int(m_cards.size()); }
-    bool hasPrevious() const { return isActive() && m_mode != Mode::Original && m_index > 0; }
     bool hasNext() const { return isActive() && m_mode != Mode::Original && m_index + 1 < m_cards.size(); }
     // The piece being read and the card's pieces.
     int currentPiece() const { return m_piece; }
