@@ -353,6 +353,9 @@ void ReadAloudTest::speedAndVoiceChangesApplyToTheNextPiece()
     rig.player->setSpeed(0.5);
     rig.speaker->finishCurrent();
     QCOMPARE(rig.speaker->said().back().rate, -1.0);
+    // Until 我的 changes the speed again: then that one is in force.
+    rig.preferences->speed = 1.5;
+    QCOMPARE(rig.player->speed(), 1.5);
 }
 
 void ReadAloudTest::anotherDayStopsTheReading()
