@@ -89,19 +89,25 @@ std::optional<ReadAloudPlayer::Preferences> ReadAloudPlayer::preferences() const
     return m_preferences ? m_preferences() : std::nullopt;
 }
 
-double ReadAloudPlayer::speed() const
+std::optional<double> ReadAloudPlayer::preferredSpeed() const
 {
     const std::optional<Preferences> known = preferences();
+    return known ? std::optional(known->speed) : std::nullopt;
+}
+
+double ReadAloudPlayer::speed() const
+{
+    const std::optional<double> preferred = preferredSpeed();
     // The bar's choice holds until 我的 (or the bar's own save) changes the preference.
-    if (m_speed && (known ? std::optional(known->speed) : std::nullopt) == m_speedOver)
+    if (m_speed && preferred == m_speedOver)
         return *m_speed;
-    return known ? known->speed : 1.0;
+    return preferred.value_or(1.0);
 }
 
 void ReadAloudPlayer::setSpeed(double speed)
 {
     m_speed = speed;
-    m_speedOver = preferences() ? std::optional(preferences()->speed) : std::nullopt;
+    m_speedOver = preferredSpeed();
     emit changed();
     emit speedSet(speed);
 }

@@ -128,6 +128,7 @@ private:
     void setState(State state);
     QCoro::Task<void> loadPreferences();
     std::optional<Preferences> preferences() const;
+    std::optional<double> preferredSpeed() const;
 
     std::unique_ptr<Speaker> m_speaker;
     PreferencesSource m_preferences;
