@@ -218,7 +218,7 @@ const DailyBrief *BriefPage::shownBrief() const
 
 void BriefPage::setReadAloud(ReadAloudPlayer &player)
 {
-    m_readAloud = new BriefReadAloud(player, *static_cast<BriefListView *>(m_list), *m_model, this);
+    m_readAloud = new BriefReadAloud(player, *m_list, *m_model, this);
     m_toolbarRow->addWidget(m_readAloud->readAllButton());
     m_column->addWidget(m_readAloud->bar());
     redraw();
