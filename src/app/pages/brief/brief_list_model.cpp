@@ -41,6 +41,16 @@ const BriefItem *BriefListModel::itemAt(int row) const
     return &std::as_const(m_items).at(m_shown.at(row - 1));
 }
 
+int BriefListModel::rowOf(const QString &itemId) const
+{
+    if (itemId.isEmpty())
+        return -1;
+    for (int row = kLeadRow + 1; row < rowCount(); ++row)
+        if (itemAt(row)->id() == itemId)
+            return row;
+    return -1;
+}
+
 QVariant BriefListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())

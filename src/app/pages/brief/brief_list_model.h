@@ -31,6 +31,8 @@ public:
 
     // The item of a row; null for the lead row and rows out of range.
     const BriefItem *itemAt(int row) const;
+    // The row of the shown item with this id; -1 when none is shown (or the id is empty).
+    int rowOf(const QString &itemId) const;
     qsizetype shownCount() const { return m_shown.size(); }
 
 private:

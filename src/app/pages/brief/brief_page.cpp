@@ -353,18 +353,14 @@ QString BriefPage::currentItemId() const
 
 void BriefPage::makeCurrent(const QString &itemId)
 {
-    if (itemId.isEmpty())
+    const int row = m_model->rowOf(itemId);
+    if (row < 0)
         return;
-    for (int row = BriefListModel::kLeadRow + 1; row < m_model->rowCount(); ++row) {
-        if (m_model->itemAt(row)->id() == itemId) {
-            // Without scrolling to it: the scroll position is restored on its own.
-            const bool autoScroll = m_list->hasAutoScroll();
-            m_list->setAutoScroll(false);
-            m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
-            m_list->setAutoScroll(autoScroll);
-            return;
-        }
-    }
+    // Without scrolling to it: the scroll position is restored on its own.
+    const bool autoScroll = m_list->hasAutoScroll();
+    m_list->setAutoScroll(false);
+    m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
+    m_list->setAutoScroll(autoScroll);
 }
 
 void BriefPage::restoreScroll()

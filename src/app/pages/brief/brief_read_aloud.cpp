@@ -98,15 +98,9 @@ void BriefReadAloud::readRow(int row)
 void BriefReadAloud::markCurrent(const QString &itemId)
 {
     m_list.setMarkedItem(itemId);
-    if (itemId.isEmpty())
-        return;
-    for (int row = BriefListModel::kLeadRow + 1; row <= m_model.shownCount(); ++row) {
-        if (m_model.itemAt(row)->id() == itemId) {
-            // Into view only: the current card and the keyboard focus stay where they are.
-            m_list.scrollTo(m_model.index(row));
-            return;
-        }
-    }
+    // Into view only: the current card and the keyboard focus stay where they are.
+    if (const int row = m_model.rowOf(itemId); row >= 0)
+        m_list.scrollTo(m_model.index(row));
 }
 
 void BriefReadAloud::offerIn(ArticleDetailDialog &dialog, const BriefItem &item)
