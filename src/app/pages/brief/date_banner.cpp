@@ -1,5 +1,6 @@
 #include "pages/brief/date_banner.h"
 
+#include "pages/brief/banner_look.h"
 #include "pages/brief/brief_page_texts.h"
 #include "style/button_look.h"
 #include "style/ink.h"
@@ -17,10 +18,7 @@ DateBanner::DateBanner(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("dateBanner"));
-    WidgetLook::setStyleSheet(*this, [] {
-        return QStringLiteral("#dateBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
-            .arg(ink(Ink::Chip).name(), ink(Ink::Border).name());
-    });
+    WidgetLook::setStyleSheet(*this, [this] { return BannerLook::sheet(objectName()); });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 4, 4, 4);
     row->setSpacing(8);

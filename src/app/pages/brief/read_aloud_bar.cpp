@@ -1,5 +1,6 @@
 #include "pages/brief/read_aloud_bar.h"
 
+#include "pages/brief/banner_look.h"
 #include "pages/brief/read_aloud_player.h"
 #include "pages/brief/read_aloud_texts.h"
 #include "style/ink.h"
@@ -23,10 +24,7 @@ ReadAloudBar::ReadAloudBar(ReadAloudPlayer &player, QWidget *parent)
 {
     setObjectName(QStringLiteral("readAloudBar"));
     setAccessibleName(T::barName);
-    WidgetLook::setStyleSheet(*this, [] {
-        return QStringLiteral("#readAloudBar { background: %1; border: 1px solid %2; border-radius: 10px; }")
-            .arg(ink(Ink::Chip).name(), ink(Ink::Border).name());
-    });
+    WidgetLook::setStyleSheet(*this, [this] { return BannerLook::sheet(objectName()); });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 4, 8, 4);
     row->setSpacing(4);

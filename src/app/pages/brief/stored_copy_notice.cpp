@@ -1,6 +1,7 @@
 #include "pages/brief/stored_copy_notice.h"
 
 #include "models/brief_day.h"
+#include "pages/brief/banner_look.h"
 #include "pages/brief/brief_page_texts.h"
 #include "style/button_look.h"
 #include "style/ink.h"
@@ -70,12 +71,7 @@ void StoredCopyNotice::showCopy(const StoredCopy &copy, const QString &briefDate
     if (failed != m_banner) {
         m_banner = failed;
         WidgetLook::setColor(*m_text, QPalette::WindowText, failed ? Ink::Body : Ink::Secondary);
-        WidgetLook::setStyleSheet(*this, [this] {
-            return m_banner ? QStringLiteral(
-                                  "#storedCopyNotice { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                  .arg(ink(Ink::Chip).name(), ink(Ink::Border).name())
-                            : QString();
-        });
+        WidgetLook::setStyleSheet(*this, [this] { return m_banner ? BannerLook::sheet(objectName()) : QString(); });
     }
     layout()->setContentsMargins(failed ? QMargins(12, 4, 4, 4) : QMargins(4, 0, 4, 0));
 }
