@@ -58,6 +58,7 @@ public:
     const QString &markedItem() const { return m_markedItem; }
     // The row whose action the mouse is over, drawn tinted (an invalid index for none).
     void setHoveredAction(const QModelIndex &index) { m_hoveredAction = index; }
+    const QPersistentModelIndex &hoveredAction() const { return m_hoveredAction; }
     // Whether `pos`, in the view's viewport, is on the action of the card at `index`.
     bool isOnAction(const QStyleOptionViewItem &option, const QModelIndex &index, const QPoint &pos) const;
 

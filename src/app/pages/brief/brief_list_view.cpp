@@ -245,11 +245,11 @@ QModelIndex BriefListView::actionAt(const QPoint &pos) const
 
 void BriefListView::hoverAction(const QModelIndex &index)
 {
-    if (QPersistentModelIndex(index) == m_hoveredAction)
+    const QPersistentModelIndex &hovered = m_tile->hoveredAction();
+    if (QPersistentModelIndex(index) == hovered)
         return;
-    if (m_hoveredAction.isValid())
-        viewport()->update(visualRect(m_hoveredAction));
-    m_hoveredAction = index;
+    if (hovered.isValid())
+        viewport()->update(visualRect(hovered));
     m_tile->setHoveredAction(index);
     if (index.isValid())
         viewport()->update(visualRect(index));

@@ -82,7 +82,6 @@ private:
 
     BriefCardTile *m_tile;
     QPersistentModelIndex m_pressedAction;
-    QPersistentModelIndex m_hoveredAction;
 
     std::optional<Place> m_place;
 };
